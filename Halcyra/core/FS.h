@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The file system and the machine as the cleanup engine and the screens see them. Paths
+// are absolute, without a trailing slash, and carry any file name exactly (see
+// Platform::decodePath). Nothing here throws or reports an error: a failure gives an empty
+// list, 0 or false.
+namespace FS {
+
+// The user's home folder, asked anew at every call.
+QString home();
+
+// "~/…" for a path in the home folder (a plain text-prefix test), the path itself otherwise.
+QString pretty(const QString& path);
+
+// True when a folder exists there; a link to a folder counts as a folder.
+bool isDir(const QString& path);
+
+// The space an item takes on disk: allocated blocks of every regular file at or below it,
+// hidden ones and package contents included. Links are never followed, not even the item
+// itself; an unreadable part is passed over. 0 when nothing is there.
+qint64 size(const QString& path);
+
+struct Child {
+    QString path;
+    bool isDir = false; // a folder itself, not a link to one
+};
+
+// The direct children of a folder, in the order the file system lists them; names
+// beginning with "." only when `hidden`. Empty when the folder cannot be listed.
+QList<Child> children(const QString& folder, bool hidden);
+
+// True for an item the cleaner must never offer: the system's own folders, anything
+// directly in the root folder or in /Users, the home folder and its standard folders, and
+// hidden items directly in the home folder. Decided on the path with "." and ".." resolved.
+bool isProtected(const QString& path);
+
+// Whether the app may read the places only Full Disk Access opens; probed at every call.
+bool hasFullDiskAccess();
+
+// Shows the item selected in the file manager.
+void reveal(const QString& path);
+
+// Opens the Full Disk Access pane of the system settings, where there is one.
+void openFullDiskAccessSettings();
+
+// Starts the app again: a detached shell waits 0.7 s and opens it, and this run quits.
+void relaunch();
+
+struct DiskTotals {
+    qint64 total = 0;
+    qint64 free = 0;
+};
+// The start-up volume's capacity and what is available on it; (0, 0) when unreadable.
+DiskTotals disk();
+
+struct MemoryTotals {
+    quint64 total = 0;
+    quint64 used = 0;
+};
+// Physical memory and the part of it in use; `used` is 0 when the statistics fail.
+MemoryTotals memory();
+
+} // namespace FS

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Where the system's own folders (/Library/…, /Users/Shared/…, /Applications) live, and
+// the user's home folder. In use the system root is "/"; tests move it into a temporary
+// folder through HALCYRA_SYSTEM_ROOT so that nothing outside it is ever touched.
+namespace Platform {
+
+// The root under which system paths are resolved, without a trailing slash ("" for "/").
+QString systemRoot();
+
+// An absolute system path ("/Library/Application Support/Halcyra") under systemRoot().
+QString systemPath(const QString& absolutePath);
+
+// The user's home folder, without a trailing slash, asked anew at every call.
+QString homePath();
+
+// Folders of this host's own system that, like the ones a Mac keeps under /System and
+// /private, the cleaner must never offer (empty on macOS, whose list is the cleaner's own).
+QStringList hostSystemFolders();
+
+} // namespace Platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The user's Trash: on Linux the freedesktop one (files/ with its info/ records).
+namespace Platform {
+
+// The folder that holds the trashed items themselves.
+QString trashFilesFolder();
+
+// The folder of the ".trashinfo" records that go with them.
+QString trashInfoFolder();
+
+// Moves the item at `path` (a link is moved as the link) into the Trash. Returns where it
+// went, or nothing when it could not be moved; the item is then where it was.
+[[nodiscard]] std::optional<QString> moveToTrash(const QString& path);
+
+// Deletes a Trash entry's ".trashinfo" record after the entry itself was deleted for good.
+void forgetTrashEntry(const QString& pathInTrash);
+
+} // namespace Platform

@@ -1,0 +1,38 @@
+#include "platform/SystemPaths.h"
+
+#include <QDir>
+
+namespace Platform {
+
+QString systemRoot()
+{
+    QString root = qEnvironmentVariable("HALCYRA_SYSTEM_ROOT");
+    if (root.isEmpty())
+        return {};
+    root = QDir::cleanPath(root);
+    return root == QLatin1String("/") ? QString() : root;
+}
+
+QString systemPath(const QString& absolutePath)
+{
+    return systemRoot() + QDir::cleanPath(absolutePath);
+}
+
+QString homePath()
+{
+    QString home = QDir::homePath();
+    while (home.size() > 1 && home.endsWith(u'/'))
+        home.chop(1);
+    return home;
+}
+
+QStringList hostSystemFolders()
+{
+    // On a Mac these live in /private (/etc, /var) or do not exist; here they stand at the
+    // top of the tree.
+    return {QStringLiteral("/etc"),  QStringLiteral("/var"),  QStringLiteral("/lib"), QStringLiteral("/lib32"),
+            QStringLiteral("/lib64"), QStringLiteral("/libx32"), QStringLiteral("/boot"), QStringLiteral("/proc"),
+            QStringLiteral("/sys"),  QStringLiteral("/run"),  QStringLiteral("/snap")};
+}
+
+} // namespace Platform

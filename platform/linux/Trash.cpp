@@ -1,0 +1,170 @@
+#include "platform/Trash.h"
+
+#include "platform/PathCodec.h"
+#include "platform/SystemPaths.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The freedesktop.org Trash: the item moves into Trash/files under a unique name, and
+// Trash/info/<name>.trashinfo records where it came from and when. The home Trash is
+// written here, byte-exact, because Qt's moveToTrash goes through its lossy file-name
+// codec and, in 6.4, "succeeds" into ./files when ~/.local/share is missing. Only an item
+// on another volume is left to Qt, which knows the volumes' own Trash folders.
+namespace Platform {
+namespace {
+
+QString dataHome()
+{
+    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        return QDir::cleanPath(xdg);
+    return homePath() + QStringLiteral("/.local/share");
+}
+
+bool exists(const QByteArray& path)
+{
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0;
+}
+
+QByteArray baseName(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
+bool writeAll(int fd, const QByteArray& data)
+{
+    qsizetype done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// Creates info/<name>.trashinfo exclusively for the first free name; the exclusive create
+// is what reserves the name in files/ too.
+std::optional<QByteArray> reserveName(const QByteArray& infoDir, const QByteArray& filesDir,
+                                      const QByteArray& wanted, const QByteArray& record)
+{
+    for (int attempt = 1; attempt < 10000; ++attempt) {
+        const QByteArray name = attempt == 1 ? wanted : wanted + '.' + QByteArray::number(attempt);
+        if (exists(filesDir + '/' + name))
+            continue;
+        const QByteArray info = infoDir + '/' + name + ".trashinfo";
+        const int fd = ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return std::nullopt;
+        }
+        const bool written = writeAll(fd, record);
+        ::close(fd);
+        if (!written) {
+            ::unlink(info.constData());
+            return std::nullopt;
+        }
+        return name;
+    }
+    return std::nullopt;
+}
+
+// rename(2) would silently replace a file that appeared under the reserved name.
+bool renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (exists(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(from.constData(), to.constData()) == 0;
+}
+
+std::optional<QString> moveToVolumeTrash(const QString& path)
+{
+    QString pathInTrash;
+    if (!QFile::moveToTrash(path, &pathInTrash) || pathInTrash.isEmpty())
+        return std::nullopt;
+    static const QRegularExpression volumeTrash(QStringLiteral("/\\.Trash(-\\d+|/\\d+)/files$"));
+    if (!volumeTrash.match(QFileInfo(pathInTrash).absolutePath()).hasMatch()) {
+        QFile::rename(pathInTrash, path);
+        return std::nullopt;
+    }
+    return pathInTrash;
+}
+
+} // namespace
+
+QString trashFilesFolder()
+{
+    return dataHome() + QStringLiteral("/Trash/files");
+}
+
+QString trashInfoFolder()
+{
+    return dataHome() + QStringLiteral("/Trash/info");
+}
+
+std::optional<QString> moveToTrash(const QString& path)
+{
+    const QString absolute = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path));
+    const QByteArray source = encodePath(absolute);
+    if (!exists(source))
+        return std::nullopt;
+
+    if (!QDir().mkpath(trashFilesFolder()) || !QDir().mkpath(trashInfoFolder()))
+        return std::nullopt;
+    const QByteArray filesDir = encodePath(trashFilesFolder());
+    const QByteArray infoDir = encodePath(trashInfoFolder());
+    if (source == filesDir || source.startsWith(filesDir + '/'))
+        return std::nullopt; // already in the Trash
+
+    const QByteArray record = "[Trash Info]\nPath=" + source.toPercentEncoding("/") + "\nDeletionDate="
+                              + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toLatin1() + '\n';
+    const auto name = reserveName(infoDir, filesDir, baseName(source), record);
+    if (!name)
+        return std::nullopt;
+    const QByteArray target = filesDir + '/' + *name;
+    if (!renameNoReplace(source, target)) {
+        const int error = errno;
+        ::unlink((infoDir + '/' + *name + ".trashinfo").constData());
+        if (error == EXDEV)
+            return moveToVolumeTrash(absolute);
+        return std::nullopt;
+    }
+    return decodePath(target);
+}
+
+void forgetTrashEntry(const QString& pathInTrash)
+{
+    const QByteArray entry = encodePath(pathInTrash);
+    const qsizetype slash = entry.lastIndexOf('/');
+    if (slash <= 0)
+        return;
+    const QByteArray filesDir = entry.left(slash);
+    const qsizetype parentSlash = filesDir.lastIndexOf('/');
+    if (parentSlash < 0 || filesDir.mid(parentSlash + 1) != "files")
+        return;
+    const QByteArray info = filesDir.left(parentSlash) + "/info/" + entry.mid(slash + 1) + ".trashinfo";
+    ::unlink(info.constData());
+}
+
+} // namespace Platform

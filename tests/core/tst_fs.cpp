@@ -1,0 +1,221 @@
+#include "TestEnv.h"
+
+#include "core/FS.h"
+#include "platform/PathCodec.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 allocated(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(Platform::encodePath(path).constData(), &st) != 0)
+        return -1;
+    return qint64(st.st_blocks) * 512;
+}
+
+void link(const QString& target, const QString& at)
+{
+    QDir().mkpath(QFileInfo(at).absolutePath());
+    QVERIFY(QFile::link(target, at));
+}
+
+} // namespace
+
+class FsTest : public QObject {
+    Q_OBJECT
+
+    QString scratch;
+
+private slots:
+    void init()
+    {
+        scratch = TestEnv::root() + QStringLiteral("/scratch");
+        TestEnv::removeTree(scratch);
+        QDir().mkpath(scratch);
+    }
+
+    void home()
+    {
+        QCOMPARE(FS::home(), TestEnv::home());
+    }
+
+    void pretty_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::addColumn<QString>("absolute");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("home itself") << "" << "" << "~";
+        QTest::newRow("inside") << "/Library/Caches" << "" << "~/Library/Caches";
+        QTest::newRow("outside") << "" << "/usr/local/bin" << "/usr/local/bin";
+        QTest::newRow("sibling sharing the prefix") << "2/Documents" << "" << "";
+    }
+    void pretty()
+    {
+        QFETCH(QString, relative);
+        QFETCH(QString, absolute);
+        QFETCH(QString, expected);
+        const QString path = absolute.isEmpty() ? TestEnv::home() + relative : absolute;
+        QCOMPARE(FS::pretty(path), expected.isEmpty() ? path : expected);
+    }
+
+    void sizeOfSimpleThings()
+    {
+        QCOMPARE(FS::size(scratch + QStringLiteral("/missing")), qint64(0));
+        QDir().mkpath(scratch + QStringLiteral("/empty"));
+        QCOMPARE(FS::size(scratch + QStringLiteral("/empty")), qint64(0));
+
+        const QString one = TestEnv::writeFile(scratch + QStringLiteral("/one/byte"), "x");
+        const qint64 block = allocated(one);
+        QVERIFY2(block > 1, "a one-byte file takes a whole allocation block");
+        QCOMPARE(FS::size(one), block);
+        QCOMPARE(FS::size(scratch + QStringLiteral("/one")), block);
+    }
+
+    void sizeCountsHiddenItemsAndPackages()
+    {
+        const QString tree = scratch + QStringLiteral("/tree");
+        const QString a = TestEnv::writeFile(tree + QStringLiteral("/.hidden/deep/a"), QByteArray(10000, 'a'));
+        const QString b = TestEnv::writeFile(tree + QStringLiteral("/Some.app/Contents/MacOS/b"), QByteArray(5000, 'b'));
+        const QString c = TestEnv::writeFile(tree + QStringLiteral("/.c"), QByteArray(1, 'c'));
+        QCOMPARE(FS::size(tree), allocated(a) + allocated(b) + allocated(c));
+    }
+
+    void sizeNeverFollowsLinks()
+    {
+        const QString outside = scratch + QStringLiteral("/outside");
+        const QString big = TestEnv::writeFile(outside + QStringLiteral("/big"), QByteArray(200000, 'x'));
+        const QString tree = scratch + QStringLiteral("/tree");
+        const QString small = TestEnv::writeFile(tree + QStringLiteral("/small"), "s");
+        link(big, tree + QStringLiteral("/link-to-file"));
+        link(outside, tree + QStringLiteral("/link-to-folder"));
+        link(tree, tree + QStringLiteral("/sub/loop"));
+        link(scratch + QStringLiteral("/nowhere"), tree + QStringLiteral("/dangling"));
+
+        QCOMPARE(FS::size(tree), allocated(small));
+        // The item itself is a link: its own size, not its target's.
+        QCOMPARE(FS::size(tree + QStringLiteral("/link-to-folder")), allocated(tree + QStringLiteral("/link-to-folder")));
+        QVERIFY(FS::size(tree + QStringLiteral("/link-to-file")) < allocated(big));
+    }
+
+    void sizePassesOverUnreadableFolders()
+    {
+        const QString tree = scratch + QStringLiteral("/tree");
+        const QString readable = TestEnv::writeFile(tree + QStringLiteral("/open/a"), "a");
+        TestEnv::writeFile(tree + QStringLiteral("/closed/b"), QByteArray(50000, 'b'));
+        QFile::setPermissions(tree + QStringLiteral("/closed"), QFileDevice::WriteOwner);
+        const auto size = TestEnv::asUnprivileged([&] { return QByteArray::number(FS::size(tree)); });
+        QFile::setPermissions(tree + QStringLiteral("/closed"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(size.has_value());
+        QCOMPARE(size->toLongLong(), allocated(readable));
+    }
+
+    void namesThatAreNotUtf8()
+    {
+        const QByteArray folder = Platform::encodePath(scratch);
+        const QByteArray name = folder + "/caf\xe9 \xff\xfe.txt";
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "hello", 5), ssize_t(5));
+        ::close(fd);
+
+        const QList<FS::Child> children = FS::children(scratch, false);
+        QCOMPARE(children.size(), 1);
+        QCOMPARE(Platform::encodePath(children.first().path), name);
+        QVERIFY(FS::size(children.first().path) > 0);
+        QCOMPARE(FS::size(scratch), FS::size(children.first().path));
+    }
+
+    void children()
+    {
+        TestEnv::writeFile(scratch + QStringLiteral("/file"), "f");
+        TestEnv::writeFile(scratch + QStringLiteral("/.dotfile"), "d");
+        QDir().mkpath(scratch + QStringLiteral("/folder"));
+        link(scratch + QStringLiteral("/folder"), scratch + QStringLiteral("/link"));
+
+        QMap<QString, bool> visible;
+        for (const FS::Child& child : FS::children(scratch, false))
+            visible.insert(QFileInfo(child.path).fileName(), child.isDir);
+        QCOMPARE(visible, (QMap<QString, bool>{{"file", false}, {"folder", true}, {"link", false}}));
+
+        QCOMPARE(FS::children(scratch, true).size(), 4);
+        QVERIFY(FS::children(scratch + QStringLiteral("/file"), true).isEmpty());
+        QVERIFY(FS::children(scratch + QStringLiteral("/missing"), true).isEmpty());
+        QVERIFY(FS::isDir(scratch + QStringLiteral("/link")));
+        QVERIFY(!FS::isDir(scratch + QStringLiteral("/file")));
+        QVERIFY(!FS::isDir(scratch + QStringLiteral("/missing")));
+    }
+
+    void isProtected_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("expected");
+        const QString h = TestEnv::home();
+        QTest::newRow("root") << "/" << true;
+        QTest::newRow("Applications, in the root folder") << "/Applications" << true;
+        QTest::newRow("Volumes, in the root folder") << "/Volumes" << true;
+        QTest::newRow("an app") << "/Applications/Safari.app" << false;
+        QTest::newRow("below usr") << "/usr/local/bin/tool" << true;
+        QTest::newRow("System") << "/System" << true;
+        QTest::newRow("Library/Apple") << "/Library/Apple/x" << true;
+        QTest::newRow("Library elsewhere") << "/Library/Caches/x" << false;
+        QTest::newRow("Users") << "/Users" << true;
+        QTest::newRow("Users/Shared") << "/Users/Shared" << true;
+        QTest::newRow("a home folder") << "/Users/alice" << true;
+        QTest::newRow("inside a home folder") << "/Users/alice/Documents/x" << false;
+        QTest::newRow("system prefix is a whole name") << "/usrdata/x" << false;
+        QTest::newRow("dot-dot into a system folder") << "/tmp/../usr/lib" << true;
+        QTest::newRow("dot-dot into the root folder") << "/tmp/../etc" << true;
+        QTest::newRow("host system folder") << "/etc/passwd" << true;
+        QTest::newRow("home") << h << true;
+        QTest::newRow("home with trailing slash") << h + "/" << true;
+        QTest::newRow("Documents") << h + "/Documents" << true;
+        QTest::newRow("Library") << h + "/Library" << true;
+        QTest::newRow("Trash") << h + "/.Trash" << true;
+        QTest::newRow("zshrc") << h + "/.zshrc" << true;
+        QTest::newRow("a report") << h + "/Documents/report.pdf" << false;
+        QTest::newRow("Caches") << h + "/Library/Caches" << false;
+        QTest::newRow("hidden, deeper") << h + "/Library/.hidden" << false;
+        QTest::newRow("Documents/..") << h + "/Documents/.." << true;
+        QTest::newRow("Caches/../..") << h + "/Library/Caches/../.." << true;
+        QTest::newRow("dot") << h + "/./Documents" << true;
+    }
+    void isProtected()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, expected);
+        QCOMPARE(FS::isProtected(path), expected);
+    }
+
+    void fullDiskAccessProbe()
+    {
+        const QString h = TestEnv::home();
+        QVERIFY(!FS::hasFullDiskAccess());
+        QDir().mkpath(h + QStringLiteral("/Library/Containers/com.apple.stocks"));
+        QVERIFY(FS::hasFullDiskAccess());
+        QDir(h + QStringLiteral("/Library/Containers")).removeRecursively();
+        TestEnv::writeFile(h + QStringLiteral("/Library/Application Support/com.apple.TCC/TCC.db"));
+        QVERIFY(FS::hasFullDiskAccess());
+        QDir(h + QStringLiteral("/Library")).removeRecursively();
+        QVERIFY(!FS::hasFullDiskAccess());
+    }
+
+    void machineTotals()
+    {
+        const FS::DiskTotals disk = FS::disk();
+        QVERIFY(disk.total > 0);
+        QVERIFY(disk.free >= 0 && disk.free <= disk.total);
+        const FS::MemoryTotals memory = FS::memory();
+        QVERIFY(memory.total > 0);
+        QVERIFY(memory.used > 0 && memory.used <= memory.total);
+    }
+};
+
+HALCYRA_TEST_MAIN_CORE(FsTest)
+#include "tst_fs.moc"

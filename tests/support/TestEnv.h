@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+// Every test process runs in a world of its own: HOME, the XDG folders and the system root
+// point into one temporary folder, and the recording fakes of the macOS-only tools come
+// first on PATH. Call TestEnv::install() before the application object exists (the
+// HALCYRA_TEST_MAIN macros do).
+namespace TestEnv {
+
+void install();
+
+// The temporary folder holding everything (removed when the process ends).
+QString root();
+QString home();
+QString systemRoot();
+
+// Writes `content` to a file, creating its folders; returns the path.
+QString writeFile(const QString& path, const QByteArray& content = {});
+
+// Removes a tree byte-exactly and without following links (QDir::removeRecursively
+// cannot remove names that are not UTF-8).
+void removeTree(const QString& path);
+
+// Runs `work` in a child process as the unprivileged user 65534 when the test runs as root
+// (CI does), so that permissions apply; returns what `work` returned, or nothing when the
+// child failed. The temporary world is opened to that user for the purpose.
+std::optional<QByteArray> asUnprivileged(const std::function<QByteArray()>& work);
+
+} // namespace TestEnv
+
+#define HALCYRA_TEST_MAIN_IMPL(AppClass, TestObject)                                                            \
+    int main(int argc, char** argv)                                                                        \
+    {                                                                                                      \
+        TestEnv::install();                                                                                \
+        AppClass app(argc, argv);                                                                          \
+        TestObject tc;                                                                                     \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                         \
+        return QTest::qExec(&tc, argc, argv);                                                              \
+    }
+
+#define HALCYRA_TEST_MAIN_CORE(TestObject) HALCYRA_TEST_MAIN_IMPL(QCoreApplication, TestObject)
+#define HALCYRA_TEST_MAIN_GUI(TestObject) HALCYRA_TEST_MAIN_IMPL(QGuiApplication, TestObject)
+#define HALCYRA_TEST_MAIN_WIDGETS(TestObject) HALCYRA_TEST_MAIN_IMPL(QApplication, TestObject)
