@@ -209,8 +209,10 @@ private slots:
                 faults << QStringLiteral("key with an unknown %-sequence: %1").arg(row[0]);
             for (int column = 1; column < 9; ++column) {
                 const QString& translation = row[column];
-                if (translation.isEmpty())
+                if (translation.isEmpty()) {
+                    faults << QStringLiteral("%1 [%2]: not translated").arg(row[0]).arg(column);
                     continue;
+                }
                 const Placeholders got = placeholdersOf(translation);
                 if (!(got == expected))
                     faults << QStringLiteral("%1 [%2]: %3 ≠ %4 in “%5”")
