@@ -13,16 +13,16 @@
 namespace Platform {
 
 struct ProcessRequest {
-    QByteArray program;           // an absolute path; PATH is not searched
-    QList<QByteArray> arguments;  // without the program itself
-    bool mergeErrors = false;     // standard error into the same pipe as standard output
+    QByteArray program; // an absolute path; PATH is not searched
+    QList<QByteArray> arguments; // without the program itself
+    bool mergeErrors = false; // standard error into the same pipe as standard output
 };
 
 struct ProcessResult {
     bool started = false;
-    QString startError;  // the system's text for why it could not start
+    QString startError; // the system's text for why it could not start
     int exitStatus = -1; // -1 when it did not exit normally (a signal ended it)
-    QByteArray out;      // everything when mergeErrors
+    QByteArray out; // everything when mergeErrors
     QByteArray err;
 };
 

@@ -14,12 +14,12 @@ struct Forms {
 // osascript, diskutil, …) have no row: they run as written and fail here.
 const QList<Forms>& table()
 {
-    static const QList<Forms> rows{
+    static const QList<Forms> rows {
         // chown lives in /bin; -R -h: change links themselves, never what they point at.
-        {QStringLiteral("/usr/sbin/chown -R -h"), QStringLiteral("/bin/chown -R -h")},
+        { QStringLiteral("/usr/sbin/chown -R -h"), QStringLiteral("/bin/chown -R -h") },
         // -T: the destination is the new name itself, never a folder (or a link to one) to
         // move into; -n: an item already there is left alone.
-        {QStringLiteral("/bin/mv -n"), QStringLiteral("/bin/mv -n -T")},
+        { QStringLiteral("/bin/mv -n"), QStringLiteral("/bin/mv -n -T") },
     };
     return rows;
 }

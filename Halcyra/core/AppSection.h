@@ -10,10 +10,8 @@ enum class AppSection { overview, monitor, junk, large, uninstaller, orbitMap, s
 
 namespace AppSections {
 
-inline constexpr std::array<AppSection, 8> allCases{AppSection::overview,    AppSection::monitor,
-                                                     AppSection::junk,        AppSection::large,
-                                                     AppSection::uninstaller, AppSection::orbitMap,
-                                                     AppSection::startup,     AppSection::maintenance};
+inline constexpr std::array<AppSection, 8> allCases { AppSection::overview, AppSection::monitor, AppSection::junk,
+    AppSection::large, AppSection::uninstaller, AppSection::orbitMap, AppSection::startup, AppSection::maintenance };
 
 // The raw value, which is also the section's id: "overview", "orbitMap", …
 QString rawValue(AppSection section);

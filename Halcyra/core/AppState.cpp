@@ -31,10 +31,12 @@ qint64 initialTotalFreed()
 } // namespace
 
 AppState::AppState(QObject* parent)
-    : QObject(parent), m_disk(FS::disk()), m_mem(FS::memory()), m_fda(FS::hasFullDiskAccess()),
-      m_totalFreed(initialTotalFreed())
-{
-}
+    : QObject(parent)
+    , m_disk(FS::disk())
+    , m_mem(FS::memory())
+    , m_fda(FS::hasFullDiskAccess())
+    , m_totalFreed(initialTotalFreed())
+{ }
 
 void AppState::setSection(OptionalSection section)
 {
@@ -132,9 +134,8 @@ qint64 AppState::junkSelectedTotal() const
 
 bool AppState::trashWillEmpty() const
 {
-    return std::any_of(m_junkGroups.cbegin(), m_junkGroups.cend(), [](const JunkGroup& group) {
-        return group.id == QLatin1String("trash") && group.selectedTotal() > 0;
-    });
+    return std::any_of(m_junkGroups.cbegin(), m_junkGroups.cend(),
+        [](const JunkGroup& group) { return group.id == QLatin1String("trash") && group.selectedTotal() > 0; });
 }
 
 qint64 AppState::largeSelectedTotal() const

@@ -165,8 +165,7 @@ signals:
     void largeSelectedTotalChanged();
 
 private:
-    template <typename T>
-    void publish(T& field, T value, void (AppState::*signal)())
+    template <typename T> void publish(T& field, T value, void (AppState::*signal)())
     {
         field = std::move(value);
         emit(this->*signal)();

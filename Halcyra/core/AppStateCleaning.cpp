@@ -15,8 +15,7 @@
 namespace {
 
 // Runs `work` on the GUI thread, in the order of the calls, while the store still exists.
-template <typename Work>
-void onStore(const QPointer<AppState>& store, Work work)
+template <typename Work> void onStore(const QPointer<AppState>& store, Work work)
 {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
@@ -45,9 +44,8 @@ void AppState::scanJunk()
         });
         // Queued behind every progress report, so the groups never overtake them.
         onStore(self, [groups = std::move(groups)](AppState& store) mutable {
-            QTimer::singleShot(400, &store, [&store, groups = std::move(groups)]() mutable {
-                store.publishJunk(std::move(groups));
-            });
+            QTimer::singleShot(
+                400, &store, [&store, groups = std::move(groups)]() mutable { store.publishJunk(std::move(groups)); });
         });
     });
 }
@@ -73,7 +71,7 @@ void AppState::cleanJunk()
     for (const JunkGroup& group : m_junkGroups) {
         for (const JunkItem& item : group.items) {
             if (item.selected)
-                entries.append({item.url, group.permanent, item.size});
+                entries.append({ item.url, group.permanent, item.size });
         }
     }
     const QPointer<AppState> self(this);
@@ -108,7 +106,7 @@ void AppState::finishPerform(const Cleaner::Outcome& outcome, const std::functio
     addFreed(outcome.freed);
     if (outcome.freed + outcome.trashed > 0) {
         Sound::play(QStringLiteral("clean"));
-        setCelebrate(Celebration{outcome.freed, outcome.trashed});
+        setCelebrate(Celebration { outcome.freed, outcome.trashed });
         Defaults::setLastClean(*Defaults::standard(), QDateTime::currentDateTimeUtc());
     }
     if (!outcome.failureNames.isEmpty())

@@ -7,5 +7,5 @@
 // gets a new flag.
 class CancelFlag {
 public:
-    std::atomic<bool> cancelled{false};
+    std::atomic<bool> cancelled { false };
 };

@@ -74,7 +74,7 @@ QList<Entry> firstPass(const QList<Entry>& entries, const QString& trash, Outcom
 struct Retried {
     Entry entry;
     QString target;
-    bool remove = true;   // deleted for good, else moved to `destination`
+    bool remove = true; // deleted for good, else moved to `destination`
     QString destination;
 };
 
@@ -87,7 +87,7 @@ void retry(const QList<Entry>& failed, const Places& places, Outcome& outcome)
         const auto target = retryTarget(entry.url, places.prefixes);
         if (!target)
             continue;
-        Retried item{entry, *target, entry.permanent || target->startsWith(places.trash + u'/'), {}};
+        Retried item { entry, *target, entry.permanent || target->startsWith(places.trash + u'/'), {} };
         if (item.remove) {
             lines.append(removeLine(item.target));
         } else {
@@ -123,9 +123,9 @@ Places currentPlaces()
 {
     const QString trash = resolvedOrClean(Platform::trashFilesFolder());
     const QString home = resolvedOrClean(FS::home());
-    return {trash,
-            {trash + u'/', resolvedOrClean(Platform::systemPath(QStringLiteral("/Applications"))) + u'/',
-             home + QStringLiteral("/Applications/"), home + QStringLiteral("/Library/")}};
+    return { trash,
+        { trash + u'/', resolvedOrClean(Platform::systemPath(QStringLiteral("/Applications"))) + u'/',
+            home + QStringLiteral("/Applications/"), home + QStringLiteral("/Library/") } };
 }
 
 std::optional<QString> retryTarget(const QString& path, const QStringList& prefixes)
@@ -156,7 +156,7 @@ QString removeLine(const QString& target, Platform::Host host)
 {
     const QString q = Shell::q(target);
     return Platform::toolForm(QStringLiteral("/usr/bin/chflags -R"), host) + QStringLiteral(" nouchg,noschg ") + q
-           + QStringLiteral(" 2>/dev/null; ") + Platform::toolForm(QStringLiteral("/bin/rm -rf"), host) + u' ' + q;
+        + QStringLiteral(" 2>/dev/null; ") + Platform::toolForm(QStringLiteral("/bin/rm -rf"), host) + u' ' + q;
 }
 
 QString trashLine(const QString& target, const QString& destination, uint uid, Platform::Host host)
@@ -164,9 +164,9 @@ QString trashLine(const QString& target, const QString& destination, uint uid, P
     const QString q = Shell::q(target);
     const QString dq = Shell::q(destination);
     return Platform::toolForm(QStringLiteral("/usr/bin/chflags -R"), host) + QStringLiteral(" nouchg,noschg ") + q
-           + QStringLiteral(" 2>/dev/null; ") + Platform::toolForm(QStringLiteral("/bin/mv -n"), host) + u' ' + q + u' '
-           + dq + QStringLiteral(" && ") + Platform::toolForm(QStringLiteral("/usr/sbin/chown -R -h"), host) + u' '
-           + QString::number(uid) + u' ' + dq;
+        + QStringLiteral(" 2>/dev/null; ") + Platform::toolForm(QStringLiteral("/bin/mv -n"), host) + u' ' + q + u' '
+        + dq + QStringLiteral(" && ") + Platform::toolForm(QStringLiteral("/usr/sbin/chown -R -h"), host) + u' '
+        + QString::number(uid) + u' ' + dq;
 }
 
 Outcome clean(const QList<Entry>& entries)

@@ -21,7 +21,7 @@ struct Entry {
 };
 
 struct Outcome {
-    qint64 freed = 0;   // bytes deleted for good
+    qint64 freed = 0; // bytes deleted for good
     qint64 trashed = 0; // bytes moved to the Trash
     QStringList failureNames; // last path components of what is still there, in list order
 };
@@ -47,8 +47,8 @@ struct Places {
 // move to `destination` and give it back to the user `uid`. Paths quoted; the tools in
 // `host`'s form, none of them following a link.
 [[nodiscard]] QString removeLine(const QString& target, Platform::Host host = Platform::currentHost());
-[[nodiscard]] QString trashLine(const QString& target, const QString& destination, uint uid,
-                                Platform::Host host = Platform::currentHost());
+[[nodiscard]] QString trashLine(
+    const QString& target, const QString& destination, uint uid, Platform::Host host = Platform::currentHost());
 
 // Deletes or trashes every entry in order; the failures below the protected places are
 // retried once, together, in one administrator command. Blocks for as long as that takes.

@@ -9,14 +9,14 @@ const QString lastCleanKey = QStringLiteral("lastClean");
 
 std::unique_ptr<QSettings> standard()
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Halcyra"),
-                                       QStringLiteral("Halcyra"));
+    return std::make_unique<QSettings>(
+        QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Halcyra"), QStringLiteral("Halcyra"));
 }
 
 std::unique_ptr<QSettings> olderSuite()
 {
-    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                       QStringLiteral("com.norvell.Brisklet"));
+    return std::make_unique<QSettings>(
+        QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("com.norvell.Brisklet"));
 }
 
 std::optional<QDateTime> lastClean(const QSettings& settings)

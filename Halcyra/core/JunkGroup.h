@@ -7,8 +7,8 @@
 
 // What one junk rule found.
 struct JunkGroup {
-    QString id;     // the rule's id, unique within one scan's result
-    QString title;  // translated
+    QString id; // the rule's id, unique within one scan's result
+    QString title; // translated
     QString detail;
     QString symbol; // the name of the rule's symbol image
     bool permanent = true; // deleted for good, or else moved to the Trash

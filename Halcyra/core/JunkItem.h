@@ -16,7 +16,9 @@ struct JunkItem {
 
     JunkItem() = default;
     JunkItem(QString url, QString name, qint64 size, bool selected)
-        : url(std::move(url)), name(std::move(name)), size(size), selected(selected)
-    {
-    }
+        : url(std::move(url))
+        , name(std::move(name))
+        , size(size)
+        , selected(selected)
+    { }
 };

@@ -18,7 +18,9 @@ struct LargeFile {
 
     LargeFile() = default;
     LargeFile(QString url, qint64 size, std::optional<QDateTime> accessed, bool selected)
-        : url(std::move(url)), size(size), accessed(std::move(accessed)), selected(selected)
-    {
-    }
+        : url(std::move(url))
+        , size(size)
+        , accessed(std::move(accessed))
+        , selected(selected)
+    { }
 };

@@ -31,10 +31,10 @@ Result run(const QString& command)
 {
     // encodePath turns the escapes of names that are not UTF-8 back into their bytes.
     const Platform::ProcessResult result = Platform::runProcess(
-        {QByteArrayLiteral("/bin/zsh"), {QByteArrayLiteral("-c"), Platform::encodePath(command)}, true});
+        { QByteArrayLiteral("/bin/zsh"), { QByteArrayLiteral("-c"), Platform::encodePath(command) }, true });
     if (!result.started)
-        return {false, result.startError};
-    return {result.exitStatus == 0, strictUtf8(result.out)};
+        return { false, result.startError };
+    return { result.exitStatus == 0, strictUtf8(result.out) };
 }
 
 QString appleScriptLine(const QString& command)
@@ -47,15 +47,15 @@ QString appleScriptLine(const QString& command)
 
 Result runAdmin(const QString& command)
 {
-    const Platform::ProcessResult result =
-        Platform::runProcess(Platform::adminRequest(Platform::encodePath(command), appleScriptLine(command)));
+    const Platform::ProcessResult result
+        = Platform::runProcess(Platform::adminRequest(Platform::encodePath(command), appleScriptLine(command)));
     if (!result.started)
-        return {false, result.startError};
+        return { false, result.startError };
     if (result.exitStatus == 0)
-        return {true, strictUtf8(result.out)};
+        return { true, strictUtf8(result.out) };
     if (Platform::adminPromptDismissed(result))
-        return {false, L("Cancelado")};
-    return {false, strictUtf8(result.err).trimmed()};
+        return { false, L("Cancelado") };
+    return { false, strictUtf8(result.err).trimmed() };
 }
 
 } // namespace Shell

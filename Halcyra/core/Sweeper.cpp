@@ -16,46 +16,48 @@ QList<JunkRule> buildRules()
     const QString xc = QStringLiteral("~/Library/Developer/Xcode/");
     const QString adobe = QStringLiteral("~/Library/Application Support/Adobe/Common/");
     QList<JunkRule> table;
-    table.append({QStringLiteral("caches"), L("Caches de apps"), L("~/Library/Caches — recriados automaticamente pelos apps"),
-                  QStringLiteral("shippingbox.fill"), {QStringLiteral("~/Library/Caches")}});
-    table.append({QStringLiteral("logs"), L("Logs e relatórios de falha"), L("~/Library/Logs e DiagnosticReports"),
-                  QStringLiteral("doc.text.fill"), {QStringLiteral("~/Library/Logs")}});
-    table.append({QStringLiteral("state"), L("Estado salvo de janelas"), QStringLiteral("~/Library/Saved Application State"),
-                  QStringLiteral("macwindow.on.rectangle"), {QStringLiteral("~/Library/Saved Application State")}});
-    table.append({QStringLiteral("xcode"), L("Xcode e simuladores"), L("DerivedData, DeviceSupport, caches de simulador"),
-                  QStringLiteral("hammer.fill"),
-                  {xc + QStringLiteral("DerivedData"), xc + QStringLiteral("iOS DeviceSupport"),
-                   xc + QStringLiteral("macOS DeviceSupport"), xc + QStringLiteral("watchOS DeviceSupport"),
-                   QStringLiteral("~/Library/Developer/CoreSimulator/Caches")},
-                  false});
-    table.append({QStringLiteral("devcache"), L("Caches de desenvolvimento"), QStringLiteral("npm, pnpm, yarn, Gradle, Android"),
-                  QStringLiteral("terminal.fill"),
-                  {QStringLiteral("~/.npm/_cacache"), QStringLiteral("~/Library/pnpm/store"),
-                   QStringLiteral("~/.yarn/berry/cache"), QStringLiteral("~/.gradle/caches"),
-                   QStringLiteral("~/.android/cache"), QStringLiteral("~/.cocoapods/repos")},
-                  false});
-    table.append({QStringLiteral("media"), L("Cache de mídia (Adobe, Spotify…)"),
-                  L("Media Cache do Premiere/After Effects, cache do Spotify"), QStringLiteral("film.stack.fill"),
-                  {adobe + QStringLiteral("Media Cache Files"), adobe + QStringLiteral("Media Cache"),
-                   adobe + QStringLiteral("Peak Files"),
-                   QStringLiteral("~/Library/Application Support/Spotify/PersistentCache")},
-                  false});
-    table.append({QStringLiteral("dotcache"), L("Cache de ferramentas (~/.cache)"),
-                  L("Pode conter modelos de IA baixados — revise antes"), QStringLiteral("cpu.fill"),
-                  {QStringLiteral("~/.cache")}, true, false});
-    table.append({QStringLiteral("archives"), L("Arquivos do Xcode (Archives)"),
-                  L("Builds arquivados — só apague se não precisar mais"), QStringLiteral("archivebox.fill"),
-                  {xc + QStringLiteral("Archives")}, true, false, false});
-    table.append({QStringLiteral("mail"), L("Anexos baixados do Mail"), L("Cópias locais de anexos já abertos"),
-                  QStringLiteral("paperclip"),
-                  {QStringLiteral("~/Library/Containers/com.apple.mail/Data/Library/Mail Downloads")}, true, false});
-    table.append({QStringLiteral("installers"), L("Instaladores em Downloads"),
-                  L(".dmg, .pkg e .iso esquecidos em ~/Downloads"), QStringLiteral("opticaldiscdrive.fill"),
-                  {QStringLiteral("~/Downloads")}, true, false, false,
-                  QSet<QString>{QStringLiteral("dmg"), QStringLiteral("pkg"), QStringLiteral("mpkg"),
-                                QStringLiteral("iso"), QStringLiteral("xip")}});
-    table.append({QStringLiteral("trash"), L("Lixeira"), L("Esvaziar a Lixeira (definitivo)"), QStringLiteral("trash.fill"),
-                  {QStringLiteral("~/.Trash")}});
+    table.append(
+        { QStringLiteral("caches"), L("Caches de apps"), L("~/Library/Caches — recriados automaticamente pelos apps"),
+            QStringLiteral("shippingbox.fill"), { QStringLiteral("~/Library/Caches") } });
+    table.append({ QStringLiteral("logs"), L("Logs e relatórios de falha"), L("~/Library/Logs e DiagnosticReports"),
+        QStringLiteral("doc.text.fill"), { QStringLiteral("~/Library/Logs") } });
+    table.append(
+        { QStringLiteral("state"), L("Estado salvo de janelas"), QStringLiteral("~/Library/Saved Application State"),
+            QStringLiteral("macwindow.on.rectangle"), { QStringLiteral("~/Library/Saved Application State") } });
+    table.append({ QStringLiteral("xcode"), L("Xcode e simuladores"),
+        L("DerivedData, DeviceSupport, caches de simulador"), QStringLiteral("hammer.fill"),
+        { xc + QStringLiteral("DerivedData"), xc + QStringLiteral("iOS DeviceSupport"),
+            xc + QStringLiteral("macOS DeviceSupport"), xc + QStringLiteral("watchOS DeviceSupport"),
+            QStringLiteral("~/Library/Developer/CoreSimulator/Caches") },
+        false });
+    table.append({ QStringLiteral("devcache"), L("Caches de desenvolvimento"),
+        QStringLiteral("npm, pnpm, yarn, Gradle, Android"), QStringLiteral("terminal.fill"),
+        { QStringLiteral("~/.npm/_cacache"), QStringLiteral("~/Library/pnpm/store"),
+            QStringLiteral("~/.yarn/berry/cache"), QStringLiteral("~/.gradle/caches"),
+            QStringLiteral("~/.android/cache"), QStringLiteral("~/.cocoapods/repos") },
+        false });
+    table.append({ QStringLiteral("media"), L("Cache de mídia (Adobe, Spotify…)"),
+        L("Media Cache do Premiere/After Effects, cache do Spotify"), QStringLiteral("film.stack.fill"),
+        { adobe + QStringLiteral("Media Cache Files"), adobe + QStringLiteral("Media Cache"),
+            adobe + QStringLiteral("Peak Files"),
+            QStringLiteral("~/Library/Application Support/Spotify/PersistentCache") },
+        false });
+    table.append({ QStringLiteral("dotcache"), L("Cache de ferramentas (~/.cache)"),
+        L("Pode conter modelos de IA baixados — revise antes"), QStringLiteral("cpu.fill"),
+        { QStringLiteral("~/.cache") }, true, false });
+    table.append({ QStringLiteral("archives"), L("Arquivos do Xcode (Archives)"),
+        L("Builds arquivados — só apague se não precisar mais"), QStringLiteral("archivebox.fill"),
+        { xc + QStringLiteral("Archives") }, true, false, false });
+    table.append({ QStringLiteral("mail"), L("Anexos baixados do Mail"), L("Cópias locais de anexos já abertos"),
+        QStringLiteral("paperclip"),
+        { QStringLiteral("~/Library/Containers/com.apple.mail/Data/Library/Mail Downloads") }, true, false });
+    table.append({ QStringLiteral("installers"), L("Instaladores em Downloads"),
+        L(".dmg, .pkg e .iso esquecidos em ~/Downloads"), QStringLiteral("opticaldiscdrive.fill"),
+        { QStringLiteral("~/Downloads") }, true, false, false,
+        QSet<QString> { QStringLiteral("dmg"), QStringLiteral("pkg"), QStringLiteral("mpkg"), QStringLiteral("iso"),
+            QStringLiteral("xip") } });
+    table.append({ QStringLiteral("trash"), L("Lixeira"), L("Esvaziar a Lixeira (definitivo)"),
+        QStringLiteral("trash.fill"), { QStringLiteral("~/.Trash") } });
     return table;
 }
 
@@ -79,11 +81,11 @@ QString extension(const QString& name)
 // link offers no children: they would lie outside the folder the rule names.
 QList<QString> candidates(const JunkRule& rule, const QString& location)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(Platform::encodePath(location).constData(), &st) != 0)
         return {};
     if (!rule.children)
-        return {location};
+        return { location };
     if (S_ISLNK(st.st_mode))
         return {};
     QList<QString> found;
@@ -143,7 +145,7 @@ QList<JunkGroup> scanJunk(const Progress& progress)
         if (progress)
             progress(rule.title, total);
         if (!items.isEmpty())
-            groups.append({rule.id, rule.title, rule.detail, rule.symbol, rule.permanent, std::move(items)});
+            groups.append({ rule.id, rule.title, rule.detail, rule.symbol, rule.permanent, std::move(items) });
     }
     return groups;
 }

@@ -26,15 +26,15 @@ struct Spread {
     int thousands;
 };
 constexpr Spread spread[] = {
-    {"Library/Caches", 30},
-    {"Library/Logs", 6},
-    {"Library/Saved Application State", 4},
-    {"Library/Developer/Xcode/DerivedData", 20},
-    {".npm/_cacache", 10},
-    {".gradle/caches", 8},
-    {"Library/Application Support/Spotify/PersistentCache", 6},
-    {".cache", 10},
-    {".Trash", 6},
+    { "Library/Caches", 30 },
+    { "Library/Logs", 6 },
+    { "Library/Saved Application State", 4 },
+    { "Library/Developer/Xcode/DerivedData", 20 },
+    { ".npm/_cacache", 10 },
+    { ".gradle/caches", 8 },
+    { "Library/Application Support/Spotify/PersistentCache", 6 },
+    { ".cache", 10 },
+    { ".Trash", 6 },
 };
 
 void writeFile(const QByteArray& path, int length)
@@ -93,7 +93,7 @@ double timeScan()
 
 double timeDu(const QStringList& locations)
 {
-    Platform::ProcessRequest request{QByteArrayLiteral("/usr/bin/du"), {QByteArrayLiteral("-s")}, false};
+    Platform::ProcessRequest request { QByteArrayLiteral("/usr/bin/du"), { QByteArrayLiteral("-s") }, false };
     for (const QString& location : locations)
         request.arguments << Platform::encodePath(location);
     QElapsedTimer timer;

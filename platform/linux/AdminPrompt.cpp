@@ -6,7 +6,8 @@ ProcessRequest adminRequest(const QByteArray& command, const QString&)
 {
     // pkexec asks through the desktop's polkit agent and runs the shell as root; the
     // command stays one argument, so nothing in it is read twice.
-    return {QByteArrayLiteral("/usr/bin/pkexec"), {QByteArrayLiteral("/bin/sh"), QByteArrayLiteral("-c"), command}, false};
+    return { QByteArrayLiteral("/usr/bin/pkexec"), { QByteArrayLiteral("/bin/sh"), QByteArrayLiteral("-c"), command },
+        false };
 }
 
 bool adminPromptDismissed(const ProcessResult& result)

@@ -25,7 +25,9 @@ ProcessRunner installedRunner;
 class Fd {
 public:
     Fd() = default;
-    explicit Fd(int fd) : m_fd(fd) {}
+    explicit Fd(int fd)
+        : m_fd(fd)
+    { }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
     ~Fd() { reset(); }
@@ -83,8 +85,8 @@ ProcessResult startFailure(int error)
 // Reads both pipes to their ends, whichever has data first.
 void drain(int outFd, int errFd, QByteArray& out, QByteArray& err)
 {
-    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
-    QByteArray* sinks[2] = {&out, &err};
+    pollfd fds[2] = { { outFd, POLLIN, 0 }, { errFd, POLLIN, 0 } };
+    QByteArray* sinks[2] = { &out, &err };
     char buffer[65536];
     int open = errFd >= 0 ? 2 : 1;
     while (open > 0) {
@@ -145,7 +147,8 @@ ProcessResult spawnProcess(const ProcessRequest& request)
     argv.push_back(nullptr);
 
     pid_t child = -1;
-    const int spawned = ::posix_spawn(&child, request.program.constData(), actions.get(), nullptr, argv.data(), environ);
+    const int spawned
+        = ::posix_spawn(&child, request.program.constData(), actions.get(), nullptr, argv.data(), environ);
     if (spawned != 0)
         return startFailure(spawned);
     out.write.reset();

@@ -23,8 +23,7 @@ bool recordTrashEntry(const QString& pathInTrash, const QString& originalPath)
     const QByteArray name = entry.mid(filesDir.size() + 1);
     const QByteArray info = encodePath(trashInfoFolder()) + '/' + name + ".trashinfo";
     const QByteArray record = "[Trash Info]\nPath=" + encodePath(originalPath).toPercentEncoding("/")
-                              + "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toLatin1()
-                              + '\n';
+        + "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toLatin1() + '\n';
     const int fd = ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno == EEXIST;

@@ -92,8 +92,8 @@ QString latin1Name()
 
 void clear()
 {
-    for (const char* folder : {"Library", ".npm", ".yarn", ".gradle", ".android", ".cocoapods", "Downloads", ".Trash",
-                               "Documents", ".local/share/Trash"}) {
+    for (const char* folder : { "Library", ".npm", ".yarn", ".gradle", ".android", ".cocoapods", "Downloads", ".Trash",
+             "Documents", ".local/share/Trash" }) {
         TestEnv::removeTree(path(QLatin1String(folder)));
     }
     TestEnv::removeTree(path(QStringLiteral(".cache")));
@@ -110,7 +110,8 @@ void build()
     file(QStringLiteral("Library/Caches/com.example.tool/blob"), 40000);
     file(QStringLiteral("Library/Caches/com.example.tool/sub/part"), 12000);
     link(path(QStringLiteral("Documents/precious")), QStringLiteral("Library/Caches/com.example.tool/docs"));
-    link(path(QStringLiteral("Documents/precious/letter.txt")), QStringLiteral("Library/Caches/com.example.tool/letter"));
+    link(path(QStringLiteral("Documents/precious/letter.txt")),
+        QStringLiteral("Library/Caches/com.example.tool/letter"));
     link(path(QStringLiteral("nowhere")), QStringLiteral("Library/Caches/com.example.tool/dangling"));
     file(QStringLiteral("Library/Caches/com.apple.Safari/cache.db"), 20000);
     file(QStringLiteral("Library/Caches/com.norvell.Halcyra/own"), 20000);
@@ -167,8 +168,8 @@ QMap<QString, QByteArray> snapshot(const QString& root)
     return entries;
 }
 
-QStringList changesBesides(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after,
-                           const QStringList& expected)
+QStringList changesBesides(
+    const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after, const QStringList& expected)
 {
     const auto isExpected = [&](const QString& entry) {
         for (const QString& item : expected) {

@@ -28,7 +28,7 @@ QMap<QString, QByteArray> snapshot(const QString& root);
 
 // The entries of `after` that differ from `before`, ignoring those at or below any of
 // `expected`.
-QStringList changesBesides(const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after,
-                           const QStringList& expected);
+QStringList changesBesides(
+    const QMap<QString, QByteArray>& before, const QMap<QString, QByteArray>& after, const QStringList& expected);
 
 } // namespace JunkHome

@@ -144,8 +144,10 @@ private slots:
         AppState state;
         QCOMPARE(state.nebulaDensity(), 0.5);
         QVERIFY(!state.trashWillEmpty());
-        state.setJunkGroups({groupOf(QStringLiteral("trash"), {JunkItem(QStringLiteral("/t"), QStringLiteral("t"), 3000000000, false)}),
-                             groupOf(QStringLiteral("caches"), {JunkItem(QStringLiteral("/c"), QStringLiteral("c"), 1500000000, true)})});
+        state.setJunkGroups({ groupOf(QStringLiteral("trash"),
+                                  { JunkItem(QStringLiteral("/t"), QStringLiteral("t"), 3000000000, false) }),
+            groupOf(
+                QStringLiteral("caches"), { JunkItem(QStringLiteral("/c"), QStringLiteral("c"), 1500000000, true) }) });
         QCOMPARE(state.junkSelectedTotal(), qint64(1500000000));
         QVERIFY(!state.trashWillEmpty());
         state.setJunkScanned(true);
@@ -170,7 +172,8 @@ private slots:
         connect(&state, &AppState::junkCurrentChanged, this, [&] { titles << state.junkCurrent(); });
         connect(&state, &AppState::junkLiveChanged, this, [&] { live << state.junkLive(); });
         connect(&state, &AppState::junkGroupsChanged, this, [&] { order << QStringLiteral("groups"); });
-        connect(&state, &AppState::junkScanningChanged, this, [&] { order << QStringLiteral("scanning=%1").arg(state.junkScanning()); });
+        connect(&state, &AppState::junkScanningChanged, this,
+            [&] { order << QStringLiteral("scanning=%1").arg(state.junkScanning()); });
         connect(&state, &AppState::junkScannedChanged, this, [&] { order << QStringLiteral("scanned"); });
 
         state.scanJunk();
@@ -181,13 +184,13 @@ private slots:
         const QPointer<QSoundEffect> start = Sound::live().value(QStringLiteral("scan_start"));
         state.scanJunk(); // ignored while one runs
         QCOMPARE(Sound::live().value(QStringLiteral("scan_start")), start);
-        QCOMPARE(titles, QStringList{QString()});
+        QCOMPARE(titles, QStringList { QString() });
 
         QTRY_VERIFY_WITH_TIMEOUT(state.junkScanned(), 20000);
-        QCOMPARE(order, (QStringList{"scanning=1", "groups", "scanning=0", "scanned"}));
+        QCOMPARE(order, (QStringList { "scanning=1", "groups", "scanning=0", "scanned" }));
         QVERIFY(Sound::live().value(QStringLiteral("scan_done")));
 
-        QStringList expectedTitles{QString()};
+        QStringList expectedTitles { QString() };
         for (const JunkRule& rule : Sweeper::rules())
             expectedTitles << rule.title << rule.title;
         QCOMPARE(titles, expectedTitles);
@@ -204,7 +207,8 @@ private slots:
         AppState state;
         state.setMessage(QStringLiteral("earlier"));
         const QString vanished = JunkHome::path(QStringLiteral("Library/Caches/vanished"));
-        state.setJunkGroups({groupOf(QStringLiteral("caches"), {JunkItem(vanished, QStringLiteral("vanished"), 10, false)})});
+        state.setJunkGroups(
+            { groupOf(QStringLiteral("caches"), { JunkItem(vanished, QStringLiteral("vanished"), 10, false) }) });
         QSignalSpy busy(&state, &AppState::busyChanged);
         state.cleanJunk();
         QVERIFY(state.busy());
@@ -225,7 +229,8 @@ private slots:
         state.setMessage(QStringLiteral("earlier"));
         state.addFreed(100);
         QList<JunkGroup> groups = Sweeper::scanJunk();
-        JunkItem dangling(JunkHome::path(QStringLiteral("Library/Caches/dangling")), QStringLiteral("dangling"), 1, false);
+        JunkItem dangling(
+            JunkHome::path(QStringLiteral("Library/Caches/dangling")), QStringLiteral("dangling"), 1, false);
         groups[0].items.append(dangling);
         qint64 freed = 0, trashed = 0;
         for (JunkGroup& g : groups) {
@@ -244,7 +249,7 @@ private slots:
         QTRY_COMPARE(state.totalFreed(), 100 + freed);
 
         QCOMPARE(Defaults::standard()->value(totalFreedKey).toLongLong(), 100 + freed);
-        QCOMPARE(state.celebrate(), (AppState::Celebration{freed, trashed}));
+        QCOMPARE(state.celebrate(), (AppState::Celebration { freed, trashed }));
         QVERIFY(Defaults::lastClean(*Defaults::standard()));
         QVERIFY(Sound::live().value(QStringLiteral("clean")));
         QCOMPARE(state.message(), QStringLiteral("earlier"));
@@ -254,8 +259,8 @@ private slots:
                 left << g.id + u'/' + i.name;
         }
         // The unselected remain, a dangling link among them: it still exists.
-        QStringList expected{"caches/com.apple.Safari", "caches/dangling", "caches/" + JunkHome::latin1Name(),
-                             "caches/" + JunkHome::hostileName(), "dotcache/huggingface", "dotcache/pip"};
+        QStringList expected { "caches/com.apple.Safari", "caches/dangling", "caches/" + JunkHome::latin1Name(),
+            "caches/" + JunkHome::hostileName(), "dotcache/huggingface", "dotcache/pip" };
         left.sort();
         expected.sort();
         QCOMPARE(left, expected);
@@ -269,9 +274,9 @@ private slots:
         QSignalSpy messages(&state, &AppState::messageChanged);
         const QString gone = JunkHome::path(QStringLiteral("Downloads/gone.dmg"));
         bool done = false;
-        state.perform({{gone, false, 10}}, [&] { done = true; });
+        state.perform({ { gone, false, 10 } }, [&] { done = true; });
         QTRY_VERIFY(done);
-        QCOMPARE(state.message(), Cleaner::failureMessage({QStringLiteral("gone.dmg")}));
+        QCOMPARE(state.message(), Cleaner::failureMessage({ QStringLiteral("gone.dmg") }));
         QCOMPARE(messages.size(), 1);
         QVERIFY(!state.celebrate());
     }

@@ -40,7 +40,7 @@ public:
                 return Platform::spawnProcess(request);
             commands.append(request.arguments.value(2));
             if (grant)
-                return Platform::spawnProcess({request.arguments[0], request.arguments.mid(1), false});
+                return Platform::spawnProcess({ request.arguments[0], request.arguments.mid(1), false });
             Platform::ProcessResult dismissed;
             dismissed.started = true;
             dismissed.exitStatus = 126;
@@ -61,7 +61,7 @@ QString failureText(int count, const QString& names)
 
 int owner(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(Platform::encodePath(path).constData(), &st) == 0 ? int(st.st_uid) : -1;
 }
 
@@ -89,20 +89,23 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("target"); // empty: never retried
         QTest::newRow("a cache") << home("Library/Caches/x") << home("Library/Caches/x");
-        QTest::newRow("a link itself is the target") << home("Library/Caches/link-to-documents")
-                                                     << home("Library/Caches/link-to-documents");
+        QTest::newRow("a link itself is the target")
+            << home("Library/Caches/link-to-documents") << home("Library/Caches/link-to-documents");
         QTest::newRow("in the Trash") << trash() + "/old" << trash() + "/old";
         QTest::newRow("an application") << Platform::systemPath("/Applications/Example.app")
                                         << Platform::systemPath("/Applications/Example.app");
         QTest::newRow("the user's application") << home("Applications/Tool.app") << home("Applications/Tool.app");
         QTest::newRow("a system cache") << Platform::systemPath("/Library/Caches/x") << "";
-        QTest::newRow("outside") << "/usr/local/x" << "";
+        QTest::newRow("outside") << "/usr/local/x"
+                                 << "";
         QTest::newRow("the Library itself") << home("Library") << "";
         QTest::newRow("dot-dot") << home("Library/Caches/../Caches/x") << "";
         QTest::newRow("dot-dot out") << home("Library/../../../etc/x") << "";
         QTest::newRow("through a link out of the Library") << home("Library/X/victim") << "";
-        QTest::newRow("through a link into the Library") << home("Documents/lib-link/Caches/y") << home("Library/Caches/y");
-        QTest::newRow("relative") << "Library/Caches/x" << "";
+        QTest::newRow("through a link into the Library")
+            << home("Documents/lib-link/Caches/y") << home("Library/Caches/y");
+        QTest::newRow("relative") << "Library/Caches/x"
+                                  << "";
         QTest::newRow("parent missing") << home("Library/Nothing/here/x") << "";
     }
     void retryTarget()
@@ -124,24 +127,25 @@ private slots:
     {
         const QString cache = QStringLiteral("/Users/user/Library/Caches/x");
         const QString log = QStringLiteral("/Users/user/Library/Logs/y.log");
-        const QString d = Cleaner::trashDestination(QStringLiteral("/Users/user/.Trash"), QStringLiteral("y.log"), 1700000000, 0);
+        const QString d
+            = Cleaner::trashDestination(QStringLiteral("/Users/user/.Trash"), QStringLiteral("y.log"), 1700000000, 0);
         QCOMPARE(d, QStringLiteral("/Users/user/.Trash/y.log 1700000000-0"));
         QCOMPARE(Cleaner::trashDestination(QStringLiteral("/T"), QStringLiteral("y.log"), 1700000000, 1),
-                 QStringLiteral("/T/y.log 1700000000-1"));
+            QStringLiteral("/T/y.log 1700000000-1"));
         QCOMPARE(Cleaner::removeLine(cache, Platform::Host::MacOS),
-                 QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/Users/user/Library/Caches/x' 2>/dev/null; "
-                                "/bin/rm -rf '/Users/user/Library/Caches/x'"));
+            QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/Users/user/Library/Caches/x' 2>/dev/null; "
+                           "/bin/rm -rf '/Users/user/Library/Caches/x'"));
         QCOMPARE(Cleaner::trashLine(log, d, 501, Platform::Host::MacOS),
-                 QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/Users/user/Library/Logs/y.log' 2>/dev/null; "
-                                "/bin/mv -n '/Users/user/Library/Logs/y.log' '/Users/user/.Trash/y.log 1700000000-0' && "
-                                "/usr/sbin/chown -R -h 501 '/Users/user/.Trash/y.log 1700000000-0'"));
+            QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/Users/user/Library/Logs/y.log' 2>/dev/null; "
+                           "/bin/mv -n '/Users/user/Library/Logs/y.log' '/Users/user/.Trash/y.log 1700000000-0' && "
+                           "/usr/sbin/chown -R -h 501 '/Users/user/.Trash/y.log 1700000000-0'"));
         QCOMPARE(Cleaner::removeLine(cache, Platform::Host::Linux), Cleaner::removeLine(cache, Platform::Host::MacOS));
         QCOMPARE(Cleaner::trashLine(log, d, 501, Platform::Host::Linux),
-                 QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/Users/user/Library/Logs/y.log' 2>/dev/null; "
-                                "/bin/mv -n -T '/Users/user/Library/Logs/y.log' '/Users/user/.Trash/y.log 1700000000-0' && "
-                                "/bin/chown -R -h 501 '/Users/user/.Trash/y.log 1700000000-0'"));
+            QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/Users/user/Library/Logs/y.log' 2>/dev/null; "
+                           "/bin/mv -n -T '/Users/user/Library/Logs/y.log' '/Users/user/.Trash/y.log 1700000000-0' && "
+                           "/bin/chown -R -h 501 '/Users/user/.Trash/y.log 1700000000-0'"));
         QCOMPARE(Cleaner::removeLine(QStringLiteral("/a/it's"), Platform::Host::Linux),
-                 QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/a/it'\\''s' 2>/dev/null; /bin/rm -rf '/a/it'\\''s'"));
+            QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/a/it'\\''s' 2>/dev/null; /bin/rm -rf '/a/it'\\''s'"));
     }
 
     void nothingToDo()
@@ -158,14 +162,13 @@ private slots:
     {
         AdminRecorder admin(true);
         const auto before = JunkHome::snapshot(TestEnv::home());
-        const QStringList chosen{home("Library/Caches/com.example.tool"), home("Library/Caches/link-to-documents"),
-                                 home("Library/Caches/dangling"), home(".cache/precious-link"),
-                                 home("Library/Caches/") + JunkHome::hostileName(),
-                                 home("Library/Caches/") + JunkHome::latin1Name()};
+        const QStringList chosen { home("Library/Caches/com.example.tool"), home("Library/Caches/link-to-documents"),
+            home("Library/Caches/dangling"), home(".cache/precious-link"),
+            home("Library/Caches/") + JunkHome::hostileName(), home("Library/Caches/") + JunkHome::latin1Name() };
         QList<Cleaner::Entry> entries;
         qint64 sizes = 0;
         for (const QString& path : chosen) {
-            entries.append({path, true, FS::size(path) + 1});
+            entries.append({ path, true, FS::size(path) + 1 });
             sizes += FS::size(path) + 1;
         }
         const Cleaner::Outcome outcome = Cleaner::clean(entries);
@@ -183,17 +186,17 @@ private slots:
     void trashingMovesLinksAsLinks()
     {
         const auto before = JunkHome::snapshot(TestEnv::home());
-        const QStringList chosen{home("Downloads/setup.DMG"), home("Library/Caches/link-to-documents"),
-                                 home("Library/Caches/") + JunkHome::hostileName()};
-        const Cleaner::Outcome outcome = Cleaner::clean(
-            {{chosen[0], false, 100}, {chosen[1], false, 10}, {chosen[2], false, 1}});
+        const QStringList chosen { home("Downloads/setup.DMG"), home("Library/Caches/link-to-documents"),
+            home("Library/Caches/") + JunkHome::hostileName() };
+        const Cleaner::Outcome outcome
+            = Cleaner::clean({ { chosen[0], false, 100 }, { chosen[1], false, 10 }, { chosen[2], false, 1 } });
         QVERIFY(outcome.failureNames.isEmpty());
         QCOMPARE(outcome.trashed, qint64(111));
         QCOMPARE(outcome.freed, qint64(0));
         QVERIFY(QFileInfo(trash() + "/link-to-documents").isSymLink());
         QVERIFY(FS::exists(trash() + u'/' + JunkHome::hostileName() + "/data"));
         const QStringList changes = JunkHome::changesBesides(
-            before, JunkHome::snapshot(TestEnv::home()), chosen + QStringList{home(".local/share/Trash")});
+            before, JunkHome::snapshot(TestEnv::home()), chosen + QStringList { home(".local/share/Trash") });
         QVERIFY2(changes.isEmpty(), qPrintable(changes.join(u'\n')));
     }
 
@@ -204,8 +207,8 @@ private slots:
         const QString info = Platform::trashInfoFolder() + "/notes.trashinfo";
         QVERIFY(FS::exists(info));
         AdminRecorder admin(true);
-        const Cleaner::Outcome outcome = Cleaner::clean({{*moved, false, 4096}});
-        QCOMPARE(admin.commands, QList<QByteArray>{Platform::encodePath(Cleaner::removeLine(*moved))});
+        const Cleaner::Outcome outcome = Cleaner::clean({ { *moved, false, 4096 } });
+        QCOMPARE(admin.commands, QList<QByteArray> { Platform::encodePath(Cleaner::removeLine(*moved)) });
         QCOMPARE(outcome.freed, qint64(4096));
         QCOMPARE(outcome.trashed, qint64(0));
         QVERIFY(outcome.failureNames.isEmpty());
@@ -228,7 +231,7 @@ private slots:
         AdminRecorder admin(true);
         QList<Cleaner::Entry> entries;
         for (int i = 1; i <= count; ++i)
-            entries.append({scratch + QStringLiteral("/gone-%1").arg(i), i % 2 == 0, 10});
+            entries.append({ scratch + QStringLiteral("/gone-%1").arg(i), i % 2 == 0, 10 });
         const Cleaner::Outcome outcome = Cleaner::clean(entries);
         QVERIFY(admin.commands.isEmpty()); // outside every place a retry may act in
         QCOMPARE(outcome.failureNames.size(), count);
@@ -241,7 +244,7 @@ private slots:
         const QString mine = home("Library/Caches/mine");
         TestEnv::writeFile(mine + "/a/file", QByteArray(5000, 'a'));
         TestEnv::writeFile(mine + "/locked/file", QByteArray(5000, 'l'));
-        for (const QString& path : {mine, mine + "/a", mine + "/a/file"})
+        for (const QString& path : { mine, mine + "/a", mine + "/a/file" })
             QVERIFY(::lchown(Platform::encodePath(path).constData(), 65534, 65534) == 0);
         ::chmod(Platform::encodePath(mine + "/locked").constData(), 0700);
         // A link that makes a system folder look like part of the Library.
@@ -250,19 +253,14 @@ private slots:
         TestEnv::writeFile(Platform::systemPath("/Library/Caches/sys/file"), "system cache");
         QDir().mkpath(trash());
 
-        const QStringList entryPaths{home("Library/Caches/com.example.tool"),
-                                     home("Library/Logs/app.log"),
-                                     home("Library/X/victim"),
-                                     home("Library/Caches/link-to-documents"),
-                                     home("Library/Caches/") + JunkHome::hostileName(),
-                                     home("Library/Caches/") + JunkHome::latin1Name(),
-                                     home("Library/../Library/Caches/com.apple.Safari"),
-                                     Platform::systemPath("/Library/Caches/sys"),
-                                     mine};
-        const QList<bool> permanent{true, false, true, true, true, false, true, true, true};
+        const QStringList entryPaths { home("Library/Caches/com.example.tool"), home("Library/Logs/app.log"),
+            home("Library/X/victim"), home("Library/Caches/link-to-documents"),
+            home("Library/Caches/") + JunkHome::hostileName(), home("Library/Caches/") + JunkHome::latin1Name(),
+            home("Library/../Library/Caches/com.apple.Safari"), Platform::systemPath("/Library/Caches/sys"), mine };
+        const QList<bool> permanent { true, false, true, true, true, false, true, true, true };
         QList<Cleaner::Entry> entries;
         for (int i = 0; i < entryPaths.size(); ++i)
-            entries.append({entryPaths[i], permanent[i], 1000 + i});
+            entries.append({ entryPaths[i], permanent[i], 1000 + i });
         const auto before = JunkHome::snapshot(TestEnv::root());
 
         AdminRecorder admin(false);
@@ -298,17 +296,18 @@ private slots:
         // Numbered among all the retried entries.
         const QString logInTrash = trash() + "/app.log " + s + "-1";
         const QString latinInTrash = trash() + u'/' + JunkHome::latin1Name() + u' ' + s + "-4";
-        const QStringList lines{Cleaner::removeLine(entryPaths[0]), Cleaner::trashLine(entryPaths[1], logInTrash, 65534),
-                                Cleaner::removeLine(entryPaths[3]), Cleaner::removeLine(entryPaths[4]),
-                                Cleaner::trashLine(entryPaths[5], latinInTrash, 65534), Cleaner::removeLine(mine)};
+        const QStringList lines { Cleaner::removeLine(entryPaths[0]),
+            Cleaner::trashLine(entryPaths[1], logInTrash, 65534), Cleaner::removeLine(entryPaths[3]),
+            Cleaner::removeLine(entryPaths[4]), Cleaner::trashLine(entryPaths[5], latinInTrash, 65534),
+            Cleaner::removeLine(mine) };
         QCOMPARE(command, lines.join(QStringLiteral("; ")));
 
         // Now grant it: run exactly that line as the administrator would.
-        const Platform::ProcessResult run = Platform::spawnProcess({"/bin/sh", {"-c", commands[0]}, false});
+        const Platform::ProcessResult run = Platform::spawnProcess({ "/bin/sh", { "-c", commands[0] }, false });
         QVERIFY(run.started);
-        const QStringList acted{entryPaths[0], entryPaths[1], entryPaths[3], entryPaths[4], entryPaths[5], mine,
-                                logInTrash, latinInTrash};
-        for (int i : {0, 1, 3, 4, 5, 8})
+        const QStringList acted { entryPaths[0], entryPaths[1], entryPaths[3], entryPaths[4], entryPaths[5], mine,
+            logInTrash, latinInTrash };
+        for (int i : { 0, 1, 3, 4, 5, 8 })
             QVERIFY2(!FS::exists(entryPaths[i]), qPrintable(entryPaths[i]));
         QVERIFY(FS::exists(logInTrash) && FS::exists(latinInTrash + "/data"));
         QCOMPARE(owner(logInTrash), 65534);

@@ -15,8 +15,8 @@ private slots:
         JunkGroup group;
         QCOMPARE(group.total(), qint64(0));
         QCOMPARE(group.selectedTotal(), qint64(0));
-        group.items = {JunkItem(QStringLiteral("/a"), QStringLiteral("a"), 4096, false),
-                       JunkItem(QStringLiteral("/b"), QStringLiteral("b"), 8192, false)};
+        group.items = { JunkItem(QStringLiteral("/a"), QStringLiteral("a"), 4096, false),
+            JunkItem(QStringLiteral("/b"), QStringLiteral("b"), 8192, false) };
         QCOMPARE(group.total(), qint64(12288));
         QCOMPARE(group.selectedTotal(), qint64(0));
         group.items[1].selected = true;
@@ -28,12 +28,12 @@ private slots:
         const JunkItem a(QStringLiteral("/x"), QStringLiteral("x"), 1, true);
         const JunkItem b(QStringLiteral("/x"), QStringLiteral("x"), 1, true);
         QVERIFY(a.id != b.id);
-        const AppInfo one{QStringLiteral("/Applications/A.app"), QStringLiteral("A"), QStringLiteral("a.b"), {}};
-        const AppInfo two{QStringLiteral("/Applications/A.app"), QStringLiteral("A"), QStringLiteral("a.c"), {}};
+        const AppInfo one { QStringLiteral("/Applications/A.app"), QStringLiteral("A"), QStringLiteral("a.b"), {} };
+        const AppInfo two { QStringLiteral("/Applications/A.app"), QStringLiteral("A"), QStringLiteral("a.c"), {} };
         QCOMPARE(one.id(), two.id());
         QVERIFY(!CancelFlag().cancelled);
-        QCOMPARE((AppState::Celebration{1, 2}), (AppState::Celebration{1, 2}));
-        QVERIFY(!(AppState::Celebration{1, 2} == AppState::Celebration{2, 1}));
+        QCOMPARE((AppState::Celebration { 1, 2 }), (AppState::Celebration { 1, 2 }));
+        QVERIFY(!(AppState::Celebration { 1, 2 } == AppState::Celebration { 2, 1 }));
     }
 
     void sections()
@@ -43,8 +43,9 @@ private slots:
             raw << AppSections::rawValue(section);
             QCOMPARE(AppSections::fromRaw(raw.last()), section);
         }
-        QCOMPARE(raw, (QStringList{"overview", "monitor", "junk", "large", "uninstaller", "orbitMap", "startup",
-                                   "maintenance"}));
+        QCOMPARE(raw,
+            (QStringList {
+                "overview", "monitor", "junk", "large", "uninstaller", "orbitMap", "startup", "maintenance" }));
         QVERIFY(!AppSections::fromRaw(QStringLiteral("Overview")));
         QVERIFY(!AppSections::fromRaw(QString()));
     }

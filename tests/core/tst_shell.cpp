@@ -14,7 +14,7 @@ namespace {
 
 bool exists(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(Platform::encodePath(path).constData(), &st) == 0;
 }
 
@@ -49,10 +49,10 @@ Platform::ProcessResult exited(int status, QByteArray out = {}, QByteArray err =
 // Names that must reach the shell as data, never as code.
 QStringList hostileNames()
 {
-    return {QStringLiteral("it's"), QStringLiteral("a\"b"), QStringLiteral("$(touch pwned)"),
-            QStringLiteral("`touch pwned`"), QStringLiteral("line\nbreak"), QStringLiteral("semi;touch pwned"),
-            QStringLiteral("back\\slash"), QStringLiteral("'"), QStringLiteral("-rf"),
-            Platform::decodePath(QByteArray("latin1-\xe9t\xe9"))};
+    return { QStringLiteral("it's"), QStringLiteral("a\"b"), QStringLiteral("$(touch pwned)"),
+        QStringLiteral("`touch pwned`"), QStringLiteral("line\nbreak"), QStringLiteral("semi;touch pwned"),
+        QStringLiteral("back\\slash"), QStringLiteral("'"), QStringLiteral("-rf"),
+        Platform::decodePath(QByteArray("latin1-\xe9t\xe9")) };
 }
 
 } // namespace
@@ -74,10 +74,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("quoted");
-        QTest::newRow("empty") << "" << "''";
-        QTest::newRow("plain") << "/Users/user/x" << "'/Users/user/x'";
-        QTest::newRow("apostrophes") << "it's Bob's" << "'it'\\''s Bob'\\''s'";
-        QTest::newRow("only an apostrophe") << "'" << "''\\'''";
+        QTest::newRow("empty") << ""
+                               << "''";
+        QTest::newRow("plain") << "/Users/user/x"
+                               << "'/Users/user/x'";
+        QTest::newRow("apostrophes") << "it's Bob's"
+                                     << "'it'\\''s Bob'\\''s'";
+        QTest::newRow("only an apostrophe") << "'"
+                                            << "''\\'''";
     }
     void quoting()
     {
@@ -89,8 +93,8 @@ private slots:
     void quotedTextComesBackUnchanged()
     {
         for (const QString& name : hostileNames()) {
-            const Shell::Result result = Shell::run(QStringLiteral("cd ") + Shell::q(scratch)
-                                                    + QStringLiteral(" && printf '%s' ") + Shell::q(name));
+            const Shell::Result result = Shell::run(
+                QStringLiteral("cd ") + Shell::q(scratch) + QStringLiteral(" && printf '%s' ") + Shell::q(name));
             QVERIFY(result.ok);
             // Output that is not UTF-8 reads as nothing.
             QCOMPARE(result.out, Platform::encodePath(name) == name.toUtf8() ? name : QString());
@@ -129,13 +133,13 @@ private slots:
         QCOMPARE(result.out, QStringLiteral("done"));
         QCOMPARE(recorder.requests.size(), 1);
         QCOMPARE(recorder.requests[0].program, QByteArray("/bin/zsh"));
-        QCOMPARE(recorder.requests[0].arguments, (QList<QByteArray>{"-c", QByteArray("ls '/tmp/\xff'\\''x'")}));
+        QCOMPARE(recorder.requests[0].arguments, (QList<QByteArray> { "-c", QByteArray("ls '/tmp/\xff'\\''x'") }));
         QVERIFY(recorder.requests[0].mergeErrors);
     }
 
     void aProgramThatCannotStart()
     {
-        const Platform::ProcessResult result = Platform::spawnProcess({"/nonexistent/tool", {}, false});
+        const Platform::ProcessResult result = Platform::spawnProcess({ "/nonexistent/tool", {}, false });
         QVERIFY(!result.started);
         QVERIFY(!result.startError.isEmpty());
 
@@ -152,10 +156,13 @@ private slots:
     {
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("line");
-        QTest::newRow("plain") << "/bin/rm -rf '/x'" << "do shell script \"/bin/rm -rf '/x'\" with administrator privileges";
-        QTest::newRow("quote and backslash")
-            << "echo \"a\\b\"" << "do shell script \"echo \\\"a\\\\b\\\"\" with administrator privileges";
-        QTest::newRow("escaped quote stays escaped once") << "\\\"" << "do shell script \"\\\\\\\"\" with administrator privileges";
+        QTest::newRow("plain") << "/bin/rm -rf '/x'"
+                               << "do shell script \"/bin/rm -rf '/x'\" with administrator privileges";
+        QTest::newRow("quote and backslash") << "echo \"a\\b\""
+                                             << "do shell script \"echo \\\"a\\\\b\\\"\" with administrator privileges";
+        QTest::newRow("escaped quote stays escaped once")
+            << "\\\""
+            << "do shell script \"\\\\\\\"\" with administrator privileges";
     }
     void appleScriptLine()
     {
@@ -173,7 +180,7 @@ private slots:
         QCOMPARE(result.out, QStringLiteral("fine\n"));
         QCOMPARE(recorder.requests.size(), 1);
         QCOMPARE(recorder.requests[0].program, QByteArray("/usr/bin/pkexec"));
-        QCOMPARE(recorder.requests[0].arguments, (QList<QByteArray>{"/bin/sh", "-c", command.toUtf8()}));
+        QCOMPARE(recorder.requests[0].arguments, (QList<QByteArray> { "/bin/sh", "-c", command.toUtf8() }));
         QVERIFY(!recorder.requests[0].mergeErrors);
     }
 
@@ -181,7 +188,7 @@ private slots:
     {
         // Granted: the recorder runs what pkexec would, as this user.
         Recorder recorder([](const Platform::ProcessRequest& request) {
-            return Platform::spawnProcess({request.arguments[0], request.arguments.mid(1), false});
+            return Platform::spawnProcess({ request.arguments[0], request.arguments.mid(1), false });
         });
         const Shell::Result result = Shell::runAdmin(QStringLiteral("printf '%s' \"a\\\\b\\\"c\""));
         QVERIFY(result.ok);
@@ -193,8 +200,8 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("err");
         QTest::addColumn<QString>("out");
-        QTest::newRow("prompt dismissed") << 126 << QByteArray("Error executing command as another user: Not authorized\n")
-                                          << L("Cancelado");
+        QTest::newRow("prompt dismissed")
+            << 126 << QByteArray("Error executing command as another user: Not authorized\n") << L("Cancelado");
         QTest::newRow("no agent") << 127 << QByteArray("  Error: no authentication agent\n\n")
                                   << "Error: no authentication agent";
         QTest::newRow("command failed") << 1 << QByteArray("rm: cannot remove 'x'\n") << "rm: cannot remove 'x'";
@@ -210,10 +217,7 @@ private slots:
         QCOMPARE(result.out, out);
     }
 
-    void cancelledReadsInTheInterfaceLanguage()
-    {
-        QCOMPARE(L("Cancelado", Lang::en), QStringLiteral("Cancelled"));
-    }
+    void cancelledReadsInTheInterfaceLanguage() { QCOMPARE(L("Cancelado", Lang::en), QStringLiteral("Cancelled")); }
 };
 
 HALCYRA_TEST_MAIN_CORE(ShellTest)

@@ -54,7 +54,7 @@ private slots:
 
     void everyCueIsAResource()
     {
-        for (const char* cue : {"scan_start", "scan_done", "clean", "tick"}) {
+        for (const char* cue : { "scan_start", "scan_done", "clean", "tick" }) {
             Sound::play(QLatin1String(cue), 0.4f);
             QSoundEffect* sound = Sound::live().value(QLatin1String(cue));
             QVERIFY(sound);

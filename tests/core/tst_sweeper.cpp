@@ -86,13 +86,17 @@ private slots:
         QString flags;
         for (const JunkRule& rule : rules) {
             order << rule.id;
-            flags += QString::fromLatin1("%1%2%3 ").arg(int(rule.children)).arg(int(rule.preselect)).arg(int(rule.permanent));
+            flags += QString::fromLatin1("%1%2%3 ")
+                         .arg(int(rule.children))
+                         .arg(int(rule.preselect))
+                         .arg(int(rule.permanent));
         }
-        QCOMPARE(order, (QStringList{"caches", "logs", "state", "xcode", "devcache", "media", "dotcache", "archives",
-                                     "mail", "installers", "trash"}));
+        QCOMPARE(order,
+            (QStringList { "caches", "logs", "state", "xcode", "devcache", "media", "dotcache", "archives", "mail",
+                "installers", "trash" }));
         QCOMPARE(flags, QStringLiteral("111 111 111 011 011 011 101 100 101 100 111 "));
-        QCOMPARE(rules[6].paths, QStringList{QStringLiteral("~/.cache")});
-        QCOMPARE(rules[9].extensions, (QSet<QString>{"dmg", "pkg", "mpkg", "iso", "xip"}));
+        QCOMPARE(rules[6].paths, QStringList { QStringLiteral("~/.cache") });
+        QCOMPARE(rules[9].extensions, (QSet<QString> { "dmg", "pkg", "mpkg", "iso", "xip" }));
         QCOMPARE(rules[0].title, L("Caches de apps"));
         QCOMPARE(rules[4].detail, QStringLiteral("npm, pnpm, yarn, Gradle, Android"));
     }
@@ -100,7 +104,9 @@ private slots:
     void anEmptyHomeGivesNothingButReportsEveryRule()
     {
         QList<QPair<QString, qint64>> reports;
-        const QList<JunkGroup> groups = Sweeper::scanJunk([&](const QString& title, qint64 bytes) { reports.append({title, bytes}); });
+        const QList<JunkGroup> groups = Sweeper::scanJunk([&](const QString& title, qint64 bytes) {
+            reports.append({ title, bytes });
+        });
         QVERIFY(groups.isEmpty());
         QCOMPARE(reports.size(), 22);
         for (int i = 0; i < 11; ++i) {
@@ -113,9 +119,12 @@ private slots:
     {
         JunkHome::build();
         QList<QPair<QString, qint64>> reports;
-        const QList<JunkGroup> groups = Sweeper::scanJunk([&](const QString& title, qint64 bytes) { reports.append({title, bytes}); });
-        QCOMPARE(ids(groups), (QStringList{"caches", "logs", "state", "xcode", "devcache", "media", "dotcache",
-                                           "archives", "mail", "installers", "trash"}));
+        const QList<JunkGroup> groups = Sweeper::scanJunk([&](const QString& title, qint64 bytes) {
+            reports.append({ title, bytes });
+        });
+        QCOMPARE(ids(groups),
+            (QStringList { "caches", "logs", "state", "xcode", "devcache", "media", "dotcache", "archives", "mail",
+                "installers", "trash" }));
         for (int i = 0; i < groups.size(); ++i) {
             const JunkGroup& g = groups[i];
             QCOMPARE(reports[2 * i + 1], qMakePair(g.title, g.total()));
@@ -134,26 +143,46 @@ private slots:
         QTest::addColumn<QString>("groupId");
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("expected"); // -1 not found, 0 found unselected, 1 found selected
-        QTest::newRow("a cache") << "caches" << "com.example.tool" << 1;
-        QTest::newRow("the system's own cache") << "caches" << "com.apple.Safari" << 0;
-        QTest::newRow("the app's own cache") << "caches" << "com.norvell.Halcyra" << -1;
-        QTest::newRow("a hidden cache") << "caches" << ".hidden" << -1;
-        QTest::newRow("an empty cache") << "caches" << "empty" << -1;
-        QTest::newRow("a log") << "logs" << "app.log" << 1;
-        QTest::newRow("saved state") << "state" << "com.example.savedState" << 1;
-        QTest::newRow("derived data") << "xcode" << "~/Library/Developer/Xcode/DerivedData" << 1;
-        QTest::newRow("device support") << "xcode" << "~/Library/Developer/Xcode/iOS DeviceSupport" << 1;
-        QTest::newRow("npm") << "devcache" << "~/.npm/_cacache" << 1;
-        QTest::newRow("spotify") << "media" << "~/Library/Application Support/Spotify/PersistentCache" << 1;
-        QTest::newRow("a downloaded model") << "dotcache" << "huggingface" << 0;
-        QTest::newRow("an archive") << "archives" << "2026-01-01" << 0;
-        QTest::newRow("a mail attachment") << "mail" << "ABC" << 0;
-        QTest::newRow("an installer, upper case") << "installers" << "setup.DMG" << 0;
-        QTest::newRow("a package") << "installers" << "tool.pkg" << 0;
-        QTest::newRow("a document") << "installers" << "report.PDF" << -1;
-        QTest::newRow("no extension") << "installers" << "notes" << -1;
-        QTest::newRow("in the Trash") << "trash" << "old.txt" << 1;
-        QTest::newRow("hidden in the Trash") << "trash" << ".hidden-in-trash" << 1;
+        QTest::newRow("a cache") << "caches"
+                                 << "com.example.tool" << 1;
+        QTest::newRow("the system's own cache") << "caches"
+                                                << "com.apple.Safari" << 0;
+        QTest::newRow("the app's own cache") << "caches"
+                                             << "com.norvell.Halcyra" << -1;
+        QTest::newRow("a hidden cache") << "caches"
+                                        << ".hidden" << -1;
+        QTest::newRow("an empty cache") << "caches"
+                                        << "empty" << -1;
+        QTest::newRow("a log") << "logs"
+                               << "app.log" << 1;
+        QTest::newRow("saved state") << "state"
+                                     << "com.example.savedState" << 1;
+        QTest::newRow("derived data") << "xcode"
+                                      << "~/Library/Developer/Xcode/DerivedData" << 1;
+        QTest::newRow("device support") << "xcode"
+                                        << "~/Library/Developer/Xcode/iOS DeviceSupport" << 1;
+        QTest::newRow("npm") << "devcache"
+                             << "~/.npm/_cacache" << 1;
+        QTest::newRow("spotify") << "media"
+                                 << "~/Library/Application Support/Spotify/PersistentCache" << 1;
+        QTest::newRow("a downloaded model") << "dotcache"
+                                            << "huggingface" << 0;
+        QTest::newRow("an archive") << "archives"
+                                    << "2026-01-01" << 0;
+        QTest::newRow("a mail attachment") << "mail"
+                                           << "ABC" << 0;
+        QTest::newRow("an installer, upper case") << "installers"
+                                                  << "setup.DMG" << 0;
+        QTest::newRow("a package") << "installers"
+                                   << "tool.pkg" << 0;
+        QTest::newRow("a document") << "installers"
+                                    << "report.PDF" << -1;
+        QTest::newRow("no extension") << "installers"
+                                      << "notes" << -1;
+        QTest::newRow("in the Trash") << "trash"
+                                      << "old.txt" << 1;
+        QTest::newRow("hidden in the Trash") << "trash"
+                                             << ".hidden-in-trash" << 1;
     }
     void whatIsFoundAndPreselected()
     {
@@ -168,8 +197,9 @@ private slots:
 
     void equalSizesKeepTheListingOrder()
     {
-        for (const char* name : {"b-cache", "a-cache", "d-cache", "c-cache"})
-            TestEnv::writeFile(JunkHome::path(QStringLiteral("Library/Caches/") + QLatin1String(name) + QStringLiteral("/x")), "same");
+        for (const char* name : { "b-cache", "a-cache", "d-cache", "c-cache" })
+            TestEnv::writeFile(
+                JunkHome::path(QStringLiteral("Library/Caches/") + QLatin1String(name) + QStringLiteral("/x")), "same");
         QStringList listed;
         for (const FS::Child& child : FS::children(JunkHome::path(QStringLiteral("Library/Caches")), false))
             listed << child.path.section(u'/', -1);
@@ -187,12 +217,13 @@ private slots:
         // The folder's links add nothing of what they point at.
         const qint64 tool = item(caches, QStringLiteral("com.example.tool"))->size;
         QVERIFY(tool < FS::size(JunkHome::path(QStringLiteral("Documents"))));
-        QCOMPARE(tool, FS::size(JunkHome::path(QStringLiteral("Library/Caches/com.example.tool/blob")))
-                           + FS::size(JunkHome::path(QStringLiteral("Library/Caches/com.example.tool/sub/part")))
-                           + FS::size(JunkHome::path(QStringLiteral("Library/Caches/com.example.tool/docs")))
-                           + FS::size(JunkHome::path(QStringLiteral("Library/Caches/com.example.tool/letter")))
-                           + FS::size(JunkHome::path(QStringLiteral("Library/Caches/com.example.tool/dangling"))));
-        for (const char* name : {"link-to-documents", "dangling"}) {
+        QCOMPARE(tool,
+            FS::size(JunkHome::path(QStringLiteral("Library/Caches/com.example.tool/blob")))
+                + FS::size(JunkHome::path(QStringLiteral("Library/Caches/com.example.tool/sub/part")))
+                + FS::size(JunkHome::path(QStringLiteral("Library/Caches/com.example.tool/docs")))
+                + FS::size(JunkHome::path(QStringLiteral("Library/Caches/com.example.tool/letter")))
+                + FS::size(JunkHome::path(QStringLiteral("Library/Caches/com.example.tool/dangling"))));
+        for (const char* name : { "link-to-documents", "dangling" }) {
             const JunkItem* link = item(caches, QLatin1String(name));
             QVERIFY(!link || link->size == FS::size(link->url));
         }
@@ -213,7 +244,7 @@ private slots:
         JunkHome::build();
         const QList<JunkGroup> groups = Sweeper::scanJunk();
         const JunkGroup* caches = group(groups, QStringLiteral("caches"));
-        for (const QString& name : {JunkHome::hostileName(), JunkHome::latin1Name()}) {
+        for (const QString& name : { JunkHome::hostileName(), JunkHome::latin1Name() }) {
             const JunkItem* found = item(caches, name);
             QVERIFY2(found, qPrintable(name));
             QCOMPARE(found->url, JunkHome::path(QStringLiteral("Library/Caches/") + name));
@@ -237,7 +268,7 @@ private slots:
         const QMap<QString, qint64> found = parse(*result);
         QVERIFY(!found.contains(QStringLiteral("logs/app.log")));
         QCOMPARE(found.value(QStringLiteral("caches/com.example.tool")),
-                 FS::size(JunkHome::path(QStringLiteral("Library/Caches/com.example.tool"))) - FS::size(locked));
+            FS::size(JunkHome::path(QStringLiteral("Library/Caches/com.example.tool"))) - FS::size(locked));
         QVERIFY(found.contains(QStringLiteral("installers/setup.DMG")));
     }
 
@@ -261,7 +292,7 @@ private slots:
     {
         JunkHome::build();
         const QString churn = JunkHome::path(QStringLiteral("Library/Caches/churn"));
-        std::atomic<bool> stop{false};
+        std::atomic<bool> stop { false };
         std::thread vandal([&] {
             while (!stop) {
                 for (int i = 0; i < 20; ++i)
