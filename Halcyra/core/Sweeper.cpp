@@ -2,11 +2,10 @@
 
 #include "core/FS.h"
 #include "core/L.h"
+#include "platform/PathCodec.h"
 
 #include <algorithm>
 #include <sys/stat.h>
-
-#include "platform/PathCodec.h"
 
 namespace Sweeper {
 namespace {
