@@ -59,7 +59,13 @@ private slots:
         Defaults::olderSuite()->clear();
         JunkHome::clear();
     }
-    void cleanupTestCase() { JunkHome::clear(); }
+    void cleanupTestCase()
+    {
+        JunkHome::clear();
+        // Qt's sample loader leaks what it holds when the process ends in the middle of a load.
+        for (const QPointer<QSoundEffect>& sound : Sound::live())
+            QTRY_VERIFY(!sound || sound->status() != QSoundEffect::Loading);
+    }
 
     void firstStartWithoutTheOlderSuite()
     {

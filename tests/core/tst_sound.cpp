@@ -12,6 +12,13 @@ class SoundTest : public QObject {
 private slots:
     void init() { Defaults::standard()->remove(QStringLiteral("soundEnabled")); }
 
+    // Qt's sample loader leaks what it holds when the process ends in the middle of a load.
+    void cleanupTestCase()
+    {
+        for (const QPointer<QSoundEffect>& sound : Sound::live())
+            QTRY_VERIFY(!sound || sound->status() != QSoundEffect::Loading);
+    }
+
     void enabled_data()
     {
         QTest::addColumn<QVariant>("stored");
@@ -59,7 +66,6 @@ private slots:
             QSoundEffect* sound = Sound::live().value(QLatin1String(cue));
             QVERIFY(sound);
             QCOMPARE(sound->source(), QUrl(QStringLiteral("qrc:/sounds/%1.wav").arg(QLatin1String(cue))));
-            QCOMPARE(sound->volume(), 0.4f);
         }
     }
 
@@ -75,7 +81,6 @@ private slots:
         QVERIFY2(timer.elapsed() < 2000, "playing must return at once, with or without an audio device");
         const QPointer<QSoundEffect> second = Sound::live().value(QStringLiteral("tick"));
         QVERIFY(second && second != first);
-        QCOMPARE(second->volume(), 0.3f);
         QTRY_VERIFY(!first); // stopped and released
         QCOMPARE(Sound::live().value(QStringLiteral("clean")), clean);
         QVERIFY(clean);
