@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include <array>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -82,6 +83,32 @@ bool canList(const QString& path)
         return false;
     ::closedir(dir);
     return true;
+}
+
+// Removes `name` in the open folder `dirFd` without following it if it is a link: a
+// folder is opened relative to its parent with O_NOFOLLOW, so one swapped for a link
+// while we work is never entered.
+bool removeAt(int dirFd, const char* name)
+{
+    struct stat st {};
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(dirFd, name, 0) == 0 || errno == ENOENT;
+    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        DIR* dir = ::fdopendir(fd);
+        if (!dir) {
+            ::close(fd);
+        } else {
+            while (const dirent* entry = ::readdir(dir)) {
+                if (!isDotOrDotDot(entry->d_name))
+                    removeAt(::dirfd(dir), entry->d_name);
+            }
+            ::closedir(dir);
+        }
+    }
+    return ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 || errno == ENOENT;
 }
 
 } // namespace
@@ -211,6 +238,32 @@ void openFullDiskAccessSettings()
 void relaunch()
 {
     Platform::relaunch();
+}
+
+bool exists(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(Platform::encodePath(path).constData(), &st) == 0;
+}
+
+bool removeTree(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    const qsizetype slash = clean.lastIndexOf(u'/');
+    const QString name = clean.mid(slash + 1);
+    if (slash < 0 || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return false;
+    const QString parent = slash == 0 ? QStringLiteral("/") : clean.left(slash);
+    const int parentFd = ::open(Platform::encodePath(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
+        return false;
+    const QByteArray leaf = Platform::encodePath(name);
+    struct stat st {};
+    // Nothing to delete is a failure, as for any file manager.
+    const bool removed = ::fstatat(parentFd, leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
+                         && removeAt(parentFd, leaf.constData());
+    ::close(parentFd);
+    return removed;
 }
 
 DiskTotals disk()

@@ -49,6 +49,14 @@ void openFullDiskAccessSettings();
 // Starts the app again: a detached shell waits 0.7 s and opens it, and this run quits.
 void relaunch();
 
+// True when anything is there, a dangling link included (the link itself is asked).
+bool exists(const QString& path);
+
+// Deletes the item for good: a file or a link is unlinked (never what a link points at),
+// a folder is emptied and removed without entering any link inside it. What can be
+// removed is, even when a part cannot. True when the item was there and nothing is left of it.
+[[nodiscard]] bool removeTree(const QString& path);
+
 struct DiskTotals {
     qint64 total = 0;
     qint64 free = 0;

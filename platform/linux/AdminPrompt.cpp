@@ -1,0 +1,19 @@
+#include "platform/AdminPrompt.h"
+
+namespace Platform {
+
+ProcessRequest adminRequest(const QByteArray& command, const QString&)
+{
+    // pkexec asks through the desktop's polkit agent and runs the shell as root; the
+    // command stays one argument, so nothing in it is read twice.
+    return { QByteArrayLiteral("/usr/bin/pkexec"), { QByteArrayLiteral("/bin/sh"), QByteArrayLiteral("-c"), command },
+        false };
+}
+
+bool adminPromptDismissed(const ProcessResult& result)
+{
+    // pkexec's status when the user dismissed the prompt or was not authorised.
+    return result.started && result.exitStatus == 126;
+}
+
+} // namespace Platform

@@ -1,0 +1,181 @@
+#include "platform/Process.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+extern char** environ;
+
+namespace Platform {
+namespace {
+
+QMutex runnerLock;
+ProcessRunner installedRunner;
+
+// One end of a pipe, closed when it goes out of scope.
+class Fd {
+public:
+    Fd() = default;
+    explicit Fd(int fd)
+        : m_fd(fd)
+    { }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() { reset(); }
+    int get() const { return m_fd; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = fd;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+struct Pipe {
+    Fd read;
+    Fd write;
+    bool open()
+    {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0)
+            return false;
+        read.reset(ends[0]);
+        write.reset(ends[1]);
+        return true;
+    }
+};
+
+class FileActions {
+public:
+    FileActions() { m_ok = ::posix_spawn_file_actions_init(&m_actions) == 0; }
+    FileActions(const FileActions&) = delete;
+    FileActions& operator=(const FileActions&) = delete;
+    ~FileActions()
+    {
+        if (m_ok)
+            ::posix_spawn_file_actions_destroy(&m_actions);
+    }
+    bool ok() const { return m_ok; }
+    posix_spawn_file_actions_t* get() { return &m_actions; }
+
+private:
+    posix_spawn_file_actions_t m_actions;
+    bool m_ok = false;
+};
+
+ProcessResult startFailure(int error)
+{
+    ProcessResult result;
+    result.startError = QString::fromLocal8Bit(::strerror(error));
+    return result;
+}
+
+// Reads both pipes to their ends, whichever has data first.
+void drain(int outFd, int errFd, QByteArray& out, QByteArray& err)
+{
+    pollfd fds[2] = { { outFd, POLLIN, 0 }, { errFd, POLLIN, 0 } };
+    QByteArray* sinks[2] = { &out, &err };
+    char buffer[65536];
+    int open = errFd >= 0 ? 2 : 1;
+    while (open > 0) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                sinks[i]->append(buffer, n);
+            } else if (n == 0 || errno != EINTR) {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+}
+
+int waitFor(pid_t child)
+{
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+ProcessResult spawnProcess(const ProcessRequest& request)
+{
+    Pipe out;
+    Pipe err;
+    if (!out.open() || (!request.mergeErrors && !err.open()))
+        return startFailure(errno);
+    FileActions actions;
+    if (!actions.ok())
+        return startFailure(ENOMEM);
+    const int errWrite = request.mergeErrors ? out.write.get() : err.write.get();
+    ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    ::posix_spawn_file_actions_adddup2(actions.get(), out.write.get(), STDOUT_FILENO);
+    ::posix_spawn_file_actions_adddup2(actions.get(), errWrite, STDERR_FILENO);
+
+    // The argv points into byte arrays that live until the spawn has returned.
+    QList<QByteArray> storage;
+    storage.reserve(request.arguments.size() + 1);
+    storage.append(request.program);
+    storage.append(request.arguments);
+    std::vector<char*> argv;
+    argv.reserve(size_t(storage.size()) + 1);
+    for (QByteArray& item : storage)
+        argv.push_back(item.data());
+    argv.push_back(nullptr);
+
+    pid_t child = -1;
+    const int spawned
+        = ::posix_spawn(&child, request.program.constData(), actions.get(), nullptr, argv.data(), environ);
+    if (spawned != 0)
+        return startFailure(spawned);
+    out.write.reset();
+    err.write.reset();
+
+    ProcessResult result;
+    result.started = true;
+    drain(out.read.get(), request.mergeErrors ? -1 : err.read.get(), result.out, result.err);
+    result.exitStatus = waitFor(child);
+    return result;
+}
+
+ProcessResult runProcess(const ProcessRequest& request)
+{
+    ProcessRunner runner;
+    {
+        const QMutexLocker locker(&runnerLock);
+        runner = installedRunner;
+    }
+    return runner ? runner(request) : spawnProcess(request);
+}
+
+ProcessRunner setProcessRunner(ProcessRunner runner)
+{
+    const QMutexLocker locker(&runnerLock);
+    std::swap(installedRunner, runner);
+    return runner;
+}
+
+} // namespace Platform

@@ -1,0 +1,292 @@
+#include "TestEnv.h"
+
+#include "JunkHome.h"
+
+#include "core/AppState.h"
+#include "core/Cleaner.h"
+#include "core/Defaults.h"
+#include "core/L.h"
+#include "core/Sound.h"
+#include "core/Sweeper.h"
+#include "platform/Process.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QSoundEffect>
+
+namespace {
+
+const QString totalFreedKey = QStringLiteral("totalFreed");
+const QString lastCleanKey = QStringLiteral("lastClean");
+
+JunkGroup groupOf(const QString& id, QList<JunkItem> items)
+{
+    JunkGroup g;
+    g.id = id;
+    g.items = std::move(items);
+    return g;
+}
+
+// Dismisses every administrator prompt; other commands run.
+class NoAdmin {
+public:
+    NoAdmin()
+    {
+        m_previous = Platform::setProcessRunner([](const Platform::ProcessRequest& request) {
+            if (request.program != "/usr/bin/pkexec")
+                return Platform::spawnProcess(request);
+            Platform::ProcessResult dismissed;
+            dismissed.started = true;
+            dismissed.exitStatus = 126;
+            return dismissed;
+        });
+    }
+    ~NoAdmin() { Platform::setProcessRunner(m_previous); }
+
+private:
+    Platform::ProcessRunner m_previous;
+};
+
+} // namespace
+
+class AppStateTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Defaults::standard()->clear();
+        Defaults::olderSuite()->clear();
+        JunkHome::clear();
+    }
+    void cleanupTestCase()
+    {
+        JunkHome::clear();
+        // Qt's sample loader leaks what it holds when the process ends in the middle of a load.
+        for (const QPointer<QSoundEffect>& sound : Sound::live())
+            QTRY_VERIFY(!sound || sound->status() != QSoundEffect::Loading);
+    }
+
+    void firstStartWithoutTheOlderSuite()
+    {
+        AppState state;
+        QCOMPARE(state.totalFreed(), qint64(0));
+        QVERIFY(Defaults::standard()->allKeys().isEmpty());
+        QCOMPARE(state.section(), AppSection::overview);
+        QCOMPARE(state.largeMin(), qint64(500000000));
+        QVERIFY(!state.message() && !state.busy() && !state.celebrate());
+        QVERIFY(state.largeFlag() && !state.largeFlag()->cancelled);
+    }
+
+    void takesTheTotalOverOnce()
+    {
+        const QDateTime when = QDateTime::fromString(QStringLiteral("2025-03-01T10:00:00.000Z"), Qt::ISODateWithMs);
+        Defaults::olderSuite()->setValue(totalFreedKey, 5000000);
+        Defaults::setLastClean(*Defaults::olderSuite(), when);
+        QCOMPARE(AppState().totalFreed(), qint64(5000000));
+        QCOMPARE(Defaults::lastClean(*Defaults::standard()), when);
+
+        Defaults::olderSuite()->setValue(totalFreedKey, 9000000);
+        Defaults::olderSuite()->setValue(lastCleanKey, QStringLiteral("later"));
+        QCOMPARE(AppState().totalFreed(), qint64(5000000));
+        QCOMPARE(Defaults::lastClean(*Defaults::standard()), when);
+    }
+
+    void aZeroTotalCopiesOnlyTheDateUntilSomethingIsFreed()
+    {
+        Defaults::olderSuite()->setValue(totalFreedKey, 0);
+        Defaults::olderSuite()->setValue(lastCleanKey, QStringLiteral("2025-03-01T10:00:00.000Z"));
+        QCOMPARE(AppState().totalFreed(), qint64(0));
+        QVERIFY(!Defaults::standard()->contains(totalFreedKey));
+        QVERIFY(Defaults::lastClean(*Defaults::standard()));
+
+        // Copied again at every start…
+        Defaults::olderSuite()->setValue(lastCleanKey, QStringLiteral("not a date"));
+        AppState state;
+        QVERIFY(!Defaults::lastClean(*Defaults::standard()));
+        // …until something writes the total, even 0.
+        state.addFreed(0);
+        QCOMPARE(state.totalFreed(), qint64(0));
+        QVERIFY(Defaults::standard()->contains(totalFreedKey));
+        Defaults::olderSuite()->setValue(totalFreedKey, 7);
+        QCOMPARE(AppState().totalFreed(), qint64(0));
+    }
+
+    void anExistingTotalIgnoresTheOlderSuite()
+    {
+        Defaults::standard()->setValue(totalFreedKey, 42);
+        Defaults::olderSuite()->setValue(totalFreedKey, 99999);
+        Defaults::olderSuite()->setValue(lastCleanKey, QStringLiteral("2025-03-01T10:00:00.000Z"));
+        QCOMPARE(AppState().totalFreed(), qint64(42));
+        QVERIFY(!Defaults::standard()->contains(lastCleanKey));
+    }
+
+    void addFreedAddsAndStores()
+    {
+        AppState state;
+        QSignalSpy changed(&state, &AppState::totalFreedChanged);
+        state.addFreed(1500);
+        state.addFreed(500);
+        QCOMPARE(state.totalFreed(), qint64(2000));
+        QCOMPARE(Defaults::standard()->value(totalFreedKey).toLongLong(), qint64(2000));
+        QCOMPARE(changed.size(), 2);
+    }
+
+    void lastCleanHasOneStoredForm()
+    {
+        auto settings = Defaults::standard();
+        const QDateTime when(QDate(2026, 12, 16), QTime(9, 47, 53, 123), Qt::UTC);
+        Defaults::setLastClean(*settings, when);
+        QCOMPARE(settings->value(lastCleanKey).toString(), QStringLiteral("2026-12-16T09:47:53.123Z"));
+        QCOMPARE(Defaults::lastClean(*settings), when);
+        settings->setValue(lastCleanKey, when);
+        QCOMPARE(Defaults::lastClean(*settings), when);
+        settings->setValue(lastCleanKey, 12);
+        QVERIFY(!Defaults::lastClean(*settings));
+    }
+
+    void derivedValues()
+    {
+        AppState state;
+        QCOMPARE(state.nebulaDensity(), 0.5);
+        QVERIFY(!state.trashWillEmpty());
+        state.setJunkGroups({ groupOf(QStringLiteral("trash"),
+                                  { JunkItem(QStringLiteral("/t"), QStringLiteral("t"), 3000000000, false) }),
+            groupOf(
+                QStringLiteral("caches"), { JunkItem(QStringLiteral("/c"), QStringLiteral("c"), 1500000000, true) }) });
+        QCOMPARE(state.junkSelectedTotal(), qint64(1500000000));
+        QVERIFY(!state.trashWillEmpty());
+        state.setJunkScanned(true);
+        QCOMPARE(state.nebulaDensity(), 0.18);
+        AppState::JunkGroups groups = state.junkGroups();
+        groups[1].items[0].selected = false;
+        state.setJunkGroups(groups);
+        QCOMPARE(state.nebulaDensity(), 0.08);
+        groups[0].items[0].selected = true;
+        state.setJunkGroups(groups);
+        QVERIFY(state.trashWillEmpty());
+        QCOMPARE(state.junkSelectedTotal(), qint64(3000000000));
+    }
+
+    void scanning()
+    {
+        JunkHome::build();
+        AppState state;
+        QStringList titles;
+        QList<qint64> live;
+        QStringList order;
+        connect(&state, &AppState::junkCurrentChanged, this, [&] { titles << state.junkCurrent(); });
+        connect(&state, &AppState::junkLiveChanged, this, [&] { live << state.junkLive(); });
+        connect(&state, &AppState::junkGroupsChanged, this, [&] { order << QStringLiteral("groups"); });
+        connect(&state, &AppState::junkScanningChanged, this,
+            [&] { order << QStringLiteral("scanning=%1").arg(state.junkScanning()); });
+        connect(&state, &AppState::junkScannedChanged, this, [&] { order << QStringLiteral("scanned"); });
+
+        state.scanJunk();
+        QVERIFY(state.junkScanning());
+        QCOMPARE(state.nebulaDensity(), 0.25);
+        QCOMPARE(state.junkLive(), qint64(0));
+        QVERIFY(Sound::live().value(QStringLiteral("scan_start")));
+        const QPointer<QSoundEffect> start = Sound::live().value(QStringLiteral("scan_start"));
+        state.scanJunk(); // ignored while one runs
+        QCOMPARE(Sound::live().value(QStringLiteral("scan_start")), start);
+        QCOMPARE(titles, QStringList { QString() });
+
+        QTRY_VERIFY_WITH_TIMEOUT(state.junkScanned(), 20000);
+        QCOMPARE(order, (QStringList { "scanning=1", "groups", "scanning=0", "scanned" }));
+        QVERIFY(Sound::live().value(QStringLiteral("scan_done")));
+
+        QStringList expectedTitles { QString() };
+        for (const JunkRule& rule : Sweeper::rules())
+            expectedTitles << rule.title << rule.title;
+        QCOMPARE(titles, expectedTitles);
+        qint64 total = 0;
+        for (const JunkGroup& g : state.junkGroups())
+            total += g.total();
+        QCOMPARE(state.junkLive(), total);
+        QCOMPARE(live.size(), 1 + state.junkGroups().size());
+        QCOMPARE(state.junkGroups().size(), 11);
+    }
+
+    void cleaningNothingStillRuns()
+    {
+        AppState state;
+        state.setMessage(QStringLiteral("earlier"));
+        const QString vanished = JunkHome::path(QStringLiteral("Library/Caches/vanished"));
+        state.setJunkGroups(
+            { groupOf(QStringLiteral("caches"), { JunkItem(vanished, QStringLiteral("vanished"), 10, false) }) });
+        QSignalSpy busy(&state, &AppState::busyChanged);
+        state.cleanJunk();
+        QVERIFY(state.busy());
+        QTRY_VERIFY(!state.busy());
+        QCOMPARE(busy.size(), 2);
+        QCOMPARE(Defaults::standard()->value(totalFreedKey).toLongLong(), qint64(0));
+        QVERIFY(!state.celebrate());
+        QCOMPARE(state.message(), QStringLiteral("earlier"));
+        QTRY_VERIFY(state.junkGroups().isEmpty()); // pruned: the file is gone
+        QVERIFY(!Defaults::standard()->contains(lastCleanKey));
+    }
+
+    void cleaningTheSelection()
+    {
+        JunkHome::build();
+        NoAdmin noAdmin;
+        AppState state;
+        state.setMessage(QStringLiteral("earlier"));
+        state.addFreed(100);
+        QList<JunkGroup> groups = Sweeper::scanJunk();
+        JunkItem dangling(
+            JunkHome::path(QStringLiteral("Library/Caches/dangling")), QStringLiteral("dangling"), 1, false);
+        groups[0].items.append(dangling);
+        qint64 freed = 0, trashed = 0;
+        for (JunkGroup& g : groups) {
+            for (JunkItem& i : g.items) {
+                i.selected = g.id == QLatin1String("caches") ? i.name == QLatin1String("com.example.tool")
+                                                             : g.id != QLatin1String("dotcache");
+                if (i.selected)
+                    (g.permanent ? freed : trashed) += i.size;
+            }
+        }
+        state.setJunkGroups(groups);
+        bool done = false;
+        state.perform({}, [&] { done = true; }); // a second run works on its own list
+        state.cleanJunk();
+        QTRY_VERIFY_WITH_TIMEOUT(!state.busy() && done, 20000);
+        QTRY_COMPARE(state.totalFreed(), 100 + freed);
+
+        QCOMPARE(Defaults::standard()->value(totalFreedKey).toLongLong(), 100 + freed);
+        QCOMPARE(state.celebrate(), (AppState::Celebration { freed, trashed }));
+        QVERIFY(Defaults::lastClean(*Defaults::standard()));
+        QVERIFY(Sound::live().value(QStringLiteral("clean")));
+        QCOMPARE(state.message(), QStringLiteral("earlier"));
+        QStringList left;
+        for (const JunkGroup& g : state.junkGroups()) {
+            for (const JunkItem& i : g.items)
+                left << g.id + u'/' + i.name;
+        }
+        // The unselected remain, a dangling link among them: it still exists.
+        QStringList expected { "caches/com.apple.Safari", "caches/dangling", "caches/" + JunkHome::latin1Name(),
+            "caches/" + JunkHome::hostileName(), "dotcache/huggingface", "dotcache/pip" };
+        left.sort();
+        expected.sort();
+        QCOMPARE(left, expected);
+        QVERIFY(FS::exists(JunkHome::path(QStringLiteral("Documents/precious/letter.txt"))));
+    }
+
+    void failuresBecomeOneMessage()
+    {
+        AppState state;
+        state.setMessage(QStringLiteral("earlier"));
+        QSignalSpy messages(&state, &AppState::messageChanged);
+        const QString gone = JunkHome::path(QStringLiteral("Downloads/gone.dmg"));
+        bool done = false;
+        state.perform({ { gone, false, 10 } }, [&] { done = true; });
+        QTRY_VERIFY(done);
+        QCOMPARE(state.message(), Cleaner::failureMessage({ QStringLiteral("gone.dmg") }));
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(!state.celebrate());
+    }
+};
+
+HALCYRA_TEST_MAIN_GUI(AppStateTest)
+#include "tst_appstate.moc"

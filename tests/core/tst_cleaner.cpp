@@ -1,0 +1,323 @@
+#include "TestEnv.h"
+
+#include "JunkHome.h"
+
+#include "core/Cleaner.h"
+#include "core/FS.h"
+#include "core/L.h"
+#include "core/Shell.h"
+#include "platform/PathCodec.h"
+#include "platform/Process.h"
+#include "platform/SystemPaths.h"
+#include "platform/Trash.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString home(const QString& relative)
+{
+    return JunkHome::path(relative);
+}
+
+QString trash()
+{
+    return Platform::trashFilesFolder();
+}
+
+// Every administrator command, recorded; `grant` runs it as this user instead of asking.
+class AdminRecorder {
+public:
+    explicit AdminRecorder(bool grant)
+    {
+        m_previous = Platform::setProcessRunner([this, grant](const Platform::ProcessRequest& request) {
+            if (request.program != "/usr/bin/pkexec")
+                return Platform::spawnProcess(request);
+            commands.append(request.arguments.value(2));
+            if (grant)
+                return Platform::spawnProcess({ request.arguments[0], request.arguments.mid(1), false });
+            Platform::ProcessResult dismissed;
+            dismissed.started = true;
+            dismissed.exitStatus = 126;
+            return dismissed;
+        });
+    }
+    ~AdminRecorder() { Platform::setProcessRunner(m_previous); }
+    QList<QByteArray> commands;
+
+private:
+    Platform::ProcessRunner m_previous;
+};
+
+QString failureText(int count, const QString& names)
+{
+    return LF("%ld itens não puderam ser removidos (em uso ou protegidos pelo sistema): ", count) + names;
+}
+
+int owner(const QString& path)
+{
+    struct stat st { };
+    return ::lstat(Platform::encodePath(path).constData(), &st) == 0 ? int(st.st_uid) : -1;
+}
+
+} // namespace
+
+class CleanerTest : public QObject {
+    Q_OBJECT
+
+    QString scratch;
+
+private slots:
+    void init()
+    {
+        JunkHome::build();
+        scratch = TestEnv::root() + QStringLiteral("/scratch");
+        TestEnv::removeTree(scratch);
+        QDir().mkpath(scratch);
+        TestEnv::removeTree(TestEnv::systemRoot());
+        QDir().mkpath(TestEnv::systemRoot());
+    }
+    void cleanupTestCase() { JunkHome::clear(); }
+
+    void retryTarget_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("target"); // empty: never retried
+        QTest::newRow("a cache") << home("Library/Caches/x") << home("Library/Caches/x");
+        QTest::newRow("a link itself is the target")
+            << home("Library/Caches/link-to-documents") << home("Library/Caches/link-to-documents");
+        QTest::newRow("in the Trash") << trash() + "/old" << trash() + "/old";
+        QTest::newRow("an application") << Platform::systemPath("/Applications/Example.app")
+                                        << Platform::systemPath("/Applications/Example.app");
+        QTest::newRow("the user's application") << home("Applications/Tool.app") << home("Applications/Tool.app");
+        QTest::newRow("a system cache") << Platform::systemPath("/Library/Caches/x") << "";
+        QTest::newRow("outside") << "/usr/local/x"
+                                 << "";
+        QTest::newRow("the Library itself") << home("Library") << "";
+        QTest::newRow("dot-dot") << home("Library/Caches/../Caches/x") << "";
+        QTest::newRow("dot-dot out") << home("Library/../../../etc/x") << "";
+        QTest::newRow("through a link out of the Library") << home("Library/X/victim") << "";
+        QTest::newRow("through a link into the Library")
+            << home("Documents/lib-link/Caches/y") << home("Library/Caches/y");
+        QTest::newRow("relative") << "Library/Caches/x"
+                                  << "";
+        QTest::newRow("parent missing") << home("Library/Nothing/here/x") << "";
+    }
+    void retryTarget()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, target);
+        QDir().mkpath(home("Applications"));
+        QDir().mkpath(trash());
+        QDir().mkpath(Platform::systemPath("/Applications"));
+        QDir().mkpath(Platform::systemPath("/Library/Caches"));
+        QDir().mkpath(scratch + "/syslib");
+        QVERIFY(QFile::link(scratch + "/syslib", home("Library/X")));
+        QVERIFY(QFile::link(home("Library"), home("Documents/lib-link")));
+        const auto found = Cleaner::retryTarget(path, Cleaner::currentPlaces().prefixes);
+        QCOMPARE(found.value_or(QString()), target);
+    }
+
+    void commandLines()
+    {
+        const QString cache = QStringLiteral("/Users/user/Library/Caches/x");
+        const QString log = QStringLiteral("/Users/user/Library/Logs/y.log");
+        const QString d
+            = Cleaner::trashDestination(QStringLiteral("/Users/user/.Trash"), QStringLiteral("y.log"), 1700000000, 0);
+        QCOMPARE(d, QStringLiteral("/Users/user/.Trash/y.log 1700000000-0"));
+        QCOMPARE(Cleaner::trashDestination(QStringLiteral("/T"), QStringLiteral("y.log"), 1700000000, 1),
+            QStringLiteral("/T/y.log 1700000000-1"));
+        QCOMPARE(Cleaner::removeLine(cache, Platform::Host::MacOS),
+            QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/Users/user/Library/Caches/x' 2>/dev/null; "
+                           "/bin/rm -rf '/Users/user/Library/Caches/x'"));
+        QCOMPARE(Cleaner::trashLine(log, d, 501, Platform::Host::MacOS),
+            QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/Users/user/Library/Logs/y.log' 2>/dev/null; "
+                           "/bin/mv -n '/Users/user/Library/Logs/y.log' '/Users/user/.Trash/y.log 1700000000-0' && "
+                           "/usr/sbin/chown -R -h 501 '/Users/user/.Trash/y.log 1700000000-0'"));
+        QCOMPARE(Cleaner::removeLine(cache, Platform::Host::Linux), Cleaner::removeLine(cache, Platform::Host::MacOS));
+        QCOMPARE(Cleaner::trashLine(log, d, 501, Platform::Host::Linux),
+            QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/Users/user/Library/Logs/y.log' 2>/dev/null; "
+                           "/bin/mv -n -T '/Users/user/Library/Logs/y.log' '/Users/user/.Trash/y.log 1700000000-0' && "
+                           "/bin/chown -R -h 501 '/Users/user/.Trash/y.log 1700000000-0'"));
+        QCOMPARE(Cleaner::removeLine(QStringLiteral("/a/it's"), Platform::Host::Linux),
+            QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/a/it'\\''s' 2>/dev/null; /bin/rm -rf '/a/it'\\''s'"));
+    }
+
+    void nothingToDo()
+    {
+        AdminRecorder admin(true);
+        const Cleaner::Outcome outcome = Cleaner::clean({});
+        QCOMPARE(outcome.freed, qint64(0));
+        QCOMPARE(outcome.trashed, qint64(0));
+        QVERIFY(outcome.failureNames.isEmpty());
+        QVERIFY(admin.commands.isEmpty());
+    }
+
+    void deletingNeverFollowsLinks()
+    {
+        AdminRecorder admin(true);
+        const auto before = JunkHome::snapshot(TestEnv::home());
+        const QStringList chosen { home("Library/Caches/com.example.tool"), home("Library/Caches/link-to-documents"),
+            home("Library/Caches/dangling"), home(".cache/precious-link"),
+            home("Library/Caches/") + JunkHome::hostileName(), home("Library/Caches/") + JunkHome::latin1Name() };
+        QList<Cleaner::Entry> entries;
+        qint64 sizes = 0;
+        for (const QString& path : chosen) {
+            entries.append({ path, true, FS::size(path) + 1 });
+            sizes += FS::size(path) + 1;
+        }
+        const Cleaner::Outcome outcome = Cleaner::clean(entries);
+        QVERIFY2(outcome.failureNames.isEmpty(), qPrintable(outcome.failureNames.join(u',')));
+        QCOMPARE(outcome.freed, sizes);
+        QCOMPARE(outcome.trashed, qint64(0));
+        QVERIFY(admin.commands.isEmpty());
+        for (const QString& path : chosen)
+            QVERIFY2(!FS::exists(path), qPrintable(path));
+        const QStringList changes = JunkHome::changesBesides(before, JunkHome::snapshot(TestEnv::home()), chosen);
+        QVERIFY2(changes.isEmpty(), qPrintable(changes.join(u'\n')));
+        QVERIFY(!FS::exists(home("Library/Caches/pwned")) && !FS::exists(QDir::currentPath() + "/pwned"));
+    }
+
+    void trashingMovesLinksAsLinks()
+    {
+        const auto before = JunkHome::snapshot(TestEnv::home());
+        const QStringList chosen { home("Downloads/setup.DMG"), home("Library/Caches/link-to-documents"),
+            home("Library/Caches/") + JunkHome::hostileName() };
+        const Cleaner::Outcome outcome
+            = Cleaner::clean({ { chosen[0], false, 100 }, { chosen[1], false, 10 }, { chosen[2], false, 1 } });
+        QVERIFY(outcome.failureNames.isEmpty());
+        QCOMPARE(outcome.trashed, qint64(111));
+        QCOMPARE(outcome.freed, qint64(0));
+        QVERIFY(QFileInfo(trash() + "/link-to-documents").isSymLink());
+        QVERIFY(FS::exists(trash() + u'/' + JunkHome::hostileName() + "/data"));
+        const QStringList changes = JunkHome::changesBesides(
+            before, JunkHome::snapshot(TestEnv::home()), chosen + QStringList { home(".local/share/Trash") });
+        QVERIFY2(changes.isEmpty(), qPrintable(changes.join(u'\n')));
+    }
+
+    void aFailedTrashInTheTrashIsDeletedAndCountsAsFreed()
+    {
+        const auto moved = Platform::moveToTrash(home("Downloads/notes"));
+        QVERIFY(moved);
+        const QString info = Platform::trashInfoFolder() + "/notes.trashinfo";
+        QVERIFY(FS::exists(info));
+        AdminRecorder admin(true);
+        const Cleaner::Outcome outcome = Cleaner::clean({ { *moved, false, 4096 } });
+        QCOMPARE(admin.commands, QList<QByteArray> { Platform::encodePath(Cleaner::removeLine(*moved)) });
+        QCOMPARE(outcome.freed, qint64(4096));
+        QCOMPARE(outcome.trashed, qint64(0));
+        QVERIFY(outcome.failureNames.isEmpty());
+        QVERIFY(!FS::exists(*moved));
+        QVERIFY(!FS::exists(info));
+    }
+
+    void failureMessages_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("one") << 1 << "gone-1";
+        QTest::newRow("six") << 6 << "gone-1, gone-2, gone-3, gone-4, gone-5, gone-6";
+        QTest::newRow("seven") << 7 << "gone-1, gone-2, gone-3, gone-4, gone-5, gone-6…";
+    }
+    void failureMessages()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, names);
+        AdminRecorder admin(true);
+        QList<Cleaner::Entry> entries;
+        for (int i = 1; i <= count; ++i)
+            entries.append({ scratch + QStringLiteral("/gone-%1").arg(i), i % 2 == 0, 10 });
+        const Cleaner::Outcome outcome = Cleaner::clean(entries);
+        QVERIFY(admin.commands.isEmpty()); // outside every place a retry may act in
+        QCOMPARE(outcome.failureNames.size(), count);
+        QCOMPARE(Cleaner::failureMessage(outcome.failureNames), failureText(count, names));
+    }
+
+    void theAdministratorRetryActsOnlyOnResolvedPlaces()
+    {
+        // The user owns one cache, holding a folder the user cannot open; root owns the rest.
+        const QString mine = home("Library/Caches/mine");
+        TestEnv::writeFile(mine + "/a/file", QByteArray(5000, 'a'));
+        TestEnv::writeFile(mine + "/locked/file", QByteArray(5000, 'l'));
+        for (const QString& path : { mine, mine + "/a", mine + "/a/file" })
+            QVERIFY(::lchown(Platform::encodePath(path).constData(), 65534, 65534) == 0);
+        ::chmod(Platform::encodePath(mine + "/locked").constData(), 0700);
+        // A link that makes a system folder look like part of the Library.
+        TestEnv::writeFile(scratch + "/syslib/victim", "system file");
+        QVERIFY(QFile::link(scratch + "/syslib", home("Library/X")));
+        TestEnv::writeFile(Platform::systemPath("/Library/Caches/sys/file"), "system cache");
+        QDir().mkpath(trash());
+
+        const QStringList entryPaths { home("Library/Caches/com.example.tool"), home("Library/Logs/app.log"),
+            home("Library/X/victim"), home("Library/Caches/link-to-documents"),
+            home("Library/Caches/") + JunkHome::hostileName(), home("Library/Caches/") + JunkHome::latin1Name(),
+            home("Library/../Library/Caches/com.apple.Safari"), Platform::systemPath("/Library/Caches/sys"), mine };
+        const QList<bool> permanent { true, false, true, true, true, false, true, true, true };
+        QList<Cleaner::Entry> entries;
+        for (int i = 0; i < entryPaths.size(); ++i)
+            entries.append({ entryPaths[i], permanent[i], 1000 + i });
+        const auto before = JunkHome::snapshot(TestEnv::root());
+
+        AdminRecorder admin(false);
+        const auto result = TestEnv::asUnprivileged([&] {
+            const Cleaner::Outcome outcome = Cleaner::clean(entries);
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << admin.commands << outcome.failureNames << outcome.freed << outcome.trashed;
+            return bytes;
+        });
+        QVERIFY(result.has_value());
+        QList<QByteArray> commands;
+        QStringList failures;
+        qint64 freed = -1, trashed = -1;
+        QDataStream in(*result);
+        in >> commands >> failures >> freed >> trashed;
+
+        // The dismissed prompt leaves everything where it was, but the user's own part.
+        QStringList names;
+        for (const QString& path : entryPaths)
+            names << path.section(u'/', -1);
+        QCOMPARE(failures, names);
+        QCOMPARE(freed + trashed, qint64(0));
+        QVERIFY(!FS::exists(mine + "/a"));
+        QVERIFY(FS::exists(mine + "/locked/file"));
+
+        QCOMPARE(commands.size(), 1);
+        const QString command = Platform::decodePath(commands[0]);
+        // (A regular expression would refuse the subject: it is not valid UTF-16.)
+        const qsizetype at = command.indexOf(QStringLiteral("app.log ")) + 8;
+        const QString s = command.mid(at, command.indexOf(u'-', at) - at);
+        QVERIFY2(!s.isEmpty(), qPrintable(command));
+        // Numbered among all the retried entries.
+        const QString logInTrash = trash() + "/app.log " + s + "-1";
+        const QString latinInTrash = trash() + u'/' + JunkHome::latin1Name() + u' ' + s + "-4";
+        const QStringList lines { Cleaner::removeLine(entryPaths[0]),
+            Cleaner::trashLine(entryPaths[1], logInTrash, 65534), Cleaner::removeLine(entryPaths[3]),
+            Cleaner::removeLine(entryPaths[4]), Cleaner::trashLine(entryPaths[5], latinInTrash, 65534),
+            Cleaner::removeLine(mine) };
+        QCOMPARE(command, lines.join(QStringLiteral("; ")));
+
+        // Now grant it: run exactly that line as the administrator would.
+        const Platform::ProcessResult run = Platform::spawnProcess({ "/bin/sh", { "-c", commands[0] }, false });
+        QVERIFY(run.started);
+        const QStringList acted { entryPaths[0], entryPaths[1], entryPaths[3], entryPaths[4], entryPaths[5], mine,
+            logInTrash, latinInTrash };
+        for (int i : { 0, 1, 3, 4, 5, 8 })
+            QVERIFY2(!FS::exists(entryPaths[i]), qPrintable(entryPaths[i]));
+        QVERIFY(FS::exists(logInTrash) && FS::exists(latinInTrash + "/data"));
+        QCOMPARE(owner(logInTrash), 65534);
+        QCOMPARE(owner(latinInTrash + "/data"), 65534);
+        QVERIFY(FS::exists(scratch + "/syslib/victim"));
+        QVERIFY(FS::exists(home("Documents/precious/letter.txt")));
+        const QStringList changes = JunkHome::changesBesides(before, JunkHome::snapshot(TestEnv::root()), acted);
+        QVERIFY2(changes.isEmpty(), qPrintable(changes.join(u'\n')));
+    }
+};
+
+HALCYRA_TEST_MAIN_CORE(CleanerTest)
+#include "tst_cleaner.moc"

@@ -1,0 +1,224 @@
+#include "TestEnv.h"
+
+#include "core/FS.h"
+#include "core/L.h"
+#include "core/Shell.h"
+#include "platform/PathCodec.h"
+#include "platform/Process.h"
+
+#include <QDir>
+
+#include <sys/stat.h>
+
+namespace {
+
+bool exists(const QString& path)
+{
+    struct stat st { };
+    return ::lstat(Platform::encodePath(path).constData(), &st) == 0;
+}
+
+// Stands in for the real runner while it lives: records every request and answers with
+// `answer`.
+class Recorder {
+public:
+    explicit Recorder(std::function<Platform::ProcessResult(const Platform::ProcessRequest&)> answer)
+    {
+        m_previous = Platform::setProcessRunner([this, answer](const Platform::ProcessRequest& request) {
+            requests.append(request);
+            return answer(request);
+        });
+    }
+    ~Recorder() { Platform::setProcessRunner(m_previous); }
+    QList<Platform::ProcessRequest> requests;
+
+private:
+    Platform::ProcessRunner m_previous;
+};
+
+Platform::ProcessResult exited(int status, QByteArray out = {}, QByteArray err = {})
+{
+    Platform::ProcessResult result;
+    result.started = true;
+    result.exitStatus = status;
+    result.out = std::move(out);
+    result.err = std::move(err);
+    return result;
+}
+
+// Names that must reach the shell as data, never as code.
+QStringList hostileNames()
+{
+    return { QStringLiteral("it's"), QStringLiteral("a\"b"), QStringLiteral("$(touch pwned)"),
+        QStringLiteral("`touch pwned`"), QStringLiteral("line\nbreak"), QStringLiteral("semi;touch pwned"),
+        QStringLiteral("back\\slash"), QStringLiteral("'"), QStringLiteral("-rf"),
+        Platform::decodePath(QByteArray("latin1-\xe9t\xe9")) };
+}
+
+} // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+    QString scratch;
+
+private slots:
+    void init()
+    {
+        scratch = TestEnv::root() + QStringLiteral("/scratch");
+        TestEnv::removeTree(scratch);
+        QDir().mkpath(scratch);
+    }
+
+    void quoting_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("empty") << ""
+                               << "''";
+        QTest::newRow("plain") << "/Users/user/x"
+                               << "'/Users/user/x'";
+        QTest::newRow("apostrophes") << "it's Bob's"
+                                     << "'it'\\''s Bob'\\''s'";
+        QTest::newRow("only an apostrophe") << "'"
+                                            << "''\\'''";
+    }
+    void quoting()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, quoted);
+        QCOMPARE(Shell::q(text), quoted);
+    }
+
+    void quotedTextComesBackUnchanged()
+    {
+        for (const QString& name : hostileNames()) {
+            const Shell::Result result = Shell::run(
+                QStringLiteral("cd ") + Shell::q(scratch) + QStringLiteral(" && printf '%s' ") + Shell::q(name));
+            QVERIFY(result.ok);
+            // Output that is not UTF-8 reads as nothing.
+            QCOMPARE(result.out, Platform::encodePath(name) == name.toUtf8() ? name : QString());
+        }
+        QVERIFY2(!exists(scratch + QStringLiteral("/pwned")), "a name was run as a command");
+    }
+
+    void namesReachTheShellAsTheirBytes()
+    {
+        for (const QString& name : hostileNames()) {
+            const QString path = scratch + u'/' + name;
+            QVERIFY(Shell::run(QStringLiteral("/usr/bin/touch -- ") + Shell::q(path)).ok);
+            QVERIFY2(exists(path), qPrintable(name));
+        }
+        QVERIFY(!exists(scratch + QStringLiteral("/pwned")));
+        QCOMPARE(FS::children(scratch, true).size(), hostileNames().size());
+    }
+
+    void statusAndMergedOutput()
+    {
+        const Shell::Result silent = Shell::run(QStringLiteral("exit 3"));
+        QVERIFY(!silent.ok);
+        QCOMPARE(silent.out, QString());
+
+        const Shell::Result both = Shell::run(QStringLiteral("echo out; echo err >&2; echo out2"));
+        QVERIFY(both.ok);
+        QCOMPARE(both.out, QStringLiteral("out\nerr\nout2\n"));
+    }
+
+    void runsZshWithTheLineAsOneArgument()
+    {
+        Recorder recorder([](const Platform::ProcessRequest&) { return exited(0, "done"); });
+        const QString name = Platform::decodePath(QByteArray("/tmp/\xff'x"));
+        const Shell::Result result = Shell::run(QStringLiteral("ls ") + Shell::q(name));
+        QVERIFY(result.ok);
+        QCOMPARE(result.out, QStringLiteral("done"));
+        QCOMPARE(recorder.requests.size(), 1);
+        QCOMPARE(recorder.requests[0].program, QByteArray("/bin/zsh"));
+        QCOMPARE(recorder.requests[0].arguments, (QList<QByteArray> { "-c", QByteArray("ls '/tmp/\xff'\\''x'") }));
+        QVERIFY(recorder.requests[0].mergeErrors);
+    }
+
+    void aProgramThatCannotStart()
+    {
+        const Platform::ProcessResult result = Platform::spawnProcess({ "/nonexistent/tool", {}, false });
+        QVERIFY(!result.started);
+        QVERIFY(!result.startError.isEmpty());
+
+        Recorder recorder([](const Platform::ProcessRequest&) {
+            Platform::ProcessResult failed;
+            failed.startError = QStringLiteral("No such file or directory");
+            return failed;
+        });
+        QCOMPARE(Shell::run(QStringLiteral("true")).out, QStringLiteral("No such file or directory"));
+        QVERIFY(!Shell::runAdmin(QStringLiteral("true")).ok);
+    }
+
+    void appleScriptLine_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("plain") << "/bin/rm -rf '/x'"
+                               << "do shell script \"/bin/rm -rf '/x'\" with administrator privileges";
+        QTest::newRow("quote and backslash") << "echo \"a\\b\""
+                                             << "do shell script \"echo \\\"a\\\\b\\\"\" with administrator privileges";
+        QTest::newRow("escaped quote stays escaped once")
+            << "\\\""
+            << "do shell script \"\\\\\\\"\" with administrator privileges";
+    }
+    void appleScriptLine()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, line);
+        QCOMPARE(Shell::appleScriptLine(command), line);
+    }
+
+    void adminRunsPkexecWithTheCommandAsOneArgument()
+    {
+        Recorder recorder([](const Platform::ProcessRequest&) { return exited(0, "fine\n", "noise"); });
+        const QString command = QStringLiteral("echo \"a\\b\" '$(x)'");
+        const Shell::Result result = Shell::runAdmin(command);
+        QVERIFY(result.ok);
+        QCOMPARE(result.out, QStringLiteral("fine\n"));
+        QCOMPARE(recorder.requests.size(), 1);
+        QCOMPARE(recorder.requests[0].program, QByteArray("/usr/bin/pkexec"));
+        QCOMPARE(recorder.requests[0].arguments, (QList<QByteArray> { "/bin/sh", "-c", command.toUtf8() }));
+        QVERIFY(!recorder.requests[0].mergeErrors);
+    }
+
+    void adminCommandReachesTheShellUnchanged()
+    {
+        // Granted: the recorder runs what pkexec would, as this user.
+        Recorder recorder([](const Platform::ProcessRequest& request) {
+            return Platform::spawnProcess({ request.arguments[0], request.arguments.mid(1), false });
+        });
+        const Shell::Result result = Shell::runAdmin(QStringLiteral("printf '%s' \"a\\\\b\\\"c\""));
+        QVERIFY(result.ok);
+        QCOMPARE(result.out, QStringLiteral("a\\b\"c"));
+    }
+
+    void adminFailures_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("err");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("prompt dismissed")
+            << 126 << QByteArray("Error executing command as another user: Not authorized\n") << L("Cancelado");
+        QTest::newRow("no agent") << 127 << QByteArray("  Error: no authentication agent\n\n")
+                                  << "Error: no authentication agent";
+        QTest::newRow("command failed") << 1 << QByteArray("rm: cannot remove 'x'\n") << "rm: cannot remove 'x'";
+    }
+    void adminFailures()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, err);
+        QFETCH(QString, out);
+        Recorder recorder([&](const Platform::ProcessRequest&) { return exited(status, {}, err); });
+        const Shell::Result result = Shell::runAdmin(QStringLiteral("true"));
+        QVERIFY(!result.ok);
+        QCOMPARE(result.out, out);
+    }
+
+    void cancelledReadsInTheInterfaceLanguage() { QCOMPARE(L("Cancelado", Lang::en), QStringLiteral("Cancelled")); }
+};
+
+HALCYRA_TEST_MAIN_CORE(ShellTest)
+#include "tst_shell.moc"
