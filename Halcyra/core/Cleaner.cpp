@@ -6,7 +6,6 @@
 #include "platform/PathCodec.h"
 #include "platform/SystemPaths.h"
 #include "platform/Trash.h"
-#include "platform/TrashRecord.h"
 
 #include <QDateTime>
 #include <QDir>

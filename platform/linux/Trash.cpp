@@ -57,6 +57,25 @@ bool writeAll(int fd, const QByteArray& data)
     return true;
 }
 
+QByteArray infoRecord(const QByteArray& originalPath)
+{
+    return "[Trash Info]\nPath=" + originalPath.toPercentEncoding("/") + "\nDeletionDate="
+           + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toLatin1() + '\n';
+}
+
+// Writes a new record exclusively; EEXIST is left in errno for the caller.
+bool writeRecord(const QByteArray& info, const QByteArray& record)
+{
+    const int fd = ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, record);
+    ::close(fd);
+    if (!written)
+        ::unlink(info.constData());
+    return written;
+}
+
 // Creates info/<name>.trashinfo exclusively for the first free name; the exclusive create
 // is what reserves the name in files/ too.
 std::optional<QByteArray> reserveName(const QByteArray& infoDir, const QByteArray& filesDir,
@@ -66,20 +85,10 @@ std::optional<QByteArray> reserveName(const QByteArray& infoDir, const QByteArra
         const QByteArray name = attempt == 1 ? wanted : wanted + '.' + QByteArray::number(attempt);
         if (exists(filesDir + '/' + name))
             continue;
-        const QByteArray info = infoDir + '/' + name + ".trashinfo";
-        const int fd = ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
+        if (writeRecord(infoDir + '/' + name + ".trashinfo", record))
+            return name;
+        if (errno != EEXIST)
             return std::nullopt;
-        }
-        const bool written = writeAll(fd, record);
-        ::close(fd);
-        if (!written) {
-            ::unlink(info.constData());
-            return std::nullopt;
-        }
-        return name;
     }
     return std::nullopt;
 }
@@ -137,9 +146,7 @@ std::optional<QString> moveToTrash(const QString& path)
     if (source == filesDir || source.startsWith(filesDir + '/'))
         return std::nullopt; // already in the Trash
 
-    const QByteArray record = "[Trash Info]\nPath=" + source.toPercentEncoding("/") + "\nDeletionDate="
-                              + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toLatin1() + '\n';
-    const auto name = reserveName(infoDir, filesDir, baseName(source), record);
+    const auto name = reserveName(infoDir, filesDir, baseName(source), infoRecord(source));
     if (!name)
         return std::nullopt;
     const QByteArray target = filesDir + '/' + *name;
@@ -151,6 +158,18 @@ std::optional<QString> moveToTrash(const QString& path)
         return std::nullopt;
     }
     return decodePath(target);
+}
+
+bool recordTrashEntry(const QString& pathInTrash, const QString& originalPath)
+{
+    const QByteArray entry = encodePath(pathInTrash);
+    const QByteArray filesDir = encodePath(trashFilesFolder());
+    if (!entry.startsWith(filesDir + '/') || entry.indexOf('/', filesDir.size() + 1) >= 0)
+        return false; // only direct entries of the Trash have records
+    if (!QDir().mkpath(trashInfoFolder()))
+        return false;
+    const QByteArray info = encodePath(trashInfoFolder()) + '/' + entry.mid(filesDir.size() + 1) + ".trashinfo";
+    return writeRecord(info, infoRecord(encodePath(originalPath))) || errno == EEXIST;
 }
 
 void forgetTrashEntry(const QString& pathInTrash)
