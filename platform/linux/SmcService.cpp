@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
@@ -153,8 +154,8 @@ void answerKey(SmcEmulation::Key& key, Command kind, const Block& in, Block& out
     } else if (kind == Command::read) {
         std::memcpy(out.data() + 48, key.bytes.constData(), size);
         out[40] = success;
-    } else if (key.refuseWrites > 0) {
-        --key.refuseWrites;
+    } else if (std::find(key.refusedWrites.begin(), key.refusedWrites.end(), ++key.writesSeen)
+               != key.refusedWrites.end()) {
         out[40] = refused;
     } else {
         key.bytes = QByteArray(reinterpret_cast<const char*>(in.data() + 48), qsizetype(size));

@@ -168,7 +168,13 @@ std::optional<Key> keyFrom(const QString& name, const QJsonValue& entry)
         key.size = quint32(size);
     }
     key.bytes = key.bytes.leftJustified(std::min<qsizetype>(key.size, 32), '\0', true);
-    key.refuseWrites = std::max(0, o.value(QLatin1String("refuseWrites")).toInt(0));
+    const QJsonValue refusals = o.value(QLatin1String("refuseWrites"));
+    if (refusals.isDouble()) {
+        for (int n = 1; n <= std::min(refusals.toInt(0), 1000); ++n)
+            key.refusedWrites.push_back(n);
+    }
+    for (const QJsonValue& ordinal : refusals.toArray())
+        key.refusedWrites.push_back(ordinal.toInt(0));
     if (!commandFlags(o.value(QLatin1String("refuse")), key.refuse)
         || !commandFlags(o.value(QLatin1String("fail")), key.fail))
         return std::nullopt;

@@ -26,7 +26,8 @@
 // A key is given either a "value", stored in the layout of its type, or exact "bytes" in hex.
 // "size" overrides the reported size (bytes beyond the 32 a block carries are not kept).
 // "refuse" makes the controller answer with a refusal, "fail" makes the call itself fail,
-// "refuseWrites" refuses that many writes before accepting. "#KEY" is added when absent.
+// "refuseWrites" refuses that many writes before accepting, or, given a list of ordinals
+// ([3] for the third), exactly those writes. "#KEY" is added when absent.
 // With "record", every exchange is appended to that file as one JSON line, so that tests
 // can see what a program asked and set.
 namespace Platform::SmcEmulation {
@@ -40,7 +41,8 @@ struct Key {
     QByteArray bytes; // at most 32
     bool refuse[3] = {false, false, false};
     bool fail[3] = {false, false, false};
-    int refuseWrites = 0;
+    std::vector<int> refusedWrites; // ordinals from 1
+    int writesSeen = 0;
 };
 
 struct Table {
