@@ -20,8 +20,7 @@ const QString manualMask = QStringLiteral("FS! ");
 FanDriver::FanDriver(SMC& smc, bool appleSilicon)
     : smc(smc)
     , appleSilicon(appleSilicon)
-{
-}
+{ }
 
 bool FanDriver::switchToManual(const QString& modeKey)
 {
@@ -60,7 +59,7 @@ bool FanDriver::setManual(double fraction)
         ok = ok && targeted;
     }
     if (mask != 0 && smc.has(manualMask)) {
-        const char bytes[2] = {char(mask >> 8), char(mask & 0xFF)};
+        const char bytes[2] = { char(mask >> 8), char(mask & 0xFF) };
         const bool masked = smc.write(manualMask, QByteArray(bytes, 2));
         ok = ok && masked;
     }

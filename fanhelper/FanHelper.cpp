@@ -29,8 +29,7 @@ FanHelper::FanHelper(const HelperPaths& paths, const Platform::SmcSource& smcSou
     , smc(smcSource)
     , appleSilicon(Platform::isAppleSilicon(smcSource))
     , fans(smc, appleSilicon)
-{
-}
+{ }
 
 std::optional<int> FanHelper::start()
 {
@@ -43,7 +42,7 @@ std::optional<int> FanHelper::start()
         StatusFile::write(paths, QStringLiteral("error"), QStringLiteral("smc"));
         return 1;
     }
-    signalWatcher = new SignalWatcher({SIGTERM, SIGINT, SIGHUP}, this);
+    signalWatcher = new SignalWatcher({ SIGTERM, SIGINT, SIGHUP }, this);
     connect(signalWatcher, &SignalWatcher::received, this, &FanHelper::stop);
     Log::line(QStringLiteral("starting (fans: %1, apple silicon: %2)")
                   .arg(smc.fanCount())
@@ -106,7 +105,7 @@ void FanHelper::step()
         } else {
             const bool ok = fans.setManual(request->percent);
             StatusFile::write(paths, ok ? QStringLiteral("manual") : QStringLiteral("error"),
-                              ok ? QString() : QStringLiteral("write failed"));
+                ok ? QString() : QStringLiteral("write failed"));
         }
         return;
     }

@@ -7,7 +7,7 @@
 // The daemon's command line. launchd starts it without arguments; tests and development
 // runs name a root folder to work under and, off a Mac, the emulated controller's table.
 struct HelperOptions {
-    QByteArray root;     // --root DIR, empty for "/"
+    QByteArray root; // --root DIR, empty for "/"
     QByteArray smcTable; // --smc TABLE
 
     // Nothing when an argument is unknown or lacks its value.

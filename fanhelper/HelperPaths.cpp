@@ -6,14 +6,14 @@ HelperPaths HelperPaths::under(const QByteArray& root)
     p.root = root;
     while (p.root.endsWith('/'))
         p.root.chop(1);
-    p.requestDir = p.system("/Users/Shared/Halcyra");
+    p.requestDir = p.systemPath("/Users/Shared/Halcyra");
     p.requestName = "fan-request.json";
-    p.statusDir = p.system("/Library/Application Support/Halcyra");
+    p.statusDir = p.systemPath("/Library/Application Support/Halcyra");
     p.statusName = "fan-status.json";
     return p;
 }
 
-QByteArray HelperPaths::system(const QByteArray& absolutePath) const
+QByteArray HelperPaths::systemPath(const QByteArray& absolutePath) const
 {
     return root + absolutePath;
 }

@@ -15,7 +15,7 @@ struct HelperPaths {
     [[nodiscard]] static HelperPaths under(const QByteArray& root);
 
     // An absolute system path ("/dev/console") under the root.
-    [[nodiscard]] QByteArray system(const QByteArray& absolutePath) const;
+    [[nodiscard]] QByteArray systemPath(const QByteArray& absolutePath) const;
     [[nodiscard]] QByteArray requestPath() const { return requestDir + '/' + requestName; }
     [[nodiscard]] QByteArray statusPath() const { return statusDir + '/' + statusName; }
 };

@@ -13,8 +13,8 @@ void start()
 
 void line(const QString& message)
 {
-    const QByteArray text = '[' + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() + "] "
-                            + message.toUtf8() + '\n';
+    const QByteArray text
+        = '[' + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8() + "] " + message.toUtf8() + '\n';
     std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
 }
 

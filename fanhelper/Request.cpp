@@ -5,7 +5,7 @@
 
 std::optional<Request> Request::decode(const QByteArray& json)
 {
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return std::nullopt;
@@ -15,5 +15,5 @@ std::optional<Request> Request::decode(const QByteArray& json)
     const QJsonValue beat = o.value(QLatin1String("beat"));
     if (!mode.isString() || !percent.isDouble() || !beat.isDouble())
         return std::nullopt;
-    return Request{mode.toString(), percent.toDouble(), beat.toDouble()};
+    return Request { mode.toString(), percent.toDouble(), beat.toDouble() };
 }

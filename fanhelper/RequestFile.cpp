@@ -12,13 +12,13 @@ namespace {
 
 bool safeFolder(int fd, uid_t owner)
 {
-    struct stat st {};
+    struct stat st { };
     return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == owner && (st.st_mode & 022) == 0;
 }
 
 bool safeFile(int fd, uid_t owner)
 {
-    struct stat st {};
+    struct stat st { };
     return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == owner && st.st_size <= maxBytes;
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-int pipeEnds[2] = {-1, -1};
+int pipeEnds[2] = { -1, -1 };
 
 extern "C" void onSignal(int number)
 {
@@ -31,7 +31,7 @@ SignalWatcher::SignalWatcher(std::initializer_list<int> signalNumbers, QObject* 
     notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &SignalWatcher::drain);
     for (const int number : signalNumbers) {
-        struct sigaction action {};
+        struct sigaction action { };
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
@@ -42,7 +42,7 @@ SignalWatcher::SignalWatcher(std::initializer_list<int> signalNumbers, QObject* 
 SignalWatcher::~SignalWatcher()
 {
     delete notifier;
-    const int ends[2] = {pipeEnds[0], pipeEnds[1]};
+    const int ends[2] = { pipeEnds[0], pipeEnds[1] };
     pipeEnds[0] = pipeEnds[1] = -1;
     ::close(ends[0]);
     ::close(ends[1]);

@@ -3,9 +3,9 @@
 #include "UniqueFd.h"
 
 #include <QDateTime>
-#include <QList>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QList>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -34,7 +34,7 @@ void makeFolders(const HelperPaths& paths)
 
 bool trustedFolder(int fd)
 {
-    struct stat st {};
+    struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != 0)
         return false;
     const bool othersWrite = (st.st_mode & S_IWOTH) != 0;
@@ -64,16 +64,15 @@ bool write(const HelperPaths& paths, const QString& state, const QString& detail
     const UniqueFd folder(::open(paths.statusDir.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.valid() || !trustedFolder(folder.get()))
         return false;
-    const QJsonObject status{{QStringLiteral("state"), state},
-                             {QStringLiteral("detail"), detail},
-                             {QStringLiteral("time"), double(QDateTime::currentMSecsSinceEpoch()) / 1000.0}};
+    const QJsonObject status { { QStringLiteral("state"), state }, { QStringLiteral("detail"), detail },
+        { QStringLiteral("time"), double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 } };
     const QByteArray content = QJsonDocument(status).toJson(QJsonDocument::Compact);
     const QByteArray temporary = '.' + paths.statusName + '.' + QByteArray::number(::getpid());
     ::unlinkat(folder.get(), temporary.constData(), 0); // left over from an earlier run cut short
     bool done = false;
     {
-        const UniqueFd file(::openat(folder.get(), temporary.constData(),
-                                     O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        const UniqueFd file(
+            ::openat(folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         done = file.valid() && writeAll(file.get(), content) && ::fchmod(file.get(), 0644) == 0;
     }
     done = done && ::renameat(folder.get(), temporary.constData(), folder.get(), paths.statusName.constData()) == 0;

@@ -7,8 +7,7 @@ class UniqueFd {
 public:
     explicit UniqueFd(int fd = -1)
         : fd(fd)
-    {
-    }
+    { }
     ~UniqueFd()
     {
         if (fd >= 0)

@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     }
     QCoreApplication app(argc, argv);
     // Running as root, the machine's description must come from a file only root controls.
-    const Platform::SmcSource source{Platform::decodePath(options->smcTable), ::geteuid() == 0};
+    const Platform::SmcSource source { Platform::decodePath(options->smcTable), ::geteuid() == 0 };
     FanHelper helper(HelperPaths::under(options->root), source);
     if (const auto failed = helper.start())
         return *failed;

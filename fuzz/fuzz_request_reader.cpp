@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (read.has_value() != parsed.has_value())
         __builtin_trap();
-    if (read && (read->mode != parsed->mode || !same(read->percent, parsed->percent) || !same(read->beat, parsed->beat)))
+    if (read
+        && (read->mode != parsed->mode || !same(read->percent, parsed->percent) || !same(read->beat, parsed->beat)))
         __builtin_trap();
     return 0;
 }

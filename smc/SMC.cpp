@@ -12,8 +12,7 @@ SMC& SMC::shared()
 
 SMC::SMC()
     : SMC(Platform::appSmcSource())
-{
-}
+{ }
 
 SMC::SMC(const Platform::SmcSource& source)
 {
@@ -50,7 +49,7 @@ std::optional<SMC::Block> SMC::call(const Block& input) const
 {
     if (conn == 0)
         return std::nullopt;
-    Block output{};
+    Block output {};
     if (!Platform::SmcService::call(conn, input, output))
         return std::nullopt;
     return output;
@@ -63,7 +62,7 @@ std::optional<SMC::KeyInfo> SMC::keyInfoLocked(std::uint32_t c)
     const auto answer = call(SmcBlock::infoRequest(c));
     if (!answer || !SmcBlock::accepted(*answer))
         return std::nullopt;
-    const KeyInfo found{SmcBlock::get32(*answer, SmcBlock::dataSize), SmcBlock::get32(*answer, SmcBlock::dataType)};
+    const KeyInfo found { SmcBlock::get32(*answer, SmcBlock::dataSize), SmcBlock::get32(*answer, SmcBlock::dataType) };
     infoCache.insert(c, found);
     return found;
 }
@@ -90,7 +89,7 @@ std::optional<SMC::Reading> SMC::read(const QString& key)
     if (!answer || !SmcBlock::accepted(*answer))
         return std::nullopt;
     const auto* data = reinterpret_cast<const char*>(answer->data() + SmcBlock::data);
-    return Reading{name(found->type), QByteArray(data, qsizetype(found->size))};
+    return Reading { name(found->type), QByteArray(data, qsizetype(found->size)) };
 }
 
 std::optional<double> SMC::value(const QString& key)

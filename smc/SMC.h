@@ -31,8 +31,8 @@ public:
 
     struct Sensor {
         enum class Group { cpu = 0, gpu = 1, memory = 2, ssd = 3, battery = 4, ambient = 5, other = 6 };
-        static constexpr std::array<Group, 7> allGroups{Group::cpu,     Group::gpu,     Group::memory, Group::ssd,
-                                                        Group::battery, Group::ambient, Group::other};
+        static constexpr std::array<Group, 7> allGroups { Group::cpu, Group::gpu, Group::memory, Group::ssd,
+            Group::battery, Group::ambient, Group::other };
         [[nodiscard]] static std::optional<Group> groupFromRaw(int raw);
 
         QString key;

@@ -51,9 +51,8 @@ std::optional<double> SMC::decode(const QString& type, const QByteArray& bytes)
         if (n < 4)
             return std::nullopt;
         const quint32 bits = quint32(static_cast<unsigned char>(bytes[0]))
-                             | quint32(static_cast<unsigned char>(bytes[1])) << 8
-                             | quint32(static_cast<unsigned char>(bytes[2])) << 16
-                             | quint32(static_cast<unsigned char>(bytes[3])) << 24;
+            | quint32(static_cast<unsigned char>(bytes[1])) << 8 | quint32(static_cast<unsigned char>(bytes[2])) << 16
+            | quint32(static_cast<unsigned char>(bytes[3])) << 24;
         float f;
         std::memcpy(&f, &bits, sizeof f);
         return std::isfinite(f) ? std::optional<double>(f) : std::nullopt;
@@ -72,7 +71,8 @@ std::optional<double> SMC::decode(const QString& type, const QByteArray& bytes)
     }
     if (type == QLatin1String("ui32"))
         return n < 4 ? std::nullopt : std::optional<double>(bigEndian(bytes, 4));
-    const bool fixed = type.size() == 4 && (type[0] == u's' || type[0] == u'f') && type[1] == u'p' && isHexDigit(type[3]);
+    const bool fixed
+        = type.size() == 4 && (type[0] == u's' || type[0] == u'f') && type[1] == u'p' && isHexDigit(type[3]);
     if (!fixed || n < 2)
         return std::nullopt;
     const quint16 raw = quint16(bigEndian(bytes, 2));
@@ -87,9 +87,9 @@ QByteArray SMC::encode(const QString& type, double value)
         constexpr double largest = std::numeric_limits<float>::max();
         constexpr float infinity = std::numeric_limits<float>::infinity();
         const float f = std::isnan(value) ? std::numeric_limits<float>::quiet_NaN()
-                        : value > largest ? infinity
-                        : value < -largest ? -infinity
-                                           : float(value);
+            : value > largest             ? infinity
+            : value < -largest            ? -infinity
+                                          : float(value);
         quint32 bits;
         std::memcpy(&bits, &f, sizeof bits);
         QByteArray out;

@@ -7,9 +7,9 @@ namespace {
 
 const QStringList& temperatureTypes()
 {
-    static const QStringList types{QStringLiteral("flt "), QStringLiteral("sp78"), QStringLiteral("sp87"),
-                                   QStringLiteral("sp96"), QStringLiteral("spa5"), QStringLiteral("spb4"),
-                                   QStringLiteral("spf0"), QStringLiteral("fp88"), QStringLiteral("ui8 ")};
+    static const QStringList types { QStringLiteral("flt "), QStringLiteral("sp78"), QStringLiteral("sp87"),
+        QStringLiteral("sp96"), QStringLiteral("spa5"), QStringLiteral("spb4"), QStringLiteral("spf0"),
+        QStringLiteral("fp88"), QStringLiteral("ui8 ") };
     return types;
 }
 
@@ -68,7 +68,7 @@ QList<SMC::Sensor> SMC::sensors()
     for (const QString& k : temperatureKeys()) {
         const auto celsius = value(k);
         if (celsius && plausible(*celsius))
-            list.append(Sensor{k, group(k), *celsius});
+            list.append(Sensor { k, group(k), *celsius });
     }
     return list;
 }
@@ -81,8 +81,8 @@ SMC::Sensor::Group SMC::group(const QString& key)
     static const struct {
         const char* letters;
         G group;
-    } table[] = {{"pefC", G::cpu},    {"gG", G::gpu},     {"mM", G::memory},      {"HNS", G::ssd},
-                 {"Bb", G::battery}, {"AasWw", G::ambient}};
+    } table[] = { { "pefC", G::cpu }, { "gG", G::gpu }, { "mM", G::memory }, { "HNS", G::ssd }, { "Bb", G::battery },
+        { "AasWw", G::ambient } };
     const QChar second = key[1];
     for (const auto& row : table) {
         if (QLatin1StringView(row.letters).contains(second))
@@ -98,7 +98,7 @@ qint64 SMC::fanCount()
 
 std::optional<QString> SMC::modeKey(int index)
 {
-    for (const char* suffix : {"Md", "md"}) {
+    for (const char* suffix : { "Md", "md" }) {
         const QString k = fanKey(index, suffix);
         if (has(k))
             return k;
@@ -129,7 +129,7 @@ QList<SMC::Fan> SMC::fans()
 
 std::optional<double> SMC::systemPower()
 {
-    for (const char* k : {"PSTR", "PDTR"}) {
+    for (const char* k : { "PSTR", "PDTR" }) {
         const auto watts = value(QLatin1String(k));
         if (watts && *watts > 0.1 && *watts < 1000)
             return watts;

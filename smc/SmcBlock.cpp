@@ -19,7 +19,7 @@ std::uint32_t get32(const Block& block, std::size_t at)
 
 Block infoRequest(std::uint32_t code)
 {
-    Block b{};
+    Block b {};
     put32(b, key, code);
     b[command] = keyInfo;
     return b;
@@ -27,7 +27,7 @@ Block infoRequest(std::uint32_t code)
 
 Block readRequest(std::uint32_t code, std::uint32_t size)
 {
-    Block b{};
+    Block b {};
     put32(b, key, code);
     put32(b, dataSize, size);
     b[command] = readKey;
@@ -36,18 +36,18 @@ Block readRequest(std::uint32_t code, std::uint32_t size)
 
 Block writeRequest(std::uint32_t code, std::uint32_t size, const QByteArray& bytes)
 {
-    Block b{};
+    Block b {};
     put32(b, key, code);
     put32(b, dataSize, size);
     b[command] = writeKey;
-    const std::size_t n = std::min<std::size_t>({size, std::size_t(bytes.size()), dataCapacity});
+    const std::size_t n = std::min<std::size_t>({ size, std::size_t(bytes.size()), dataCapacity });
     std::memcpy(b.data() + data, bytes.constData(), n);
     return b;
 }
 
 Block indexRequest(std::uint32_t i)
 {
-    Block b{};
+    Block b {};
     put32(b, index, i);
     b[command] = keyAtIndex;
     return b;

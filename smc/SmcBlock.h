@@ -25,6 +25,9 @@ void put32(Block& block, std::size_t at, std::uint32_t value);
 [[nodiscard]] Block writeRequest(std::uint32_t code, std::uint32_t size, const QByteArray& bytes);
 [[nodiscard]] Block indexRequest(std::uint32_t index);
 
-[[nodiscard]] inline bool accepted(const Block& answer) { return answer[result] == 0; }
+[[nodiscard]] inline bool accepted(const Block& answer)
+{
+    return answer[result] == 0;
+}
 
 } // namespace SmcBlock

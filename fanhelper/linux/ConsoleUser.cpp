@@ -9,8 +9,8 @@
 
 std::optional<uid_t> consoleUID(const HelperPaths& paths)
 {
-    const UniqueFd seat(::open(paths.system("/run/systemd/seats/seat0").constData(),
-                               O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const UniqueFd seat(
+        ::open(paths.systemPath("/run/systemd/seats/seat0").constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!seat.valid())
         return std::nullopt;
     QByteArray content(8192, Qt::Uninitialized); // logind's seat files are a few lines long

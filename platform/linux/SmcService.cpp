@@ -25,7 +25,7 @@ using SmcEmulation::Command;
 
 SmcSource appSmcSource()
 {
-    return SmcSource{qEnvironmentVariable("HALCYRA_SMC_TABLE"), false};
+    return SmcSource { qEnvironmentVariable("HALCYRA_SMC_TABLE"), false };
 }
 
 bool isAppleSilicon(const SmcSource& source)
@@ -80,7 +80,7 @@ int openRecord(const QString& path, bool trustedOnly)
     if (path.isEmpty())
         return -1;
     const int fd = ::open(encodePath(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    struct stat st {};
+    struct stat st { };
     if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (!trustedOnly || st.st_uid == 0))
         return fd;
     qWarning("emulated SMC: cannot record exchanges in %s", qPrintable(path));
@@ -91,7 +91,7 @@ int openRecord(const QString& path, bool trustedOnly)
 
 QString nameOf(std::uint32_t code)
 {
-    const char raw[4] = {char(code >> 24), char(code >> 16), char(code >> 8), char(code)};
+    const char raw[4] = { char(code >> 24), char(code >> 16), char(code >> 8), char(code) };
     return QString::fromLatin1(raw, 4);
 }
 
@@ -117,8 +117,8 @@ void record(const Controller& c, const Block& in, const Block& out, bool called)
     if (c.record < 0)
         return;
     const std::uint8_t command = in[42];
-    QJsonObject line{{QStringLiteral("command"), QLatin1String(commandName(command))},
-                     {QStringLiteral("accepted"), called && out[40] == 0}};
+    QJsonObject line { { QStringLiteral("command"), QLatin1String(commandName(command)) },
+        { QStringLiteral("accepted"), called && out[40] == 0 } };
     if (command == 8)
         line.insert(QStringLiteral("index"), qint64(get32(in, 44)));
     else
@@ -155,7 +155,7 @@ void answerKey(SmcEmulation::Key& key, Command kind, const Block& in, Block& out
         std::memcpy(out.data() + 48, key.bytes.constData(), size);
         out[40] = success;
     } else if (std::find(key.refusedWrites.begin(), key.refusedWrites.end(), ++key.writesSeen)
-               != key.refusedWrites.end()) {
+        != key.refusedWrites.end()) {
         out[40] = refused;
     } else {
         key.bytes = QByteArray(reinterpret_cast<const char*>(in.data() + 48), qsizetype(size));

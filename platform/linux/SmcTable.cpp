@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,15 +32,15 @@ struct Fd {
 
 std::optional<QByteArray> readTable(const SmcSource& source)
 {
-    Fd file{::open(encodePath(source.table).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
-    struct stat st {};
+    Fd file { ::open(encodePath(source.table).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY) };
+    struct stat st { };
     if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxTableBytes) {
         qWarning("emulated SMC: cannot read the table %s", qPrintable(source.table));
         return std::nullopt;
     }
     if (source.trustedOnly && (st.st_uid != 0 || (st.st_mode & 022) != 0)) {
-        qWarning("emulated SMC: the table %s must belong to root and be writable by root alone",
-                 qPrintable(source.table));
+        qWarning(
+            "emulated SMC: the table %s must belong to root and be writable by root alone", qPrintable(source.table));
         return std::nullopt;
     }
     QByteArray content;
@@ -80,9 +80,8 @@ std::optional<QByteArray> store(const QByteArray& type, double value)
         int width;
         double low, high;
     };
-    static const Integer integers[] = {{"ui8 ", 1, 0, 255},         {"si8 ", 1, -128, 127},
-                                       {"ui16", 2, 0, 65535},       {"si16", 2, -32768, 32767},
-                                       {"ui32", 4, 0, 4294967295.0}};
+    static const Integer integers[] = { { "ui8 ", 1, 0, 255 }, { "si8 ", 1, -128, 127 }, { "ui16", 2, 0, 65535 },
+        { "si16", 2, -32768, 32767 }, { "ui32", 4, 0, 4294967295.0 } };
     double scaled = value;
     int width = 0;
     double low = 0, high = 0;
@@ -94,7 +93,7 @@ std::optional<QByteArray> store(const QByteArray& type, double value)
         }
     }
     const bool fixed = type.size() == 4 && (type[0] == 's' || type[0] == 'f') && type[1] == 'p'
-                       && std::isxdigit(static_cast<unsigned char>(type[3]));
+        && std::isxdigit(static_cast<unsigned char>(type[3]));
     if (fixed) {
         const int bits = QByteArray(1, type[3]).toInt(nullptr, 16);
         scaled = std::ldexp(value, bits);

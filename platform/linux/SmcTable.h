@@ -39,8 +39,8 @@ struct Key {
     std::uint32_t type = 0;
     std::uint32_t size = 0;
     QByteArray bytes; // at most 32
-    bool refuse[3] = {false, false, false};
-    bool fail[3] = {false, false, false};
+    bool refuse[3] = { false, false, false };
+    bool fail[3] = { false, false, false };
     std::vector<int> refusedWrites; // ordinals from 1
     int writesSeen = 0;
 };

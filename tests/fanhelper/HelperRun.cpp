@@ -59,13 +59,15 @@ void HelperRun::setConsole(std::optional<uid_t> uid)
     const QString seat = root + QStringLiteral("/run/systemd/seats/seat0");
     QByteArray content = "# This is private data. Do not parse.\nIS_SEAT0=1\nCAN_MULTI_SESSION=1\n";
     if (uid)
-        content += "ACTIVE=c2\nACTIVE_UID=" + QByteArray::number(*uid) + "\nSESSIONS=c2\nUIDS=" + QByteArray::number(*uid) + '\n';
+        content += "ACTIVE=c2\nACTIVE_UID=" + QByteArray::number(*uid)
+            + "\nSESSIONS=c2\nUIDS=" + QByteArray::number(*uid) + '\n';
     TestEnv::writeFile(seat, content);
 }
 
 QByteArray HelperRun::request(const QString& mode, double percent, double beat)
 {
-    const QJsonObject o{{QStringLiteral("mode"), mode}, {QStringLiteral("percent"), percent}, {QStringLiteral("beat"), beat}};
+    const QJsonObject o { { QStringLiteral("mode"), mode }, { QStringLiteral("percent"), percent },
+        { QStringLiteral("beat"), beat } };
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -91,8 +93,8 @@ bool HelperRun::writeRequest(const QByteArray& content)
 std::optional<double> HelperRun::start(const QStringList& arguments)
 {
     const QStringList args = arguments.isEmpty()
-                                 ? QStringList{QStringLiteral("--root"), root, QStringLiteral("--smc"), tablePath}
-                                 : arguments;
+        ? QStringList { QStringLiteral("--root"), root, QStringLiteral("--smc"), tablePath }
+        : arguments;
     process.start(QStringLiteral(HALCYRA_FANHELPER), args);
     if (!process.waitForStarted(5000))
         return std::nullopt;
@@ -114,8 +116,8 @@ std::optional<QJsonObject> HelperRun::status() const
     return doc.object();
 }
 
-std::optional<QJsonObject> HelperRun::waitForStatus(const std::function<bool(const QJsonObject&)>& done,
-                                                    int timeoutMs) const
+std::optional<QJsonObject> HelperRun::waitForStatus(
+    const std::function<bool(const QJsonObject&)>& done, int timeoutMs) const
 {
     for (int waited = 0; waited <= timeoutMs; waited += 20) {
         const bool ended = process.state() == QProcess::NotRunning;
@@ -131,8 +133,8 @@ std::optional<QJsonObject> HelperRun::waitForStatus(const std::function<bool(con
 
 std::optional<QJsonObject> HelperRun::statusAfter(double after, int timeoutMs) const
 {
-    return waitForStatus([after](const QJsonObject& o) { return o.value(QLatin1String("time")).toDouble() > after; },
-                         timeoutMs);
+    return waitForStatus(
+        [after](const QJsonObject& o) { return o.value(QLatin1String("time")).toDouble() > after; }, timeoutMs);
 }
 
 QByteArray HelperRun::rawLog() const

@@ -46,8 +46,8 @@ public:
     // The status of the first cycle after the start status.
     std::optional<QJsonObject> firstCycle() const { return statusAfter(startTime + 0.5); }
     // Waits until `done` holds for the status; returns the last status seen.
-    std::optional<QJsonObject> waitForStatus(const std::function<bool(const QJsonObject&)>& done,
-                                             int timeoutMs = 6000) const;
+    std::optional<QJsonObject> waitForStatus(
+        const std::function<bool(const QJsonObject&)>& done, int timeoutMs = 6000) const;
 
     // The messages of the log lines so far (the "[time] " prefix checked and taken off).
     QStringList log() const;

@@ -29,5 +29,5 @@ inline QString flt(float value)
 
 inline QJsonObject entry(const char* type, double value)
 {
-    return {{QStringLiteral("type"), QLatin1String(type)}, {QStringLiteral("value"), value}};
+    return { { QStringLiteral("type"), QLatin1String(type) }, { QStringLiteral("value"), value } };
 }

@@ -50,8 +50,9 @@ private slots:
         QCOMPARE(stateOf(third), QStringLiteral("auto"));
         QCOMPARE(detailOf(third), QString());
         QCOMPARE(run.writes().last(), QStringLiteral("FS! =0000"));
-        QCOMPARE(run.log(), (QStringList{"starting (fans: 2, apple silicon: false)", "manual fan speed 50%",
-                                         "fans back to automatic"}));
+        QCOMPARE(run.log(),
+            (QStringList {
+                "starting (fans: 2, apple silicon: false)", "manual fan speed 50%", "fans back to automatic" }));
     }
 
     // Apple silicon may refuse manual mode for a moment after "Ftst": the first application
@@ -61,8 +62,10 @@ private slots:
         QTest::addColumn<bool>("appleSilicon");
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("attempts");
-        QTest::newRow("Apple silicon") << true << "manual" << "refused refused accepted";
-        QTest::newRow("Intel") << false << "error" << "refused";
+        QTest::newRow("Apple silicon") << true << "manual"
+                                       << "refused refused accepted";
+        QTest::newRow("Intel") << false << "error"
+                               << "refused";
     }
     void modeKeyRetries()
     {
@@ -71,7 +74,7 @@ private slots:
         QFETCH(QString, attempts);
         HelperRun run(QStringLiteral("apple-silicon-desktop.json"), [&](QJsonObject& table) {
             table.insert(QStringLiteral("appleSilicon"), appleSilicon);
-            SmcFixtures::setKey(table, QStringLiteral("F0Md"), refusingWrites("ui8 ", 0, {2, 3}));
+            SmcFixtures::setKey(table, QStringLiteral("F0Md"), refusingWrites("ui8 ", 0, { 2, 3 }));
         });
         QVERIFY(run.start());
         QVERIFY(run.writeRequest(HelperRun::request(QStringLiteral("manual"), 0.5, now())));
@@ -94,7 +97,7 @@ private slots:
     void refusedReturnIsReportedAndRetried()
     {
         HelperRun run(QStringLiteral("apple-silicon-desktop.json"), [](QJsonObject& table) {
-            SmcFixtures::setKey(table, QStringLiteral("F0Md"), refusingWrites("ui8 ", 0, {3}));
+            SmcFixtures::setKey(table, QStringLiteral("F0Md"), refusingWrites("ui8 ", 0, { 3 }));
         });
         QVERIFY(run.start());
         QVERIFY(run.writeRequest(HelperRun::request(QStringLiteral("manual"), 0.5, now())));
@@ -108,10 +111,9 @@ private slots:
         const auto back = run.statusAfter(timeOf(refused) + 0.5);
         QCOMPARE(stateOf(back), QStringLiteral("auto"));
         QCOMPARE(run.log().count(QStringLiteral("fans back to automatic")), 1);
-        QCOMPARE(run.writes().filter(QStringLiteral("F0Md=")),
-                 (QStringList{"F0Md=00", "F0Md=01", "F0Md=00"}));
+        QCOMPARE(run.writes().filter(QStringLiteral("F0Md=")), (QStringList { "F0Md=00", "F0Md=01", "F0Md=00" }));
         QCOMPARE(run.writes(false).filter(QStringLiteral("F0Md=")),
-                 (QStringList{"F0Md=00", "F0Md=01", "F0Md=00", "F0Md=00"}));
+            (QStringList { "F0Md=00", "F0Md=01", "F0Md=00", "F0Md=00" }));
     }
 };
 

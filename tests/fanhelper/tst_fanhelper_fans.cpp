@@ -26,15 +26,21 @@ private slots:
         QTest::addColumn<QString>("detail");
         QTest::addColumn<QStringList>("targets");
         const double p = 0.3;
-        const QStringList requested{"F0Tg=" + flt(float(1200 + (5779 - 1200) * p)),
-                                    "F1Tg=" + flt(float(1200 + (6241 - 1200) * p))};
-        const QStringList full{"F0Tg=" + flt(5779), "F1Tg=" + flt(6241)};
-        QTest::newRow("92.0") << 92.0 << 45.0 << "thermal" << "92" << full;
-        QTest::newRow("91.99") << 91.99 << 45.0 << "manual" << "" << requested;
-        QTest::newRow("92.5 reads 92") << 92.5 << 45.0 << "thermal" << "92" << full;
-        QTest::newRow("93.5 reads 94") << 93.5 << 45.0 << "thermal" << "94" << full;
-        QTest::newRow("a hot GPU does not count") << 60.0 << 99.0 << "manual" << "" << requested;
-        QTest::newRow("no processor sensors") << 0.0 << 99.0 << "manual" << "" << requested;
+        const QStringList requested { "F0Tg=" + flt(float(1200 + (5779 - 1200) * p)),
+            "F1Tg=" + flt(float(1200 + (6241 - 1200) * p)) };
+        const QStringList full { "F0Tg=" + flt(5779), "F1Tg=" + flt(6241) };
+        QTest::newRow("92.0") << 92.0 << 45.0 << "thermal"
+                              << "92" << full;
+        QTest::newRow("91.99") << 91.99 << 45.0 << "manual"
+                               << "" << requested;
+        QTest::newRow("92.5 reads 92") << 92.5 << 45.0 << "thermal"
+                                       << "92" << full;
+        QTest::newRow("93.5 reads 94") << 93.5 << 45.0 << "thermal"
+                                       << "94" << full;
+        QTest::newRow("a hot GPU does not count") << 60.0 << 99.0 << "manual"
+                                                  << "" << requested;
+        QTest::newRow("no processor sensors") << 0.0 << 99.0 << "manual"
+                                              << "" << requested;
     }
     void thermalOverride()
     {
@@ -47,7 +53,7 @@ private slots:
             if (cpu > 0) {
                 SmcFixtures::setKey(table, QStringLiteral("Tp0D"), entry("flt ", cpu));
             } else {
-                for (const char* k : {"Tp01", "Tp05", "Tp09", "Tp0D", "Te05"})
+                for (const char* k : { "Tp01", "Tp05", "Tp09", "Tp0D", "Te05" })
                     SmcFixtures::removeKey(table, QLatin1String(k));
             }
             SmcFixtures::setKey(table, QStringLiteral("Tg05"), entry("flt ", gpu));
@@ -63,8 +69,9 @@ private slots:
                 set.append(w);
         }
         QCOMPARE(set, targets);
-        QCOMPARE(run.log().value(1), state == QLatin1String("thermal") ? QStringLiteral("manual fan speed 100%")
-                                                                        : QStringLiteral("manual fan speed 30%"));
+        QCOMPARE(run.log().value(1),
+            state == QLatin1String("thermal") ? QStringLiteral("manual fan speed 100%")
+                                              : QStringLiteral("manual fan speed 30%"));
     }
 
     // target = min + (max - min) x fraction, the fraction kept within 0...1, never below min.

@@ -42,7 +42,7 @@ private slots:
         const auto status = run.status();
         QCOMPARE(stateOf(status), QStringLiteral("auto"));
         QCOMPARE(detailOf(status), QStringLiteral("stopped"));
-        QCOMPARE(run.writes().mid(run.writes().size() - 3), (QStringList{"F0md=00", "F1md=00", "Ftst=00"}));
+        QCOMPARE(run.writes().mid(run.writes().size() - 3), (QStringList { "F0md=00", "F1md=00", "Ftst=00" }));
         QCOMPARE(run.log().last(), QStringLiteral("fans back to automatic"));
     }
 
@@ -53,7 +53,7 @@ private slots:
         QVERIFY(run.sendSignal(SIGTERM));
         QCOMPARE(run.waitForExit(), std::optional<int>(0));
         QCOMPARE(detailOf(run.status()), QStringLiteral("stopped"));
-        QCOMPARE(run.log(), QStringList{QStringLiteral("starting (fans: 2, apple silicon: false)")});
+        QCOMPARE(run.log(), QStringList { QStringLiteral("starting (fans: 2, apple silicon: false)") });
     }
 
     void notRoot()
@@ -68,7 +68,8 @@ private slots:
         QVERIFY(!run.start());
         ::chmod(QFile::encodeName(TestEnv::root()).constData(), 0700);
         QCOMPARE(run.waitForExit(), std::optional<int>(1));
-        QCOMPARE(run.log(), QStringList{QStringLiteral("must run as root (installed by Halcyra as a LaunchDaemon)")});
+        QCOMPARE(
+            run.log(), QStringList { QStringLiteral("must run as root (installed by Halcyra as a LaunchDaemon)") });
         QVERIFY(!QFileInfo::exists(run.statusPath()));
     }
 
@@ -90,19 +91,19 @@ private slots:
         if (setup == QLatin1String("owner"))
             QCOMPARE(::chown(table.constData(), HelperRun::user, HelperRun::user), 0);
         const QStringList args = setup == QLatin1String("none")
-                                     ? QStringList{QStringLiteral("--root"), run.root}
-                                     : QStringList{QStringLiteral("--root"), run.root, QStringLiteral("--smc"), run.tablePath};
+            ? QStringList { QStringLiteral("--root"), run.root }
+            : QStringList { QStringLiteral("--root"), run.root, QStringLiteral("--smc"), run.tablePath };
         QVERIFY(run.start(args));
         QCOMPARE(run.waitForExit(), std::optional<int>(1));
         QCOMPARE(stateOf(run.status()), QStringLiteral("error"));
         QCOMPARE(detailOf(run.status()), QStringLiteral("smc"));
-        QCOMPARE(run.log(), QStringList{QStringLiteral("AppleSMC not available")});
+        QCOMPARE(run.log(), QStringList { QStringLiteral("AppleSMC not available") });
     }
 
     void badCommandLine()
     {
         HelperRun run(QStringLiteral("fanless.json"));
-        QVERIFY(!run.start({QStringLiteral("--root")}));
+        QVERIFY(!run.start({ QStringLiteral("--root") }));
         QCOMPARE(run.waitForExit(), std::optional<int>(2));
         QVERIFY(run.rawLog().isEmpty());
     }

@@ -22,33 +22,42 @@ private slots:
     {
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("starting");
-        QTest::addColumn<QStringList>("atStart");  // accepted writes of the start-up
+        QTest::addColumn<QStringList>("atStart"); // accepted writes of the start-up
         QTest::addColumn<QStringList>("firstCycle"); // accepted writes of the first manual cycle
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("detail");
         QTest::addColumn<QString>("manualLine"); // empty: none
         const QString laptop0 = flt(1200 + (5779 - 1200) * 0.5f), laptop1 = flt(1200 + (6241 - 1200) * 0.5f);
         QTest::newRow("Apple-silicon laptop")
-            << "apple-silicon-laptop.json" << "starting (fans: 2, apple silicon: true)"
-            << QStringList{"F0md=00", "F1md=00", "Ftst=00"}
-            << QStringList{"Ftst=01", "F0md=01", "F0Tg=" + laptop0, "F1md=01", "F1Tg=" + laptop1} << "manual" << ""
+            << "apple-silicon-laptop.json"
+            << "starting (fans: 2, apple silicon: true)" << QStringList { "F0md=00", "F1md=00", "Ftst=00" }
+            << QStringList { "Ftst=01", "F0md=01", "F0Tg=" + laptop0, "F1md=01", "F1Tg=" + laptop1 } << "manual"
+            << ""
             << "manual fan speed 50%";
         QTest::newRow("Apple-silicon desktop")
-            << "apple-silicon-desktop.json" << "starting (fans: 1, apple silicon: true)"
-            << QStringList{"F0Md=00", "Ftst=00"} << QStringList{"Ftst=01", "F0Md=01", "F0Tg=" + flt(2400)} << "manual"
-            << "" << "manual fan speed 50%";
+            << "apple-silicon-desktop.json"
+            << "starting (fans: 1, apple silicon: true)" << QStringList { "F0Md=00", "Ftst=00" }
+            << QStringList { "Ftst=01", "F0Md=01", "F0Tg=" + flt(2400) } << "manual"
+            << ""
+            << "manual fan speed 50%";
         // No mode keys: fans 0 and 1 go manual through the mask, high byte first.
-        QTest::newRow("Intel desktop") << "intel-desktop.json" << "starting (fans: 2, apple silicon: false)"
-                                       << QStringList{"FS! =0000"}
-                                       << QStringList{"F0Tg=2a30", "F1Tg=2580", "FS! =0003"} << "manual" << ""
+        QTest::newRow("Intel desktop") << "intel-desktop.json"
+                                       << "starting (fans: 2, apple silicon: false)" << QStringList { "FS! =0000" }
+                                       << QStringList { "F0Tg=2a30", "F1Tg=2580", "FS! =0003" } << "manual"
+                                       << ""
                                        << "manual fan speed 50%";
-        QTest::newRow("fanless") << "fanless.json" << "starting (fans: 0, apple silicon: true)" << QStringList{}
-                                 << QStringList{} << "error" << "write failed" << "";
+        QTest::newRow("fanless") << "fanless.json"
+                                 << "starting (fans: 0, apple silicon: true)" << QStringList {} << QStringList {}
+                                 << "error"
+                                 << "write failed"
+                                 << "";
         // A processor sensor at 129.996 degrees: full speed. Fan 1 cannot be read; fans 0 and
         // 2 have no target key and fan 2 refuses its mode key, so the override is reported failed.
-        QTest::newRow("edge cases") << "edge-cases.json" << "starting (fans: 3, apple silicon: false)"
-                                    << QStringList{"F0Md=00"} << QStringList{"F0Md=01"} << "error"
-                                    << "130" << "manual fan speed 100%";
+        QTest::newRow("edge cases") << "edge-cases.json"
+                                    << "starting (fans: 3, apple silicon: false)" << QStringList { "F0Md=00" }
+                                    << QStringList { "F0Md=01" } << "error"
+                                    << "130"
+                                    << "manual fan speed 100%";
     }
     void eachMachine()
     {
@@ -67,7 +76,7 @@ private slots:
         QCOMPARE(stateOf(status), state);
         QCOMPARE(detailOf(status), detail);
         QCOMPARE(run.writes().mid(atStart.size(), firstCycle.size()), firstCycle);
-        QStringList expectedLog{starting};
+        QStringList expectedLog { starting };
         if (!manualLine.isEmpty())
             expectedLog.append(manualLine);
         QCOMPARE(run.log(), expectedLog);
@@ -103,7 +112,7 @@ private slots:
         QVERIFY(run.start());
         QVERIFY(run.writeRequest(HelperRun::request(QStringLiteral("Manual"), 0.4, now())));
         QCOMPARE(stateOf(run.firstCycle()), QStringLiteral("auto"));
-        QCOMPARE(run.writes(), (QStringList{"F0Md=00", "Ftst=00"}));
+        QCOMPARE(run.writes(), (QStringList { "F0Md=00", "Ftst=00" }));
     }
 };
 

@@ -18,7 +18,6 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
-
 } // namespace
 
 class FanHelperSafetyTest : public QObject {
@@ -35,18 +34,30 @@ private slots:
     {
         QTest::addColumn<QString>("setup");
         QTest::addColumn<QString>("state");
-        QTest::newRow("the user's own request") << "none" << "manual";
-        QTest::newRow("4095 bytes") << "4095" << "manual";
-        QTest::newRow("4096 bytes") << "4096" << "auto";
-        QTest::newRow("folder writable by its group") << "group" << "auto";
-        QTest::newRow("folder writable by others") << "others" << "auto";
-        QTest::newRow("folder of another user") << "folderOwner" << "auto";
-        QTest::newRow("folder is a link") << "folderLink" << "auto";
-        QTest::newRow("file is a link") << "fileLink" << "auto";
-        QTest::newRow("file of another user") << "fileOwner" << "auto";
-        QTest::newRow("file is a FIFO") << "fifo" << "auto";
-        QTest::newRow("nobody at the screen (root)") << "consoleRoot" << "auto";
-        QTest::newRow("no active seat") << "noConsole" << "auto";
+        QTest::newRow("the user's own request") << "none"
+                                                << "manual";
+        QTest::newRow("4095 bytes") << "4095"
+                                    << "manual";
+        QTest::newRow("4096 bytes") << "4096"
+                                    << "auto";
+        QTest::newRow("folder writable by its group") << "group"
+                                                      << "auto";
+        QTest::newRow("folder writable by others") << "others"
+                                                   << "auto";
+        QTest::newRow("folder of another user") << "folderOwner"
+                                                << "auto";
+        QTest::newRow("folder is a link") << "folderLink"
+                                          << "auto";
+        QTest::newRow("file is a link") << "fileLink"
+                                        << "auto";
+        QTest::newRow("file of another user") << "fileOwner"
+                                              << "auto";
+        QTest::newRow("file is a FIFO") << "fifo"
+                                        << "auto";
+        QTest::newRow("nobody at the screen (root)") << "consoleRoot"
+                                                     << "auto";
+        QTest::newRow("no active seat") << "noConsole"
+                                        << "auto";
     }
     void requestSafety()
     {
@@ -55,8 +66,8 @@ private slots:
         HelperRun run(QStringLiteral("apple-silicon-desktop.json"));
         const QByteArray valid = HelperRun::request(QStringLiteral("manual"), 0.6, now());
         QVERIFY(run.writeRequest(setup == QLatin1String("4095") || setup == QLatin1String("4096")
-                                     ? valid.leftJustified(setup.toInt(), ' ')
-                                     : valid));
+                ? valid.leftJustified(setup.toInt(), ' ')
+                : valid));
         const QByteArray dir = native(run.requestDir());
         const QByteArray file = native(run.requestPath());
         const QByteArray elsewhere = native(run.root + QStringLiteral("/Users/Shared/elsewhere"));

@@ -1,4 +1,4 @@
-// The daemon's pieces in process: the request's form and freshness, reading the request
+// The daemon's building blocks in process: the request's form and freshness, reading the request
 // file safely, writing the status file safely, the command line and the console user.
 #include "TestEnv.h"
 
@@ -26,7 +26,7 @@ QByteArray native(const QString& path)
 
 mode_t modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     ::lstat(native(path).constData(), &st);
     return st.st_mode & 07777;
 }
@@ -43,12 +43,12 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<bool>("manual");
         QTest::newRow("manual") << QByteArray(R"({"mode":"manual","percent":0.7,"beat":1700000000.5})") << true << true;
-        QTest::newRow("integers are numbers") << QByteArray(R"({"mode":"manual","percent":1,"beat":1700000000})") << true
-                                              << true;
+        QTest::newRow("integers are numbers")
+            << QByteArray(R"({"mode":"manual","percent":1,"beat":1700000000})") << true << true;
         QTest::newRow("further keys ignored")
             << QByteArray(R"({"mode":"manual","percent":0.5,"beat":1,"fans":[1,2]})") << true << true;
-        QTest::newRow("capital M is automatic") << QByteArray(R"({"mode":"Manual","percent":0.5,"beat":1})") << true
-                                                << false;
+        QTest::newRow("capital M is automatic")
+            << QByteArray(R"({"mode":"Manual","percent":0.5,"beat":1})") << true << false;
         QTest::newRow("auto") << QByteArray(R"({"mode":"auto","percent":0,"beat":1})") << true << false;
         QTest::newRow("no beat") << QByteArray(R"({"mode":"manual","percent":0.5})") << false << false;
         QTest::newRow("percent as text") << QByteArray(R"({"mode":"manual","percent":"0.5","beat":1})") << false
@@ -56,8 +56,8 @@ private slots:
         QTest::newRow("mode as number") << QByteArray(R"({"mode":1,"percent":0.5,"beat":1})") << false << false;
         QTest::newRow("beat null") << QByteArray(R"({"mode":"manual","percent":0.5,"beat":null})") << false << false;
         QTest::newRow("array") << QByteArray(R"([{"mode":"manual","percent":0.5,"beat":1}])") << false << false;
-        QTest::newRow("trailing garbage") << QByteArray(R"({"mode":"manual","percent":0.5,"beat":1}x)") << false
-                                          << false;
+        QTest::newRow("trailing garbage")
+            << QByteArray(R"({"mode":"manual","percent":0.5,"beat":1}x)") << false << false;
         QTest::newRow("empty") << QByteArray() << false << false;
     }
     void decode()
@@ -111,7 +111,8 @@ private slots:
     {
         QFETCH(QString, setup);
         QFETCH(bool, read);
-        const QString base = TestEnv::root() + QStringLiteral("/request-") + QString::fromLatin1(QTest::currentDataTag());
+        const QString base
+            = TestEnv::root() + QStringLiteral("/request-") + QString::fromLatin1(QTest::currentDataTag());
         TestEnv::removeTree(base);
         const QString dir = base + QStringLiteral("/Halcyra");
         const QString file = dir + QStringLiteral("/fan-request.json");
@@ -170,9 +171,10 @@ private slots:
         QCOMPARE(o.size(), 3);
         QCOMPARE(o.value(QLatin1String("state")).toString(), QStringLiteral("thermal"));
         QCOMPARE(o.value(QLatin1String("detail")).toString(), QStringLiteral("93"));
-        QVERIFY(qAbs(o.value(QLatin1String("time")).toDouble() - double(QDateTime::currentMSecsSinceEpoch()) / 1000) < 5);
+        QVERIFY(
+            qAbs(o.value(QLatin1String("time")).toDouble() - double(QDateTime::currentMSecsSinceEpoch()) / 1000) < 5);
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("fan-status.json")});
+            QStringList { QStringLiteral("fan-status.json") });
 
         // A link at the file's name is replaced, never written through.
         const QString victim = TestEnv::writeFile(TestEnv::root() + QStringLiteral("/victim"), "keep");
@@ -226,14 +228,14 @@ private slots:
         QTest::addColumn<bool>("valid");
         QTest::addColumn<QByteArray>("root");
         QTest::addColumn<QByteArray>("table");
-        QTest::newRow("none, as launchd starts it") << QByteArrayList{} << true << QByteArray() << QByteArray();
-        QTest::newRow("both") << QByteArrayList{"--smc", "/t.json", "--root", "/tmp/r"} << true
+        QTest::newRow("none, as launchd starts it") << QByteArrayList {} << true << QByteArray() << QByteArray();
+        QTest::newRow("both") << QByteArrayList { "--smc", "/t.json", "--root", "/tmp/r" } << true
                               << QByteArray("/tmp/r") << QByteArray("/t.json");
-        QTest::newRow("name bytes kept") << QByteArrayList{"--root", "/tmp/\xff"} << true << QByteArray("/tmp/\xff")
+        QTest::newRow("name bytes kept") << QByteArrayList { "--root", "/tmp/\xff" } << true << QByteArray("/tmp/\xff")
                                          << QByteArray();
-        QTest::newRow("missing value") << QByteArrayList{"--root"} << false << QByteArray() << QByteArray();
-        QTest::newRow("empty value") << QByteArrayList{"--root", ""} << false << QByteArray() << QByteArray();
-        QTest::newRow("unknown") << QByteArrayList{"--verbose"} << false << QByteArray() << QByteArray();
+        QTest::newRow("missing value") << QByteArrayList { "--root" } << false << QByteArray() << QByteArray();
+        QTest::newRow("empty value") << QByteArrayList { "--root", "" } << false << QByteArray() << QByteArray();
+        QTest::newRow("unknown") << QByteArrayList { "--verbose" } << false << QByteArray() << QByteArray();
     }
     void options()
     {
@@ -241,7 +243,7 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(QByteArray, root);
         QFETCH(QByteArray, table);
-        std::vector<const char*> argv{"halcyra-fanhelper"};
+        std::vector<const char*> argv { "halcyra-fanhelper" };
         for (const QByteArray& a : args)
             argv.push_back(a.constData());
         const auto options = HelperOptions::parse(int(argv.size()), argv.data());

@@ -15,7 +15,7 @@ namespace {
 
 QJsonObject raw(const char* type, const char* hex)
 {
-    return {{QStringLiteral("type"), QLatin1String(type)}, {QStringLiteral("bytes"), QLatin1String(hex)}};
+    return { { QStringLiteral("type"), QLatin1String(type) }, { QStringLiteral("bytes"), QLatin1String(hex) } };
 }
 
 QString tablePath(const QString& name)
@@ -25,7 +25,7 @@ QString tablePath(const QString& name)
 
 Platform::SmcSource sourceOf(const QString& path)
 {
-    return Platform::SmcSource{path, false};
+    return Platform::SmcSource { path, false };
 }
 
 int exchangesAbout(const QString& table, const QString& command, const QString& keyName)
@@ -44,7 +44,7 @@ class SmcTest : public QObject {
 private slots:
     void withoutAControllerEverythingIsEmpty()
     {
-        SMC smc(Platform::SmcSource{});
+        SMC smc(Platform::SmcSource {});
         QVERIFY(!smc.isOpen());
         QVERIFY(!smc.read(QStringLiteral("FNum")));
         QVERIFY(!smc.has(QStringLiteral("FNum")));
@@ -64,12 +64,13 @@ private slots:
         QTest::newRow("missing") << QByteArray();
         QTest::newRow("not JSON") << QByteArray("{keys");
         QTest::newRow("no keys") << QByteArray(R"({"appleSilicon": true})");
-        QTest::newRow("value and bytes") << QByteArray(R"({"keys": {"FNum": {"type": "ui8", "value": 1, "bytes": "01"}}})");
+        QTest::newRow("value and bytes") << QByteArray(
+            R"({"keys": {"FNum": {"type": "ui8", "value": 1, "bytes": "01"}}})");
         QTest::newRow("value out of range") << QByteArray(R"({"keys": {"FNum": {"type": "ui8", "value": 256}}})");
         QTest::newRow("odd hex") << QByteArray(R"({"keys": {"FNum": {"type": "ui8", "bytes": "0"}}})");
         QTest::newRow("name too long") << QByteArray(R"({"keys": {"FNumb": {"type": "ui8", "value": 1}}})");
-        QTest::newRow("same code twice")
-            << QByteArray(R"({"keys": {"ui8": {"type": "ui8", "value": 1}, "ui8 ": {"type": "ui8", "value": 1}}})");
+        QTest::newRow("same code twice") << QByteArray(
+            R"({"keys": {"ui8": {"type": "ui8", "value": 1}, "ui8 ": {"type": "ui8", "value": 1}}})");
     }
     void unusableTablesGiveNoController()
     {
@@ -88,23 +89,23 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("needs root to own and give away files");
-        const QString path = SmcFixtures::write(SmcFixtures::shipped(QStringLiteral("fanless.json")),
-                                                tablePath(QStringLiteral("trusted.json")));
+        const QString path = SmcFixtures::write(
+            SmcFixtures::shipped(QStringLiteral("fanless.json")), tablePath(QStringLiteral("trusted.json")));
         const QByteArray native = QFile::encodeName(path);
-        QVERIFY(SMC(Platform::SmcSource{path, true}).isOpen());
+        QVERIFY(SMC(Platform::SmcSource { path, true }).isOpen());
         QVERIFY(::chmod(native.constData(), 0664) == 0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("must belong to root")));
-        QVERIFY(!SMC(Platform::SmcSource{path, true}).isOpen());
-        QVERIFY(SMC(Platform::SmcSource{path, false}).isOpen());
+        QVERIFY(!SMC(Platform::SmcSource { path, true }).isOpen());
+        QVERIFY(SMC(Platform::SmcSource { path, false }).isOpen());
         QVERIFY(::chmod(native.constData(), 0644) == 0 && ::chown(native.constData(), 65534, 65534) == 0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("must belong to root")));
-        QVERIFY(!SMC(Platform::SmcSource{path, true}).isOpen());
+        QVERIFY(!SMC(Platform::SmcSource { path, true }).isOpen());
     }
 
     void readsThroughTheWireFormat()
     {
         const QString path = SmcFixtures::write(SmcFixtures::shipped(QStringLiteral("apple-silicon-laptop.json")),
-                                                tablePath(QStringLiteral("laptop.json")));
+            tablePath(QStringLiteral("laptop.json")));
         SMC smc(sourceOf(path));
         QVERIFY(smc.isOpen());
         const auto fnum = smc.read(QStringLiteral("FNum"));
@@ -120,11 +121,12 @@ private slots:
         QVERIFY(!smc.has(QStringLiteral("F0Md"))); // this machine's mode keys are lower-case
         // "#KEY" counts every key, itself included, and enumeration ends there.
         const qint64 count = smc.keyCount();
-        QCOMPARE(count, SmcFixtures::shipped(QStringLiteral("apple-silicon-laptop.json"))
-                                .value(QLatin1String("keys"))
-                                .toObject()
-                                .size()
-                            + 1);
+        QCOMPARE(count,
+            SmcFixtures::shipped(QStringLiteral("apple-silicon-laptop.json"))
+                    .value(QLatin1String("keys"))
+                    .toObject()
+                    .size()
+                + 1);
         QVERIFY(smc.key(quint32(count - 1)));
         QVERIFY(!smc.key(quint32(count)));
         QStringList names;
@@ -172,39 +174,39 @@ private slots:
         const QString path = SmcFixtures::write(table, tablePath(QStringLiteral("writes.json")));
         SMC smc(sourceOf(path));
         QVERIFY(smc.write(keyName, bytes));
-        QCOMPARE(SmcFixtures::writes(path), QStringList{keyName + u'=' + sent});
+        QCOMPARE(SmcFixtures::writes(path), QStringList { keyName + u'=' + sent });
         QCOMPARE(smc.read(keyName)->bytes.toHex(), sent.toLatin1());
     }
 
     void numbersAreWrittenInTheKeysType()
     {
-        const QString path = SmcFixtures::write(SmcFixtures::shipped(QStringLiteral("intel-desktop.json")),
-                                                tablePath(QStringLiteral("intel.json")));
+        const QString path = SmcFixtures::write(
+            SmcFixtures::shipped(QStringLiteral("intel-desktop.json")), tablePath(QStringLiteral("intel.json")));
         SMC smc(sourceOf(path));
         QVERIFY(smc.writeNumber(QStringLiteral("F0Tg"), 3600));
         QCOMPARE(smc.value(QStringLiteral("F0Tg")), std::optional<double>(3600));
         QVERIFY(!smc.writeNumber(QStringLiteral("NoSu"), 1));
-        QCOMPARE(SmcFixtures::writes(path), QStringList{QStringLiteral("F0Tg=3840")});
+        QCOMPARE(SmcFixtures::writes(path), QStringList { QStringLiteral("F0Tg=3840") });
     }
 
     void refusalsAndFailuresGiveNothing()
     {
-        const QString path = SmcFixtures::write(SmcFixtures::shipped(QStringLiteral("edge-cases.json")),
-                                                tablePath(QStringLiteral("edge.json")));
+        const QString path = SmcFixtures::write(
+            SmcFixtures::shipped(QStringLiteral("edge-cases.json")), tablePath(QStringLiteral("edge.json")));
         SMC smc(sourceOf(path));
-        QVERIFY(!smc.read(QStringLiteral("TC1d")));               // refused at read time
-        QVERIFY(!smc.read(QStringLiteral("TC1e")));               // the call fails
-        QVERIFY(!smc.writeNumber(QStringLiteral("F2Md"), 0));     // refused write
+        QVERIFY(!smc.read(QStringLiteral("TC1d"))); // refused at read time
+        QVERIFY(!smc.read(QStringLiteral("TC1e"))); // the call fails
+        QVERIFY(!smc.writeNumber(QStringLiteral("F2Md"), 0)); // refused write
         QCOMPARE(smc.value(QStringLiteral("F2Md")), std::optional<double>(1));
-        QCOMPARE(SmcFixtures::writes(path, false), QStringList{QStringLiteral("F2Md=00")});
+        QCOMPARE(SmcFixtures::writes(path, false), QStringList { QStringLiteral("F2Md=00") });
         QVERIFY(SmcFixtures::writes(path).isEmpty());
     }
 
     // Blocks carry 32 bytes of data: a key that says 33 is known but never read or written.
     void size33()
     {
-        const QString path = SmcFixtures::write(SmcFixtures::shipped(QStringLiteral("edge-cases.json")),
-                                                tablePath(QStringLiteral("big.json")));
+        const QString path = SmcFixtures::write(
+            SmcFixtures::shipped(QStringLiteral("edge-cases.json")), tablePath(QStringLiteral("big.json")));
         SMC smc(sourceOf(path));
         QCOMPARE(smc.info(QStringLiteral("TBig"))->size, 33u);
         QVERIFY(!smc.read(QStringLiteral("TBig")));

@@ -237,13 +237,13 @@ private slots:
 
     void recordsCompareAndHashOverEveryField()
     {
-        const SMC::Sensor a{QStringLiteral("TC0P"), Group::cpu, 50};
+        const SMC::Sensor a { QStringLiteral("TC0P"), Group::cpu, 50 };
         SMC::Sensor b = a;
         QCOMPARE(qHash(a), qHash(b));
         b.value = 51;
         QVERIFY(a != b);
         QCOMPARE(a.id(), b.id());
-        SMC::Fan f{0, 1200, 1000, 5000, 1200, false};
+        SMC::Fan f { 0, 1200, 1000, 5000, 1200, false };
         SMC::Fan g = f;
         QVERIFY(f == g);
         g.manual = true;

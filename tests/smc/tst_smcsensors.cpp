@@ -20,7 +20,7 @@ QString shippedCopy(const QString& name)
 
 QJsonObject key(const char* type, double value)
 {
-    return {{QStringLiteral("type"), QLatin1String(type)}, {QStringLiteral("value"), value}};
+    return { { QStringLiteral("type"), QLatin1String(type) }, { QStringLiteral("value"), value } };
 }
 
 QStringList keysOf(const QList<SMC::Sensor>& sensors)
@@ -42,9 +42,9 @@ private slots:
     void temperatureKeysAtTheEdges()
     {
         const QString path = shippedCopy(QStringLiteral("edge-cases.json"));
-        SMC smc({path, false});
-        const QStringList expected{QStringLiteral("TC0b"), QStringLiteral("TC0c"), QStringLiteral("TC0f"),
-                                   QStringLiteral("TC0g"), QStringLiteral("TC0h")};
+        SMC smc({ path, false });
+        const QStringList expected { QStringLiteral("TC0b"), QStringLiteral("TC0c"), QStringLiteral("TC0f"),
+            QStringLiteral("TC0g"), QStringLiteral("TC0h") };
         QCOMPARE(smc.temperatureKeys(), expected);
         const int enumerations = int(SmcFixtures::exchanges(path, QStringLiteral("index")).size());
         QCOMPARE(smc.temperatureKeys(), expected);
@@ -63,7 +63,7 @@ private slots:
     void theSearchDecidesOnce()
     {
         const QString path = shippedCopy(QStringLiteral("edge-cases.json"));
-        SMC smc({path, false});
+        SMC smc({ path, false });
         QVERIFY(!smc.temperatureKeys().contains(QStringLiteral("TC0d")));
         QVERIFY(smc.writeNumber(QStringLiteral("TC0d"), 60)); // cooled down to 60 degrees
         QCOMPARE(smc.value(QStringLiteral("TC0d")), std::optional<double>(60));
@@ -94,18 +94,19 @@ private slots:
         QFETCH(QString, modeKey);
         QFETCH(double, power);
         QFETCH(int, cpuSensors);
-        SMC smc({shippedCopy(table), false});
+        SMC smc({ shippedCopy(table), false });
         QCOMPARE(smc.fans().size(), fans);
         QCOMPARE(smc.modeKey(0).value_or(QString()), modeKey);
         QCOMPARE(smc.systemPower().value_or(0), power);
         const QList<SMC::Sensor> sensors = smc.sensors();
-        QCOMPARE(std::count_if(sensors.cbegin(), sensors.cend(), [](const SMC::Sensor& s) { return s.group == Group::cpu; }),
-                 cpuSensors);
+        QCOMPARE(
+            std::count_if(sensors.cbegin(), sensors.cend(), [](const SMC::Sensor& s) { return s.group == Group::cpu; }),
+            cpuSensors);
     }
 
     void laptopFans()
     {
-        SMC smc({shippedCopy(QStringLiteral("apple-silicon-laptop.json")), false});
+        SMC smc({ shippedCopy(QStringLiteral("apple-silicon-laptop.json")), false });
         const QList<SMC::Fan> fans = smc.fans();
         QCOMPARE(fans.size(), 2);
         QCOMPARE(fans[1].id, 1);
@@ -122,7 +123,7 @@ private slots:
     // maximum under manual control.
     void edgeFans()
     {
-        SMC smc({shippedCopy(QStringLiteral("edge-cases.json")), false});
+        SMC smc({ shippedCopy(QStringLiteral("edge-cases.json")), false });
         const QList<SMC::Fan> fans = smc.fans();
         QCOMPARE(fans.size(), 2);
         QCOMPARE(fans[0].id, 0);
@@ -142,7 +143,7 @@ private slots:
         SmcFixtures::setKey(table, QStringLiteral("FNum"), key("ui8 ", 8));
         for (int i = 0; i < 8; ++i)
             SmcFixtures::setKey(table, u'F' + QString::number(i) + QStringLiteral("Ac"), key("fpe2", 1000 + i));
-        SMC smc({SmcFixtures::write(table, tablePath(QStringLiteral("eight.json"))), false});
+        SMC smc({ SmcFixtures::write(table, tablePath(QStringLiteral("eight.json"))), false });
         QCOMPARE(smc.fanCount(), 8);
         QCOMPARE(smc.fans().size(), 6);
         QCOMPARE(smc.fans().last().id, 5);
@@ -168,7 +169,7 @@ private slots:
         QJsonObject table;
         SmcFixtures::setKey(table, QStringLiteral("PSTR"), key("flt ", pstr));
         SmcFixtures::setKey(table, QStringLiteral("PDTR"), key("flt ", pdtr));
-        SMC smc({SmcFixtures::write(table, tablePath(QStringLiteral("power.json"))), false});
+        SMC smc({ SmcFixtures::write(table, tablePath(QStringLiteral("power.json"))), false });
         QCOMPARE(smc.systemPower().value_or(0), power);
     }
 };
