@@ -1,0 +1,28 @@
+// halcyra-fanhelper: the root daemon that sets fan speeds on the app's behalf.
+#include "FanHelper.h"
+#include "HelperOptions.h"
+#include "Log.h"
+
+#include "platform/PathCodec.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <unistd.h>
+
+int main(int argc, char** argv)
+{
+    Log::start();
+    const auto options = HelperOptions::parse(argc, argv);
+    if (!options) {
+        std::fputs(HelperOptions::usage, stderr);
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    // Running as root, the machine's description must come from a file only root controls.
+    const Platform::SmcSource source { Platform::decodePath(options->smcTable), ::geteuid() == 0 };
+    FanHelper helper(HelperPaths::under(options->root), source);
+    if (const auto failed = helper.start())
+        return *failed;
+    return QCoreApplication::exec();
+}
