@@ -1,6 +1,6 @@
 #include "RequestFile.h"
 
-#include "UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -47,10 +47,10 @@ std::optional<QByteArray> readBounded(int fd)
 
 std::optional<Request> read(const QByteArray& dir, const QByteArray& name, uid_t owner)
 {
-    const UniqueFd folder(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Platform::UniqueFd folder(::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.valid() || !safeFolder(folder.get(), owner))
         return std::nullopt;
-    const UniqueFd file(
+    const Platform::UniqueFd file(
         ::openat(folder.get(), name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.valid() || !safeFile(file.get(), owner))
         return std::nullopt;

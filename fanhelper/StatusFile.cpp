@@ -1,6 +1,6 @@
 #include "StatusFile.h"
 
-#include "UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -26,7 +26,7 @@ void makeFolders(const HelperPaths& paths)
         path += '/' + part;
         if (::mkdir(path.constData(), 0755) != 0)
             continue;
-        const UniqueFd made(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        const Platform::UniqueFd made(::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (made.valid())
             ::fchmod(made.get(), 0755);
     }
@@ -42,26 +42,12 @@ bool trustedFolder(int fd)
     return !othersWrite && !foreignGroupWrites;
 }
 
-bool writeAll(int fd, const QByteArray& bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 } // namespace
 
 bool write(const HelperPaths& paths, const QString& state, const QString& detail)
 {
     makeFolders(paths);
-    const UniqueFd folder(::open(paths.statusDir.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Platform::UniqueFd folder(::open(paths.statusDir.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.valid() || !trustedFolder(folder.get()))
         return false;
     const QJsonObject status { { QStringLiteral("state"), state }, { QStringLiteral("detail"), detail },
@@ -71,9 +57,9 @@ bool write(const HelperPaths& paths, const QString& state, const QString& detail
     ::unlinkat(folder.get(), temporary.constData(), 0); // left over from an earlier run cut short
     bool done = false;
     {
-        const UniqueFd file(
+        const Platform::UniqueFd file(
             ::openat(folder.get(), temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        done = file.valid() && writeAll(file.get(), content) && ::fchmod(file.get(), 0644) == 0;
+        done = file.valid() && Platform::writeAll(file.get(), content) && ::fchmod(file.get(), 0644) == 0;
     }
     done = done && ::renameat(folder.get(), temporary.constData(), folder.get(), paths.statusName.constData()) == 0;
     if (!done)

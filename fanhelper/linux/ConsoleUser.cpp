@@ -1,6 +1,6 @@
 #include "ConsoleUser.h"
 
-#include "UniqueFd.h"
+#include "platform/UniqueFd.h"
 
 #include <QList>
 
@@ -9,7 +9,7 @@
 
 std::optional<uid_t> consoleUID(const HelperPaths& paths)
 {
-    const UniqueFd seat(
+    const Platform::UniqueFd seat(
         ::open(paths.systemPath("/run/systemd/seats/seat0").constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!seat.valid())
         return std::nullopt;

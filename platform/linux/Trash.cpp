@@ -2,6 +2,7 @@
 
 #include "platform/PathCodec.h"
 #include "platform/SystemPaths.h"
+#include "platform/UniqueFd.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -43,20 +44,6 @@ QByteArray baseName(const QByteArray& path)
     return slash < 0 ? path : path.mid(slash + 1);
 }
 
-bool writeAll(int fd, const QByteArray& data)
-{
-    qsizetype done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
 QByteArray infoRecord(const QByteArray& originalPath)
 {
     return "[Trash Info]\nPath=" + originalPath.toPercentEncoding("/") + "\nDeletionDate="
@@ -66,11 +53,10 @@ QByteArray infoRecord(const QByteArray& originalPath)
 // Writes a new record exclusively; EEXIST is left in errno for the caller.
 bool writeRecord(const QByteArray& info, const QByteArray& record)
 {
-    const int fd = ::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
+    const UniqueFd fd(::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.valid())
         return false;
-    const bool written = writeAll(fd, record);
-    ::close(fd);
+    const bool written = writeAll(fd.get(), record);
     if (!written)
         ::unlink(info.constData());
     return written;

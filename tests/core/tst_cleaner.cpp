@@ -76,9 +76,7 @@ private slots:
     void init()
     {
         JunkHome::build();
-        scratch = TestEnv::root() + QStringLiteral("/scratch");
-        TestEnv::removeTree(scratch);
-        QDir().mkpath(scratch);
+        scratch = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/scratch"));
         TestEnv::removeTree(TestEnv::systemRoot());
         QDir().mkpath(TestEnv::systemRoot());
     }

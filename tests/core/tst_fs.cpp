@@ -36,9 +36,7 @@ class FsTest : public QObject {
 private slots:
     void init()
     {
-        scratch = TestEnv::root() + QStringLiteral("/scratch");
-        TestEnv::removeTree(scratch);
-        QDir().mkpath(scratch);
+        scratch = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/scratch"));
     }
 
     void home()

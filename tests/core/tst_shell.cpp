@@ -65,9 +65,7 @@ class ShellTest : public QObject {
 private slots:
     void init()
     {
-        scratch = TestEnv::root() + QStringLiteral("/scratch");
-        TestEnv::removeTree(scratch);
-        QDir().mkpath(scratch);
+        scratch = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/scratch"));
     }
 
     void quoting_data()

@@ -32,9 +32,7 @@ private slots:
     void init()
     {
         TestEnv::removeTree(TestEnv::home() + QStringLiteral("/.local/share"));
-        scratch = TestEnv::home() + QStringLiteral("/Downloads");
-        TestEnv::removeTree(scratch);
-        QDir().mkpath(scratch);
+        scratch = TestEnv::freshFolder(TestEnv::home() + QStringLiteral("/Downloads"));
     }
 
     void folders()

@@ -82,6 +82,13 @@ QString writeFile(const QString& path, const QByteArray& content)
     return path;
 }
 
+QString freshFolder(const QString& path)
+{
+    removeTree(path);
+    QDir().mkpath(path);
+    return path;
+}
+
 void removeTree(const QString& path)
 {
     const QByteArray bytes = Platform::encodePath(path);

@@ -22,6 +22,9 @@ QString systemRoot();
 // Writes `content` to a file, creating its folders; returns the path.
 QString writeFile(const QString& path, const QByteArray& content = {});
 
+// An empty folder at `path` (what was there is removed first); returns the path.
+QString freshFolder(const QString& path);
+
 // Removes a tree byte-exactly and without following links (QDir::removeRecursively
 // cannot remove names that are not UTF-8).
 void removeTree(const QString& path);
