@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -69,6 +70,15 @@ QString keyOf(const ShadowKey& k)
 
 int misses = 0;
 
+// Bytes of two rows mixed with weights in 256ths; 16-bit products, so the loop runs on
+// 16-bit vector lanes.
+void lerpRun(const quint8* __restrict a, const quint8* __restrict b, quint16 w, quint8* __restrict out, size_t n)
+{
+    const quint16 wa = quint16(256 - w);
+    for (size_t i = 0; i < n; ++i)
+        out[i] = quint8(quint16(a[i] * wa + b[i] * w + 128) >> 8);
+}
+
 // A rounded square of side 2r + 1 (device pixels) with `pad` of room around it, blurred.
 QImage shadowImage(int r, int pad, double sigma, const QColor& color)
 {
@@ -110,6 +120,51 @@ void gaussian(QImage& image, double sigma)
             boxLine(pixels + y * stride, 1, scratch.data() + size_t(y) * size_t(w), 1, w, half);
         for (int x = 0; x < w; ++x)
             boxLine(scratch.data() + x, w, pixels + x, stride, h, half);
+    }
+}
+
+void upscale(const QImage& image, const QRectF& source, QImage& target)
+{
+    const int sw = image.width(), sh = image.height();
+    const int tw = target.width(), th = target.height();
+    if (sw < 1 || sh < 1 || tw < 1 || th < 1 || image.format() != QImage::Format_ARGB32_Premultiplied ||
+        target.format() != QImage::Format_ARGB32_Premultiplied || !(source.width() > 0) || !(source.height() > 0))
+        return;
+    // For each target column and row: the two source samples around its centre and the
+    // weight of the second, in 256ths.
+    struct Tap {
+        int a, b;
+        quint32 w;
+    };
+    auto taps = [](int count, double start, double extent, int limit) {
+        std::vector<Tap> out(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const double s = std::clamp(start + (i + 0.5) * extent / count - 0.5, 0.0, double(limit - 1));
+            const int a = int(s);
+            out[size_t(i)] = {a, std::min(a + 1, limit - 1), quint32((s - a) * 256 + 0.5)};
+        }
+        return out;
+    };
+    const std::vector<Tap> cols = taps(tw, source.left(), source.width(), sw);
+    const std::vector<Tap> rows = taps(th, source.top(), source.height(), sh);
+    // Horizontal pass over every source row.
+    std::vector<quint8> wide(size_t(sh) * size_t(tw) * 4);
+    for (int y = 0; y < sh; ++y) {
+        const auto* in = reinterpret_cast<const quint8*>(image.constScanLine(y));
+        quint8* out = wide.data() + size_t(y) * size_t(tw) * 4;
+        for (int x = 0; x < tw; ++x) {
+            const Tap& t = cols[size_t(x)];
+            for (int c = 0; c < 4; ++c)
+                out[x * 4 + c] = quint8((in[t.a * 4 + c] * (256 - t.w) + in[t.b * 4 + c] * t.w + 128) >> 8);
+        }
+    }
+    // Vertical pass: one weight per target row, a straight run the compiler vectorises
+    // (the rows never overlap the target).
+    const size_t run = size_t(tw) * 4;
+    for (int y = 0; y < th; ++y) {
+        const Tap& t = rows[size_t(y)];
+        lerpRun(wide.data() + size_t(t.a) * run, wide.data() + size_t(t.b) * run, quint16(t.w),
+                reinterpret_cast<quint8*>(target.scanLine(y)), run);
     }
 }
 

@@ -16,6 +16,11 @@ namespace Blur {
 // as they are.
 void gaussian(QImage& image, double sigma);
 
+// Scales the part `source` of `image` up into all of `target` (both ARGB32 premultiplied)
+// with bilinear interpolation, in two separable passes; much cheaper than the painter's
+// general transformed drawing when the factor is large.
+void upscale(const QImage& image, const QRectF& source, QImage& target);
+
 // How far a blur of deviation `sigma` visibly spreads: three deviations.
 [[nodiscard]] double spread(double sigma);
 

@@ -16,14 +16,14 @@ constexpr double bufferSigma = 2.5;
 } // namespace
 
 void BlurLayer::render(const QRectF& area, double radius, double deviceScale,
-                       const std::function<void(QPainter&)>& draw)
+                       const std::function<void(QPainter&)>& draw, double maxScale)
 {
     covered_ = {};
     if (!Geometry::drawable(area) || !(radius > 0) || !std::isfinite(radius) || !(deviceScale > 0))
         return;
     const double grow = Blur::spread(radius);
     covered_ = area.adjusted(-grow, -grow, grow, grow);
-    scale_ = std::min(deviceScale, bufferSigma / radius);
+    scale_ = std::min({deviceScale, bufferSigma / radius, maxScale});
     const QSize size(std::max(1, int(std::ceil(covered_.width() * scale_))),
                      std::max(1, int(std::ceil(covered_.height() * scale_))));
     if (buffer_.size() != size)

@@ -15,8 +15,11 @@ class BlurLayer {
 public:
     // Renders `draw` (in the painter's coordinates, points) for the area `area` grown by
     // the blur's spread, blurred with deviation `radius` points. `deviceScale` is how many
-    // device pixels a point covers; the buffer never has more than that.
-    void render(const QRectF& area, double radius, double deviceScale, const std::function<void(QPainter&)>& draw);
+    // device pixels a point covers; the buffer never has more than that, nor more than
+    // `maxScale` pixels per point (a caller may coarsen the buffer so that what it draws
+    // there takes the raster engine's fast hairline path).
+    void render(const QRectF& area, double radius, double deviceScale, const std::function<void(QPainter&)>& draw,
+                double maxScale = 1e9);
 
     // Draws the last rendered layer.
     void composite(QPainter& painter) const;

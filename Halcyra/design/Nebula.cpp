@@ -1,12 +1,15 @@
 #include "design/Nebula.h"
 
+#include "design/Blur.h"
 #include "design/Color.h"
 #include "design/Fract.h"
 #include "design/Geometry.h"
+#include "design/Sprites.h"
 
 #include <QPainter>
 
 #include <cmath>
+#include <numbers>
 
 const std::array<Nebula::Blob, 6> Nebula::blobs = {{
     {0.28, 0.48, 0.30, 0x8B5CF6},
@@ -74,8 +77,9 @@ double Nebula::blurRadius(QSizeF size)
 Nebula::Cloud Nebula::cloud(int index, QSizeF size, double d, double t)
 {
     const Blob& b = blobs[size_t(index)];
-    const double dx = 0.035 * std::sin(1.3 * index + 0.12 * t);
-    const double dy = 0.03 * std::cos(1.7 * index + 0.1 * t);
+    constexpr double turn = 2 * std::numbers::pi;
+    const double dx = 0.035 * std::sin(1.3 * index + std::fmod(0.12 * t, turn));
+    const double dy = 0.03 * std::cos(1.7 * index + std::fmod(0.1 * t, turn));
     const double r = b.r * referenceSize(size) * (1 + 0.5 * (1 - d));
     return {QPointF((b.x + dx) * size.width(), (b.y + dy) * size.height()), r,
             Color::withOpacity(Color::hex(b.color), 0.3 * d)};
@@ -89,7 +93,7 @@ QPointF Nebula::dotCorner(int index, QSizeF size)
 
 double Nebula::dotOpacity(int index, double d, double t)
 {
-    return ((std::sin(index + 0.8 * t) * 0.5 + 0.5) * 0.4 + 0.3) * d;
+    return ((std::sin(index + std::fmod(0.8 * t, 2 * std::numbers::pi)) * 0.5 + 0.5) * 0.4 + 0.3) * d;
 }
 
 double Nebula::mask(QPointF point, QSizeF size)
@@ -106,42 +110,54 @@ double Nebula::mask(QPointF point, QSizeF size)
     return 0.85 * (1 - rho) / 0.3;
 }
 
-void Nebula::paint(QPainter& p, const QRectF& frame, double density, double t, BlurLayer* layer)
+namespace {
+
+// The clouds at time t, blurred and masked, scaled up to the frame's device pixels in
+// `full`.
+void drawClouds(QPainter& p, const QRectF& frame, double d, double t, Nebula::Cache& cache)
 {
-    const auto d = strength(density);
-    if (!d || !Geometry::drawable(frame) || !std::isfinite(t))
-        return;
     const QSizeF size = frame.size();
-    const double scale = p.device() ? p.device()->devicePixelRatioF() * std::abs(p.worldTransform().m11()) : 1.0;
-    BlurLayer local;
-    BlurLayer& clouds = layer ? *layer : local;
-    clouds.render(frame, blurRadius(size), scale, [&](QPainter& q) {
+    const double scale = Sprites::deviceScale(p);
+    BlurLayer& clouds = cache.clouds;
+    clouds.render(frame, Nebula::blurRadius(size), scale, [&](QPainter& q) {
         q.setPen(Qt::NoPen);
-        for (int i = 0; i < int(blobs.size()); ++i) {
-            const Cloud c = cloud(i, size, *d, t);
+        for (int i = 0; i < int(Nebula::blobs.size()); ++i) {
+            const Nebula::Cloud c = Nebula::cloud(i, size, d, t);
             q.setBrush(c.color);
             q.drawEllipse(frame.topLeft() + c.center, 1.5 * c.radius, c.radius);
         }
     });
     applyMask(clouds.image(), clouds.covered(), clouds.scale(), frame);
-
-    p.save();
     // Only the frame's part of the layer: the mask is clear outside it.
     const QRectF source((frame.left() - clouds.covered().left()) * clouds.scale(),
                         (frame.top() - clouds.covered().top()) * clouds.scale(), frame.width() * clouds.scale(),
                         frame.height() * clouds.scale());
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(frame, clouds.image(), source);
+    const QSize pixels((size * scale).toSize());
+    if (pixels.isEmpty() || pixels.width() > 16384 || pixels.height() > 16384)
+        return;
+    if (cache.full.size() != pixels)
+        cache.full = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    Blur::upscale(clouds.image(), source, cache.full);
+    cache.full.setDevicePixelRatio(scale);
+    p.drawImage(frame.topLeft(), cache.full);
+}
 
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
+} // namespace
+
+void Nebula::paint(QPainter& p, const QRectF& frame, double density, double t, Cache* cache)
+{
+    const auto d = strength(density);
+    if (!d || !Geometry::drawable(frame) || !std::isfinite(t))
+        return;
+    Cache local;
+    drawClouds(p, frame, *d, t, cache ? *cache : local);
+    const QSizeF size = frame.size();
+    p.save();
     for (int i = 0; i < dotCount; ++i) {
         const QPointF corner = dotCorner(i, size);
         const double a = dotOpacity(i, *d, t) * mask(corner + QPointF(0.8, 0.8), size);
-        if (a <= 0)
-            continue;
-        p.setBrush(Color::white(a));
-        p.drawEllipse(QRectF(frame.topLeft() + corner, QSizeF(1.6, 1.6)));
+        if (a > 0)
+            Sprites::disc(p, frame.topLeft() + corner + QPointF(0.8, 0.8), 0.8, Color::white(a));
     }
     p.restore();
 }
@@ -149,5 +165,5 @@ void Nebula::paint(QPainter& p, const QRectF& frame, double density, double t, B
 void Nebula::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, rect(), density_, now(), &layer_);
+    paint(p, rect(), density_, now(), &cache_);
 }

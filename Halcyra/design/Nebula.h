@@ -48,14 +48,20 @@ public:
     // The mask's opacity at a point of an area of `size`.
     [[nodiscard]] static double mask(QPointF point, QSizeF size);
 
-    // Draws one frame into `frame`; `layer` keeps the blurred buffer between frames and may
-    // be null.
-    static void paint(QPainter& painter, const QRectF& frame, double density, double t, BlurLayer* layer);
+    // What a view keeps between frames: the buffers of the blurred clouds and of the clouds
+    // scaled up to the view's pixels.
+    struct Cache {
+        BlurLayer clouds;
+        QImage full;
+    };
+
+    // Draws one frame into `frame`; `cache` may be null (buffers made afresh).
+    static void paint(QPainter& painter, const QRectF& frame, double density, double t, Cache* cache);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     double density_;
-    BlurLayer layer_;
+    Cache cache_;
 };

@@ -4,6 +4,7 @@
 #include "design/DS.h"
 #include "design/Geometry.h"
 #include "design/Shapes.h"
+#include "design/Sprites.h"
 #include "design/Symbols.h"
 
 #include <QPainter>
@@ -29,20 +30,6 @@ Palette paletteFor(bool mono)
     return {DS::primaryDeep(), DS::glow(), DS::primary(), DS::surface(), DS::text(), DS::glow(), true};
 }
 
-void fillDisc(QPainter& p, QPointF center, double radius, const QBrush& brush)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(brush);
-    p.drawEllipse(center, radius, radius);
-}
-
-QRadialGradient fading(QPointF center, double radius, const QColor& color, double opacity)
-{
-    QRadialGradient g(center, radius);
-    g.setColorAt(0, Color::withOpacity(color, opacity));
-    g.setColorAt(1, Color::withOpacity(color, 0));
-    return g;
-}
 
 } // namespace
 
@@ -67,17 +54,20 @@ void OrbitMark::setAnimated(bool animated)
     setAnimating(animated);
 }
 
+QPolygonF OrbitMark::ringPoints(double rx, double ry, double from, double to)
+{
+    QPolygonF points(49);
+    for (int i = 0; i <= 48; ++i) {
+        const double theta = from + i * (to - from) / 48;
+        points[i] = QPointF(rx * std::cos(theta), ry * std::sin(theta));
+    }
+    return points;
+}
+
 QPainterPath OrbitMark::ringPath(double rx, double ry, double from, double to)
 {
     QPainterPath path;
-    for (int i = 0; i <= 48; ++i) {
-        const double theta = from + i * (to - from) / 48;
-        const QPointF point(rx * std::cos(theta), ry * std::sin(theta));
-        if (i == 0)
-            path.moveTo(point);
-        else
-            path.lineTo(point);
-    }
+    path.addPolygon(ringPoints(rx, ry, from, to));
     return path;
 }
 
@@ -128,7 +118,7 @@ OrbitMark::Pulse OrbitMark::pulse(const std::array<Spark, 3>& sparks, double t, 
     }
     const double c = std::min(flash, 1.0);
     const double time = std::isfinite(t) ? t : 0;
-    return {1 + 0.08 * std::sin(2.4 * time) + 0.35 * c, c};
+    return {1 + 0.08 * std::sin(std::fmod(2.4 * time, 2 * pi)) + 0.35 * c, c};
 }
 
 void OrbitMark::drawSparks(QPainter& p, const Style& style, double w, double rx, double ry, double t, bool front)
@@ -148,15 +138,15 @@ void OrbitMark::drawSparks(QPainter& p, const Style& style, double w, double rx,
             const QPointF at(rx * std::cos(theta), ry * std::sin(theta));
             if (m >= 1) {
                 const double q = 1 - m / 15.0;
-                fillDisc(p, at, 0.022 * q * w * (0.8 + 0.2 * df),
-                         Color::withOpacity(palette.spark, 0.55 * q * q * f * df));
+                Sprites::disc(p, at, 0.022 * q * w * (0.8 + 0.2 * df),
+                              Color::withOpacity(palette.spark, 0.55 * q * q * f * df));
                 continue;
             }
             const double opacity = f * df;
             const double radius = 0.032 * w * (0.8 + 0.2 * df);
             if (!style.mono && w > 40)
-                fillDisc(p, at, 3.2 * radius, fading(at, 3.2 * radius, palette.spark, 0.55 * opacity));
-            fillDisc(p, at, radius, Color::white(opacity));
+                Sprites::glow(p, at, 3.2 * radius, Color::withOpacity(palette.spark, 0.55 * opacity));
+            Sprites::disc(p, at, radius, Color::white(opacity));
         }
     }
 }
@@ -173,9 +163,7 @@ void OrbitMark::draw(QPainter& p, const Style& style, QSizeF size, double t)
     const double orx = 0.42 * s, ory = 0.118 * s;
     const double irx = 0.31 * s, iry = 0.085 * s;
     auto strokeRing = [&](double rx, double ry, double from, double to, const QColor& color, double width) {
-        p.setPen(Shapes::stroke(color, width));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(ringPath(rx, ry, from, to));
+        Sprites::polyline(p, ringPoints(rx, ry, from, to), color, width);
     };
 
     p.save();
@@ -187,9 +175,12 @@ void OrbitMark::draw(QPainter& p, const Style& style, QSizeF size, double t)
     strokeRing(orx, ory, pi, 2 * pi, palette.deep, 0.75 * lw);
     if (withSparks)
         drawSparks(p, style, s, orx, ory, t, false);
-    p.setPen(Shapes::stroke(palette.accent, lw));
-    p.setBrush(palette.fillPlanet ? QBrush(palette.planet) : QBrush(Qt::NoBrush));
-    p.drawEllipse(QPointF(0, 0), 0.2 * s, 0.2 * s);
+    if (palette.fillPlanet) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(palette.planet);
+        p.drawEllipse(QPointF(0, 0), 0.2 * s, 0.2 * s);
+    }
+    Sprites::ellipse(p, QPointF(0, 0), 0.2 * s, 0.2 * s, palette.accent, lw);
     if (innerRing)
         strokeRing(irx, iry, 0, pi, Color::withOpacity(palette.glow, 0.45), 0.55 * lw);
     strokeRing(orx, ory, 0, pi, palette.glow, lw);
@@ -199,8 +190,8 @@ void OrbitMark::draw(QPainter& p, const Style& style, QSizeF size, double t)
     const Pulse pl = pulse(sparks(t, style.animated, style.fast), t, style.animated);
     const QPointF starAt(orx, 0);
     if (style.animated && !style.mono && s > 40)
-        fillDisc(p, starAt, 0.2 * s * (0.6 * pl.flash + 0.7),
-                 fading(starAt, 0.2 * s * (0.6 * pl.flash + 0.7), DS::glow(), 0.35 * pl.flash + 0.35));
+        Sprites::glow(p, starAt, 0.2 * s * (0.6 * pl.flash + 0.7),
+                      Color::withOpacity(DS::glow(), 0.35 * pl.flash + 0.35));
     p.setPen(Qt::NoPen);
     p.setBrush(palette.star);
     p.drawPath(star(starAt, 0.085 * s * pl.scale));

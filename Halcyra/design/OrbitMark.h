@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QPointF>
 #include <QSizeF>
 
@@ -43,6 +44,7 @@ public:
 
     // The ring's polyline of 49 points from angle `from` to `to`.
     [[nodiscard]] static QPainterPath ringPath(double rx, double ry, double from, double to);
+    [[nodiscard]] static QPolygonF ringPoints(double rx, double ry, double from, double to);
     // The four-pointed star with concave arms about a centre.
     [[nodiscard]] static QPainterPath star(QPointF center, double arm);
 

@@ -4,6 +4,7 @@
 #include "design/Fract.h"
 #include "design/Geometry.h"
 #include "design/Shapes.h"
+#include "design/Sprites.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -45,64 +46,46 @@ double envelope(double x)
     return std::pow(std::max(0.0, std::sin(pi * x)), 1.4);
 }
 
-double carrier(double x, double t, int layer)
+// The time terms of the carrier, reduced to one turn once per frame: at today's clock the
+// products are near 2·10^9, where the sine's own reduction takes its slow path, and the
+// exact remainder loses nothing.
+struct Phases {
+    double fast, back, slow;
+    explicit Phases(double t)
+        : fast(std::fmod(2.2 * t, 2 * pi))
+        , back(std::fmod(3.4 * t, 2 * pi))
+        , slow(std::fmod(0.9 * t, 2 * pi))
+    {
+    }
+};
+
+double carrier(double x, const Phases& ph, int layer)
 {
     const double g = 1 + 0.18 * layer;
     const double h = 1.9 * layer;
-    return 0.55 * std::sin(2.2 * t + 11 * x * g + h) + 0.28 * std::sin(23 * x * g - 3.4 * t + 0.7 * h) +
-           0.17 * std::sin(0.9 * t + 5 * x + h);
-}
-
-// The halo under a dot's head: the glow colour fading from full to nothing over 12 points,
-// made once per device scale and drawn at the dot's brightness.
-const QImage& haloSprite(double scale)
-{
-    static QImage sprite;
-    static double made = 0;
-    if (made != scale) {
-        const int side = int(std::ceil(24 * scale));
-        sprite = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-        sprite.fill(Qt::transparent);
-        QPainter p(&sprite);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(scale, scale);
-        QRadialGradient g(QPointF(12, 12), 12);
-        g.setColorAt(0, DS::glow());
-        g.setColorAt(1, Color::withOpacity(DS::glow(), 0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(g);
-        p.drawEllipse(QPointF(12, 12), 12, 12);
-        made = scale;
-    }
-    return sprite;
+    return 0.55 * std::sin(ph.fast + 11 * x * g + h) + 0.28 * std::sin(23 * x * g - ph.back + 0.7 * h) +
+           0.17 * std::sin(ph.slow + 5 * x + h);
 }
 
 void drawDots(QPainter& p, const QRectF& frame, const SignalLine::Params& params, double t, double mid, double amp)
 {
     const double w = frame.width();
-    const double scale = p.device() ? p.device()->devicePixelRatioF() * std::abs(p.worldTransform().m11()) : 1.0;
-    const QImage& halo = haloSprite(scale);
     const QColor glow = DS::glow();
     for (int i = 0; i < params.dots; ++i) {
         const SignalLine::Dot d = SignalLine::dot(i, params.dots, params.active, t);
         const double e = d.brightness;
-        p.setPen(Qt::NoPen);
         for (int j = 10; j >= 1; --j) {
             const double a = d.u - 0.006 * j;
             if (a <= 0)
                 continue;
             const double f = 1 - j / 11.0;
             const double r = 1.8 * f + 0.6;
-            p.setBrush(Color::withOpacity(glow, 0.45 * f * f * e));
-            p.drawEllipse(QPointF(frame.left() + a * w, SignalLine::y(a, t, mid, amp, 0)), r, r);
+            Sprites::disc(p, QPointF(frame.left() + a * w, SignalLine::y(a, t, mid, amp, 0)), r,
+                          Color::withOpacity(glow, 0.45 * f * f * e));
         }
         const QPointF head(frame.left() + d.u * w, SignalLine::y(d.u, t, mid, amp, 0));
-        const double opacity = p.opacity();
-        p.setOpacity(opacity * Geometry::unit(0.5 * e));
-        p.drawImage(QRectF(head.x() - 12, head.y() - 12, 24, 24), halo);
-        p.setOpacity(opacity);
-        p.setBrush(Color::white(e));
-        p.drawEllipse(head, 2.4 * d.twinkle, 2.4 * d.twinkle);
+        Sprites::glow(p, head, 12, Color::withOpacity(glow, 0.5 * e));
+        Sprites::disc(p, head, 2.4 * d.twinkle, Color::white(e));
         if (d.twinkle > 0.93) {
             p.setPen(Shapes::stroke(Color::white(0.6 * e), 0.6));
             p.drawLine(QPointF(head.x() - 6, head.y()), QPointF(head.x() + 6, head.y()));
@@ -139,7 +122,7 @@ void SignalLine::setDots(int dots)
 
 double SignalLine::y(double x, double t, double mid, double amp, int layer)
 {
-    return mid + amp * envelope(x) * carrier(x, t, layer);
+    return mid + amp * envelope(x) * carrier(x, Phases(t), layer);
 }
 
 int SignalLine::segments(double width)
@@ -172,7 +155,8 @@ SignalLine::Dot SignalLine::dot(int index, int count, bool active, double t)
     const double r = fract(std::sin(12.9 * index) * 437.5);
     const double p = double(index) / std::max(count, 1) + (0.8 + 0.4 * r) * speed * t;
     const double u = fract(p);
-    return {u, std::pow(std::max(0.0, std::sin(pi * u)), 0.8), 0.75 + 0.25 * std::sin(2.1 * index + 6 * t)};
+    return {u, std::pow(std::max(0.0, std::sin(pi * u)), 0.8),
+            0.75 + 0.25 * std::sin(2.1 * index + std::fmod(6 * t, 2 * pi))};
 }
 
 void SignalLine::paint(QPainter& p, const QRectF& frame, const Params& params, double t, BlurLayer* glow)
@@ -183,6 +167,7 @@ void SignalLine::paint(QPainter& p, const QRectF& frame, const Params& params, d
     const double h = frame.height();
     const double mid = frame.top() + h / 2;
     const double amp = amplitude(h, params.active, t);
+    const Phases phases(t);
 
     // The three waves share their sample points; the envelope is computed once per point.
     const int n = segments(w);
@@ -194,7 +179,8 @@ void SignalLine::paint(QPainter& p, const QRectF& frame, const Params& params, d
         const double x = double(i) / n;
         const double env = envelope(x);
         for (int k = 0; k < 3; ++k)
-            waves[size_t(k)][i] = QPointF(frame.left() + x * w, mid + gains[size_t(k)] * amp * env * carrier(x, t, k));
+            waves[size_t(k)][i] =
+                QPointF(frame.left() + x * w, mid + gains[size_t(k)] * amp * env * carrier(x, phases, k));
     }
 
     p.save();
@@ -213,11 +199,17 @@ void SignalLine::paint(QPainter& p, const QRectF& frame, const Params& params, d
     const QPen glowPen = Shapes::stroke(fadeEnds(frame, mid, DS::primary(), 0.75), 5);
     BlurLayer local;
     BlurLayer& layer = glow ? *glow : local;
-    const double scale = p.device() ? p.device()->devicePixelRatioF() * std::abs(p.worldTransform().m11()) : 1.0;
-    layer.render(frame, 7, scale, [&](QPainter& q) {
-        q.setPen(glowPen);
-        q.drawPolyline(waves[0]);
-    });
+    // The blurred buffer holds just under a fifth of a pixel per point, so the 5-point
+    // line is a hairline there.
+    layer.render(
+        frame, 7, Sprites::deviceScale(p),
+        [&](QPainter& q) {
+            // Edges are blurred away, so the hairline needs no antialiasing.
+            q.setRenderHint(QPainter::Antialiasing, false);
+            q.setPen(glowPen);
+            q.drawPolyline(waves[0]);
+        },
+        0.199);
     layer.composite(p);
 
     p.setBrush(Qt::NoBrush);
@@ -225,8 +217,7 @@ void SignalLine::paint(QPainter& p, const QRectF& frame, const Params& params, d
     p.drawPolyline(waves[2]);
     p.setPen(Shapes::stroke(fadeEnds(frame, mid, Color::hex(0xC56CF0), 0.45), 1));
     p.drawPolyline(waves[1]);
-    p.setPen(Shapes::stroke(mainGradient(frame, mid, params.color), 1.8));
-    p.drawPolyline(waves[0]);
+    Sprites::polyline(p, waves[0], mainGradient(frame, mid, params.color), 1.8);
 
     drawDots(p, frame, params, t, mid, amp);
     p.restore();

@@ -4,6 +4,7 @@
 #include "design/Fract.h"
 #include "design/Geometry.h"
 #include "design/Shapes.h"
+#include "design/Sprites.h"
 
 #include <QLinearGradient>
 #include <QPaintEvent>
@@ -11,6 +12,7 @@
 #include <QRandomGenerator>
 
 #include <cmath>
+#include <numbers>
 
 Starfield::Starfield(double brightness, QWidget* parent)
     : Starfield(brightness, *QRandomGenerator::system(), parent)
@@ -55,7 +57,10 @@ QList<StarPoint> Starfield::makeStars(QRandomGenerator& random)
 
 double Starfield::starOpacity(const StarPoint& star, double brightness, double t)
 {
-    const double alpha = ((std::sin(star.speed * t + star.phase) * 0.5 + 0.5) * 0.6 + 0.2) * brightness;
+    // The product is reduced to one turn first: at today's clock the sine's own reduction
+    // of a number near 10^9 takes its slow path, 150 times a frame.
+    const double turn = std::fmod(star.speed * t, 2 * std::numbers::pi);
+    const double alpha = ((std::sin(turn + star.phase) * 0.5 + 0.5) * 0.6 + 0.2) * brightness;
     return 0.75 * alpha;
 }
 
@@ -96,8 +101,7 @@ void Starfield::paint(QPainter& p, const QRectF& frame, const QList<StarPoint>& 
         const double a = starOpacity(s, brightness, t) * opacity;
         if (!(a > 0.002))
             continue;
-        p.setBrush(Color::white(a));
-        p.drawEllipse(QPointF(frame.left() + s.x * w, frame.top() + s.y * h), s.r, s.r);
+        Sprites::disc(p, QPointF(frame.left() + s.x * w, frame.top() + s.y * h), s.r, Color::white(a));
     }
     const Meteor m = meteor(frame.size(), brightness, t);
     if (m.visible && m.headOpacity * opacity > 0) {

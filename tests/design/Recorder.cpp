@@ -42,10 +42,16 @@ public:
         for (int i = 0; i < count; ++i)
             add(Op::rect, transform_.mapRect(rects[i]));
     }
-    void drawPixmap(const QRectF& r, const QPixmap&, const QRectF&) override { add(Op::image, transform_.mapRect(r)); }
-    void drawImage(const QRectF& r, const QImage&, const QRectF&, Qt::ImageConversionFlags) override
+    void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& s) override
+    {
+        drawImage(r, pm.toImage(), s, Qt::AutoColor);
+    }
+    void drawImage(const QRectF& r, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override
     {
         add(Op::image, transform_.mapRect(r));
+        const int w = image.width(), h = image.height();
+        if (w > 2 && h > 2)
+            owner_->ops_.last().soft = qAlpha(image.pixel(w / 2 + w / 4, h / 2)) < qAlpha(image.pixel(w / 2, h / 2)) * 3 / 4;
     }
     void drawTextItem(const QPointF& p, const QTextItem&) override { add(Op::text, QRectF(transform_.map(p), QSizeF())); }
 
@@ -111,6 +117,14 @@ int Recorder::gradientEllipses() const
     int n = 0;
     for (const Op& op : ops_)
         n += op.kind == Op::ellipse && op.brush.style() == Qt::RadialGradientPattern;
+    return n;
+}
+
+int Recorder::images(bool soft) const
+{
+    int n = 0;
+    for (const Op& op : ops_)
+        n += op.kind == Op::image && op.soft == soft;
     return n;
 }
 

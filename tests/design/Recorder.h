@@ -17,6 +17,7 @@ public:
         QBrush brush;
         QPen pen;
         double opacity;
+        bool soft = false; // an image whose centre is much denser than halfway out (a glow)
     };
 
     explicit Recorder(QSize size = {200, 200});
@@ -28,8 +29,10 @@ public:
     // Filled ellipses, and those among them filled with a radial gradient.
     [[nodiscard]] int ellipses() const;
     [[nodiscard]] int gradientEllipses() const;
-    // Paths drawn with a visible pen and no brush (stroked lines).
+    // Paths and polylines drawn with a visible pen and no brush (stroked lines).
     [[nodiscard]] int strokes() const;
+    // Images drawn: solid discs and glows.
+    [[nodiscard]] int images(bool soft) const;
 
 protected:
     [[nodiscard]] int metric(PaintDeviceMetric metric) const override;

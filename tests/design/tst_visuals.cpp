@@ -302,35 +302,42 @@ private slots:
     void logoDetails_data()
     {
         QTest::addColumn<double>("size");
-        QTest::addColumn<bool>("animated");
         QTest::addColumn<bool>("mono");
-        QTest::addColumn<int>("strokes");    // ring halves
-        QTest::addColumn<int>("discs");      // planet, spark heads and trail dots
-        QTest::addColumn<int>("gradients");  // halos and star glow
-        QTest::newRow("24 colour: inner ring, no sparks") << 24.0 << false << false << 4 << 1 << 0;
-        QTest::newRow("24 mono: outer ring only") << 24.0 << false << true << 2 << 0 << 0;
-        QTest::newRow("25 mono: inner ring back, sparks") << 25.0 << false << true << 4 << 3 << 0;
-        QTest::newRow("40 colour: sparks, no halos") << 40.0 << false << false << 4 << 4 << 0;
-        QTest::newRow("41 colour: halos") << 41.0 << false << false << 4 << 7 << 3;
-        QTest::newRow("41 mono: no halos") << 41.0 << false << true << 4 << 3 << 0;
-        QTest::newRow("18 mono (menu bar)") << 18.0 << false << true << 2 << 0 << 0;
+        QTest::addColumn<bool>("innerRing");
+        QTest::addColumn<int>("planetFill");
+        QTest::addColumn<int>("heads");
+        QTest::addColumn<int>("halos");
+        QTest::newRow("24 colour: inner ring, no sparks") << 24.0 << false << true << 1 << 0 << 0;
+        QTest::newRow("24 mono: outer ring only") << 24.0 << true << false << 0 << 0 << 0;
+        QTest::newRow("25 mono: inner ring back, sparks") << 25.0 << true << true << 0 << 3 << 0;
+        QTest::newRow("40 colour: sparks, no halos") << 40.0 << false << true << 1 << 3 << 0;
+        QTest::newRow("41 colour: halos") << 41.0 << false << true << 1 << 3 << 3;
+        QTest::newRow("41 mono: no halos") << 41.0 << true << true << 0 << 3 << 0;
+        QTest::newRow("18 mono (menu bar)") << 18.0 << true << false << 0 << 0 << 0;
     }
     void logoDetails()
     {
         QFETCH(double, size);
-        QFETCH(bool, animated);
         QFETCH(bool, mono);
-        QFETCH(int, strokes);
-        QFETCH(int, discs);
-        QFETCH(int, gradients);
+        QFETCH(bool, innerRing);
+        QFETCH(int, planetFill);
+        QFETCH(int, heads);
+        QFETCH(int, halos);
         Recorder device;
         {
             QPainter p(&device);
-            OrbitMark::draw(p, QRectF(0, 0, size, size), OrbitMark::Style {size, animated, false, mono}, 0);
+            OrbitMark::draw(p, QRectF(0, 0, size, size), OrbitMark::Style {size, false, false, mono}, 0);
         }
-        QCOMPARE(device.strokes(), strokes);
-        QCOMPARE(device.ellipses(), discs);
-        QCOMPARE(device.gradientEllipses(), gradients);
+        // Lines up to two device pixels wide are drawn as side-by-side hairlines.
+        auto strands = [](double width) { return width > 2 ? 1 : int(std::ceil(width - 1e-6)); };
+        const double lw = std::max(0.035 * size, 1.0);
+        int rings = strands(0.75 * lw) + strands(lw);
+        if (innerRing)
+            rings += 2 * strands(0.55 * lw);
+        QCOMPARE(device.strokes(), rings);
+        QCOMPARE(device.ellipses(), planetFill);
+        QCOMPARE(device.images(false), heads);
+        QCOMPARE(device.images(true), halos);
     }
 
     void animatedLogoGlowsAbove40()
@@ -341,14 +348,12 @@ private slots:
                 QPainter p(&device);
                 OrbitMark::draw(p, QRectF(0, 0, size, size), OrbitMark::Style {size, true, false, false}, today);
             }
+            // The star's glow is centred on the star, at (0.42 s, 0) of the tilted frame.
+            const QPointF star(size / 2 + 0.42 * size * std::cos(OrbitMark::tilt),
+                               size / 2 + 0.42 * size * std::sin(OrbitMark::tilt));
             int glows = 0;
-            for (const Recorder::Op& op : device.ops()) {
-                // The star's glow is centred on the star, at (0.42 s, 0) of the tilted frame.
-                const QPointF star(size / 2 + 0.42 * size * std::cos(OrbitMark::tilt),
-                                   size / 2 + 0.42 * size * std::sin(OrbitMark::tilt));
-                glows += op.kind == Recorder::Op::ellipse && op.brush.style() == Qt::RadialGradientPattern &&
-                         QLineF(op.bounds.center(), star).length() < 0.01;
-            }
+            for (const Recorder::Op& op : device.ops())
+                glows += op.kind == Recorder::Op::image && op.soft && QLineF(op.bounds.center(), star).length() < 0.01;
             QCOMPARE(glows, size > 40 ? 1 : 0);
         }
     }
@@ -365,7 +370,7 @@ private slots:
         };
         dots(early, 0.01 / 0.15);
         dots(later, 0.2 / 0.15);
-        QVERIFY(early.ellipses() < later.ellipses());
+        QVERIFY(early.images(false) < later.images(false));
     }
 
     void zeroSizeDrawsNothing()
