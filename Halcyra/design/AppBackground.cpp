@@ -38,8 +38,8 @@ void AppBackground::paint(QPainter& p, const QRectF& frame, const QList<StarPoin
     if (!Geometry::drawable(frame))
         return;
     const double scale = p.device() ? p.device()->devicePixelRatioF() * std::abs(p.worldTransform().m11()) : 1.0;
-    const QSize pixels(int(std::ceil(frame.width() * scale)), int(std::ceil(frame.height() * scale)));
-    if (cache && pixels.width() <= 16384 && pixels.height() <= 16384) {
+    const QSize pixels(Geometry::pixels(frame.width() * scale), Geometry::pixels(frame.height() * scale));
+    if (cache && pixels.width() < 16384 && pixels.height() < 16384) {
         // The still layers change only with the size; drawn from a copy they cost a blit.
         if (cache->size() != pixels || cache->devicePixelRatio() != scale) {
             *cache = QImage(pixels, QImage::Format_RGB32);

@@ -175,9 +175,9 @@ void roundedShadow(QPainter& painter, const QRectF& rect, double radius, double 
         return;
     const double dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const double r = Geometry::clamp(radius, 0, std::min(rect.width(), rect.height()) / 2, 0);
-    const int rPx = int(std::ceil(r * dpr));
-    const double sigmaPx = Geometry::clamp(sigma, 0, 512, 0) * dpr;
-    const int pad = int(std::ceil(spread(sigmaPx)));
+    const int rPx = std::min(Geometry::pixels(r * dpr), 1024);
+    const double sigmaPx = Geometry::clamp(sigma * dpr, 0, 256, 0);
+    const int pad = Geometry::pixels(spread(sigmaPx));
     QColor opaque = color;
     opaque.setAlpha(255);
     const ShadowKey key {rPx, int(std::round(sigmaPx * 4)), int(std::round(dpr * 100)), opaque.rgba()};

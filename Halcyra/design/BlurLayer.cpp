@@ -2,6 +2,7 @@
 
 #include "design/Blur.h"
 #include "design/Geometry.h"
+#include "design/Sprites.h"
 
 #include <QPainter>
 
@@ -22,10 +23,13 @@ void BlurLayer::render(const QRectF& area, double radius, double deviceScale,
     if (!Geometry::drawable(area) || !(radius > 0) || !std::isfinite(radius) || !(deviceScale > 0))
         return;
     const double grow = Blur::spread(radius);
-    covered_ = area.adjusted(-grow, -grow, grow, grow);
+    // Whole points, so the finished layer lands on whole device pixels.
+    const QRectF grown = area.adjusted(-grow, -grow, grow, grow);
+    covered_ = QRectF(QPointF(std::floor(grown.left()), std::floor(grown.top())),
+                      QPointF(std::ceil(grown.right()), std::ceil(grown.bottom())));
     scale_ = std::min({deviceScale, bufferSigma / radius, maxScale});
-    const QSize size(std::max(1, int(std::ceil(covered_.width() * scale_))),
-                     std::max(1, int(std::ceil(covered_.height() * scale_))));
+    const QSize size(std::max(1, Geometry::pixels(covered_.width() * scale_)),
+                     std::max(1, Geometry::pixels(covered_.height() * scale_)));
     if (buffer_.size() != size)
         buffer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     buffer_.fill(Qt::transparent);
@@ -39,12 +43,17 @@ void BlurLayer::render(const QRectF& area, double radius, double deviceScale,
     Blur::gaussian(buffer_, radius * scale_);
 }
 
-void BlurLayer::composite(QPainter& painter) const
+void BlurLayer::composite(QPainter& painter)
 {
     if (covered_.isEmpty() || buffer_.isNull())
         return;
-    painter.save();
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(covered_, buffer_, QRectF(0, 0, covered_.width() * scale_, covered_.height() * scale_));
-    painter.restore();
+    const double device = Sprites::deviceScale(painter);
+    const QSize pixels(Geometry::pixels(covered_.width() * device), Geometry::pixels(covered_.height() * device));
+    if (pixels.isEmpty() || pixels.width() >= 16384 || pixels.height() >= 16384)
+        return;
+    if (output_.size() != pixels)
+        output_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    Blur::upscale(buffer_, QRectF(0, 0, covered_.width() * scale_, covered_.height() * scale_), output_);
+    output_.setDevicePixelRatio(device);
+    painter.drawImage(covered_.topLeft(), output_);
 }

@@ -21,8 +21,10 @@ public:
     void render(const QRectF& area, double radius, double deviceScale, const std::function<void(QPainter&)>& draw,
                 double maxScale = 1e9);
 
-    // Draws the last rendered layer.
-    void composite(QPainter& painter) const;
+    // Draws the last rendered layer: scaled up to the painter's device pixels here, then
+    // copied, which keeps the raster engine from spreading a transformed image over its
+    // worker threads for every frame.
+    void composite(QPainter& painter);
 
     // The buffer and the area (in points) it covers, for post-processing.
     [[nodiscard]] QImage& image() { return buffer_; }
@@ -31,6 +33,7 @@ public:
 
 private:
     QImage buffer_;
+    QImage output_;
     QRectF covered_;
     double scale_ = 1;
 };

@@ -15,7 +15,7 @@ BrandMark::BrandMark(double size, QWidget* parent)
     : QWidget(parent)
     , size_(std::isfinite(size) && size > 0 ? size : 26)
 {
-    const int side = int(std::ceil(size_));
+    const int side = Geometry::pixels(size_);
     setFixedSize(side, side);
 }
 

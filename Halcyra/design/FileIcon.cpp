@@ -1,5 +1,7 @@
 #include "design/FileIcon.h"
 
+#include "design/Geometry.h"
+
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QIcon>
@@ -12,7 +14,7 @@ FileIcon::FileIcon(const QString& path, double size, QWidget* parent)
     , path_(path)
     , size_(std::isfinite(size) && size > 0 ? size : 18)
 {
-    const int side = int(std::ceil(size_));
+    const int side = Geometry::pixels(size_);
     setFixedSize(side, side);
 }
 
@@ -30,7 +32,7 @@ void FileIcon::paintEvent(QPaintEvent*)
     if (icon.isNull())
         icon = provider.icon(QAbstractFileIconProvider::File);
     const double scale = devicePixelRatioF();
-    const int px = int(std::ceil(size_ * scale));
+    const int px = Geometry::pixels(size_ * scale);
     QPixmap pixmap = icon.pixmap(QSize(px, px));
     if (pixmap.isNull())
         return;

@@ -31,6 +31,15 @@ namespace Geometry {
     return int(x);
 }
 
+// A length in whole pixels, rounded up and kept within 0…16384 (the largest image the
+// drawings make); not a number gives 0.
+[[nodiscard]] inline int pixels(double length)
+{
+    if (!(length > 0))
+        return 0;
+    return length >= 16384 ? 16384 : int(std::ceil(length));
+}
+
 // True when a frame has room to draw anything.
 [[nodiscard]] inline bool drawable(const QRectF& frame)
 {

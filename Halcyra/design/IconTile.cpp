@@ -15,7 +15,7 @@ IconTile::IconTile(const QString& symbol, double size, const QColor& color, QWid
     , size_(std::isfinite(size) && size > 0 ? size : 28)
     , color_(color)
 {
-    const int side = int(std::ceil(size_));
+    const int side = Geometry::pixels(size_);
     setFixedSize(side, side);
 }
 

@@ -37,7 +37,7 @@ OrbitMark::OrbitMark(double size, bool animated, bool fast, bool mono, QWidget* 
     : AnimatedWidget(30, parent)
     , style_ {std::isfinite(size) && size > 0 ? size : 30, animated, fast, mono}
 {
-    const int side = int(std::ceil(style_.size));
+    const int side = Geometry::pixels(style_.size);
     setFixedSize(side, side);
     setAnimating(style_.animated);
 }

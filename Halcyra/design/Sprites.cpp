@@ -94,7 +94,7 @@ namespace {
 // device pixels is stroked whole.
 int strandsFor(double deviceWidth)
 {
-    if (deviceWidth > 2.0)
+    if (!(deviceWidth <= 2.0))
         return 0;
     return std::max(1, int(std::ceil(deviceWidth - 1e-6)));
 }

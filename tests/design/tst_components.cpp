@@ -253,6 +253,9 @@ private slots:
         IconTile small(QStringLiteral("sparkles"));
         QVERIFY(std::abs(small.symbolSize() - 11.76) < 1e-9);
         QVERIFY(std::abs(small.cornerRadius() - 7.84) < 1e-9);
+        // Sizes that are not numbers fall back to the default; absurd ones are bounded.
+        QCOMPARE(IconTile(QStringLiteral("trash"), notANumber).size(), QSize(28, 28));
+        QCOMPARE(IconTile(QStringLiteral("trash"), 1e300).width(), 16384);
     }
 
     void revealButton()
