@@ -186,15 +186,20 @@ void SignalLine::paint(QPainter& p, const QRectF& frame, const Params& params, d
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
-    p.setPen(Shapes::stroke(fadeEnds(frame, mid, Qt::white, 0.07), 0.6));
-    p.drawLine(QPointF(frame.left(), mid), QPointF(frame.right(), mid));
+    Sprites::polyline(p, QPolygonF({QPointF(frame.left(), mid), QPointF(frame.right(), mid)}),
+                      fadeEnds(frame, mid, Qt::white, 0.07), 0.6);
 
     QPolygonF band = waves[0];
     for (int i = n; i >= 0; --i)
         band << waves[1][i];
+    // The band's edges lie under the two lines drawn over it, so its faint fill is
+    // rasterised without antialiasing: the engine's antialiased fill of a polygon of
+    // several hundred edges costs more than the rest of the frame together.
+    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
     p.setBrush(fadeEnds(frame, mid, DS::primary(), 0.1));
     p.drawPolygon(band, Qt::WindingFill);
+    p.setRenderHint(QPainter::Antialiasing, true);
 
     const QPen glowPen = Shapes::stroke(fadeEnds(frame, mid, DS::primary(), 0.75), 5);
     BlurLayer local;
@@ -212,11 +217,8 @@ void SignalLine::paint(QPainter& p, const QRectF& frame, const Params& params, d
         0.199);
     layer.composite(p);
 
-    p.setBrush(Qt::NoBrush);
-    p.setPen(Shapes::stroke(fadeEnds(frame, mid, Color::hex(0x3BA7E0), 0.35), 0.8));
-    p.drawPolyline(waves[2]);
-    p.setPen(Shapes::stroke(fadeEnds(frame, mid, Color::hex(0xC56CF0), 0.45), 1));
-    p.drawPolyline(waves[1]);
+    Sprites::polyline(p, waves[2], fadeEnds(frame, mid, Color::hex(0x3BA7E0), 0.35), 0.8);
+    Sprites::polyline(p, waves[1], fadeEnds(frame, mid, Color::hex(0xC56CF0), 0.45), 1);
     Sprites::polyline(p, waves[0], mainGradient(frame, mid, params.color), 1.8);
 
     drawDots(p, frame, params, t, mid, amp);
