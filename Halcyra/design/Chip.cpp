@@ -47,8 +47,6 @@ QSize Chip::sizeHint() const
 void Chip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    // Text alignment follows the layout direction only when the painter is told it.
-    p.setLayoutDirection(layoutDirection());
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = rect();
     p.setPen(Qt::NoPen);

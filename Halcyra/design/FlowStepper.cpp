@@ -116,7 +116,6 @@ void FlowStepper::paint(QPainter& p, const QRectF& frame, const QStringList& ste
     auto mirror = [&](double x) { return rightToLeft ? frame.left() + frame.right() - x : x; };
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    p.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     p.setPen(Qt::NoPen);
 
     const Connector c = connector(w, n, progress);

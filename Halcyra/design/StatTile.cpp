@@ -72,8 +72,6 @@ QSize StatTile::minimumSizeHint() const
 void StatTile::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    // Text alignment follows the layout direction only when the painter is told it.
-    p.setLayoutDirection(layoutDirection());
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = rect();
     p.setPen(Qt::NoPen);
@@ -86,9 +84,9 @@ void StatTile::paintEvent(QPaintEvent*)
     const QFontMetricsF l(labelFont());
     const QFontMetricsF v(valueFont());
     const double width = std::max(0.0, frame.width() - 2 * pad);
-    // Leading alignment: the painter takes the widget's direction, so AlignLeft turns to the
-    // right edge in right-to-left layouts.
-    const int align = Qt::AlignLeft | Qt::AlignVCenter;
+    // Texts sit at the leading edge; each keeps the direction of its own script ("1.2 GB"
+    // stays as written in a right-to-left layout).
+    const int align = Qt::AlignVCenter | Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
     QRectF line(pad, pad, width, l.height());
     p.setFont(labelFont());
     p.setPen(DS::muted());

@@ -120,8 +120,6 @@ void StyledButton::changeEvent(QEvent* event)
 void StyledButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    // Text alignment follows the layout direction only when the painter is told it.
-    p.setLayoutDirection(layoutDirection());
     p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(opacity_);
     const QRectF shape = capsule();
