@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QGraphicsEffect>
+#include <QObject>
+#include <QPointer>
+
+class QVariantAnimation;
+
+// The delayed entrance of page headers and page contents: the widget is drawn transparent
+// and 12 points low until it comes on screen; then, after `delay` seconds, it fades in and
+// rises into place with an ease-out over 0.5 s. It plays once per widget.
+class Appear : public QObject {
+    Q_OBJECT
+
+public:
+    Appear(QWidget* widget, double delay);
+
+    [[nodiscard]] double delay() const { return delay_; }
+    // Whether the entrance has started (the modifier's `on`).
+    [[nodiscard]] bool on() const { return on_; }
+    // Progress of the fade and slide, 0 to 1.
+    [[nodiscard]] double progress() const { return progress_; }
+
+    // Puts the entrance at a given progress without animating (screenshots); 1 finishes it.
+    void setProgress(double progress);
+
+    // The entrance of a widget, if it has one.
+    [[nodiscard]] static Appear* of(const QWidget* widget);
+
+    static constexpr double duration = 0.5;
+    static constexpr double drop = 12;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void start();
+
+    QPointer<QWidget> widget_;
+    double delay_;
+    bool on_ = false;
+    double progress_ = 0;
+    QPointer<QVariantAnimation> animation_;
+};
+
+// Draws its source at an opacity and moved down; the widget keeps its place in the layout.
+class AppearEffect : public QGraphicsEffect {
+    Q_OBJECT
+
+public:
+    explicit AppearEffect(QObject* parent = nullptr);
+    void setProgress(double progress);
+    [[nodiscard]] double progress() const { return progress_; }
+
+    [[nodiscard]] QRectF boundingRectFor(const QRectF& rect) const override;
+
+protected:
+    void draw(QPainter* painter) override;
+
+private:
+    double progress_ = 0;
+};
+
+namespace DS {
+
+// Gives `widget` the entrance; returns it, owned by the widget.
+Appear* appear(QWidget* widget, double delay);
+
+} // namespace DS

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+
+#include <functional>
+
+class QPainter;
+
+// A layer drawn blurred: what a callback paints is rendered into a reduced buffer, blurred
+// there and drawn back scaled up. A wide blur keeps only low frequencies, so a buffer a few
+// pixels per deviation loses nothing visible and keeps the per-frame cost small. The buffer
+// is kept between frames and reused while its size stays the same.
+class BlurLayer {
+public:
+    // Renders `draw` (in the painter's coordinates, points) for the area `area` grown by
+    // the blur's spread, blurred with deviation `radius` points. `deviceScale` is how many
+    // device pixels a point covers; the buffer never has more than that, nor more than
+    // `maxScale` pixels per point (a caller may coarsen the buffer so that what it draws
+    // there takes the raster engine's fast hairline path).
+    void render(const QRectF& area, double radius, double deviceScale, const std::function<void(QPainter&)>& draw,
+                double maxScale = 1e9);
+
+    // Draws the last rendered layer: scaled up to the painter's device pixels here, then
+    // copied, which keeps the raster engine from spreading a transformed image over its
+    // worker threads for every frame.
+    void composite(QPainter& painter);
+
+    // The buffer and the area (in points) it covers, for post-processing.
+    [[nodiscard]] QImage& image() { return buffer_; }
+    [[nodiscard]] const QRectF& covered() const { return covered_; }
+    [[nodiscard]] double scale() const { return scale_; }
+
+private:
+    QImage buffer_;
+    QImage output_;
+    QRectF covered_;
+    double scale_ = 1;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+
+namespace Color {
+
+// An opaque sRGB colour written as 0xRRGGBB; bits 24 to 31 are ignored.
+[[nodiscard]] QColor hex(quint32 rgb);
+
+// `color` with its opacity multiplied by `opacity`. Opacities are clamped to 0…1 (the
+// visuals compute some above 1 and mean "fully opaque"); one that is not a number gives a
+// transparent colour.
+[[nodiscard]] QColor withOpacity(const QColor& color, double opacity);
+
+// White or black at an opacity.
+[[nodiscard]] QColor white(double opacity);
+[[nodiscard]] QColor black(double opacity);
+
+} // namespace Color

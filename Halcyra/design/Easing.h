@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QEasingCurve>
+
+// Timing curves of the animations: the platform's ease-in, ease-out and ease-in-out are
+// cubic Bézier curves from (0, 0) to (1, 1), and its spring is a damped oscillator.
+class CubicBezier {
+public:
+    constexpr CubicBezier(double x1, double y1, double x2, double y2)
+        : x1_(x1)
+        , y1_(y1)
+        , x2_(x2)
+        , y2_(y2)
+    {
+    }
+
+    // The eased progress at time fraction x (clamped to 0…1): y of the curve's point whose
+    // x is `x`.
+    [[nodiscard]] double operator()(double x) const;
+
+private:
+    [[nodiscard]] static double axis(double a1, double a2, double s);
+    [[nodiscard]] static double slope(double a1, double a2, double s);
+    double x1_, y1_, x2_, y2_;
+};
+
+namespace Ease {
+
+inline constexpr CubicBezier out(0, 0, 0.58, 1);
+inline constexpr CubicBezier in(0.42, 0, 1, 1);
+inline constexpr CubicBezier inOut(0.42, 0, 0.58, 1);
+
+// The same curves for Qt's property animations.
+[[nodiscard]] QEasingCurve outCurve();
+[[nodiscard]] QEasingCurve inCurve();
+[[nodiscard]] QEasingCurve inOutCurve();
+
+} // namespace Ease
+
+// A critically or under-damped spring of unit mass from 0 to 1, described as the platform
+// describes it: `response` is the period of the undamped oscillation in seconds,
+// `dampingFraction` the damping ratio (1 settles without overshoot).
+class Spring {
+public:
+    constexpr Spring(double response = 0.55, double dampingFraction = 0.825)
+        : response_(response)
+        , damping_(dampingFraction)
+    {
+    }
+
+    // Progress at `t` seconds after the start; 0 before it, 1 for a spring that cannot
+    // move (response not above 0).
+    [[nodiscard]] double operator()(double t) const;
+
+    // The time after which the progress stays within 0.001 of 1.
+    [[nodiscard]] double settlingTime() const;
+
+private:
+    double response_;
+    double damping_;
+};

@@ -1,0 +1,100 @@
+// Paint time per frame of the always-running visuals, which set the app's idle cost: the
+// median over 500 frames, drawn offscreen at successive times of the animation clock into
+// an image of the view's size, with the caches a view keeps between frames. The reference
+// is a plain fill of the same image, measured in the same run.
+
+#include "design/AnimationClock.h"
+#include "design/AppBackground.h"
+#include "design/Nebula.h"
+#include "design/OrbitMark.h"
+#include "design/SignalLine.h"
+#include "design/Starfield.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int frames = 500;
+
+struct Result {
+    double median;
+    double p90;
+};
+
+// Times `paint` drawing frame i at time t0 + i / fps; the image is cleared outside the
+// measurement.
+Result measure(QSize size, double scale, int fps, const std::function<void(QPainter&, const QRectF&, double)>& paint)
+{
+    QImage image((QSizeF(size) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    const double t0 = AnimationClock::systemNow();
+    std::vector<double> ms;
+    ms.reserve(frames);
+    for (int i = -20; i < frames; ++i) { // the first frames fill the caches
+        image.fill(Qt::transparent);
+        QElapsedTimer timer;
+        timer.start();
+        {
+            QPainter p(&image);
+            paint(p, QRectF(QPointF(0, 0), QSizeF(size)), t0 + double(i) / fps);
+        }
+        if (i >= 0)
+            ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms[ms.size() * 9 / 10]};
+}
+
+void report(const char* what, double goal, QSize size, int fps,
+            const std::function<void(QPainter&, const QRectF&, double)>& paint)
+{
+    for (const double scale : {1.0, 2.0}) {
+        const Result r = measure(size, scale, fps, paint);
+        const Result ref = measure(size, scale, fps, [](QPainter& p, const QRectF& f, double) {
+            p.fillRect(f, QColor(14, 14, 14));
+        });
+        std::printf("%-28s %4dx%-4d @%.0fx  median %7.3f ms  p90 %7.3f ms  goal %5.2f ms  %s  "
+                    "(plain fill %6.3f ms, ratio %5.1f)\n",
+                    what, size.width(), size.height(), scale, r.median, r.p90, goal,
+                    scale > 1 ? "     " : (r.median <= goal ? "met  " : "MISSED"), ref.median,
+                    ref.median > 0 ? r.median / ref.median : 0.0);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::printf("Visuals: median paint time per frame over %d frames (the goal applies at scale 1)\n", frames);
+
+    QRandomGenerator random(1);
+    const QList<StarPoint> stars = Starfield::makeStars(random);
+    QImage base;
+    report("AppBackground", 2.0, QSize(1080, 700), 24,
+           [&](QPainter& p, const QRectF& f, double t) { AppBackground::paint(p, f, stars, t, &base); });
+    Nebula::Cache clouds;
+    report("Nebula (density 1)", 2.0, QSize(1080, 700), 24,
+           [&](QPainter& p, const QRectF& f, double t) { Nebula::paint(p, f, 1, t, &clouds); });
+    report("OrbitMark (30, animated)", 0.3, QSize(30, 30), 30, [](QPainter& p, const QRectF& f, double t) {
+        OrbitMark::draw(p, f, OrbitMark::Style {30, true, false, false}, t);
+    });
+    report("OrbitMark (56, animated)", 0.3, QSize(56, 56), 30, [](QPainter& p, const QRectF& f, double t) {
+        OrbitMark::draw(p, f, OrbitMark::Style {56, true, true, false}, t);
+    });
+    BlurLayer glow;
+    report("SignalLine (7 dots)", 0.5, QSize(400, 60), 60,
+           [&](QPainter& p, const QRectF& f, double t) { SignalLine::paint(p, f, {}, t, &glow); });
+    return 0;
+}

@@ -1,0 +1,359 @@
+#include "TestEnv.h"
+
+#include "core/L.h"
+#include "design/ActionBar.h"
+#include "design/Appear.h"
+#include "design/ArcGauge.h"
+#include "design/CheckBox.h"
+#include "design/Color.h"
+#include "design/DropShadow.h"
+#include "design/Eyebrow.h"
+#include "design/FlowStepper.h"
+#include "design/IconTile.h"
+#include "design/MeterBar.h"
+#include "design/PageHeader.h"
+#include "design/RevealButton.h"
+#include "design/Sparkline.h"
+#include "design/StyledButton.h"
+#include "design/Surface.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+const double notANumber = std::numeric_limits<double>::quiet_NaN();
+
+// A window holding `content`, shown offscreen.
+QWidget* window(QWidget* content, Qt::LayoutDirection direction = Qt::LeftToRight)
+{
+    auto* w = new QWidget;
+    w->setAttribute(Qt::WA_DontShowOnScreen);
+    w->setLayoutDirection(direction);
+    auto* layout = new QVBoxLayout(w);
+    // No size constraint on the window: the offscreen platform warns about size hints.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    layout->setContentsMargins(40, 40, 40, 40);
+    layout->addWidget(content);
+    w->resize(1000, std::max(400, layout->sizeHint().height()));
+    w->show();
+    return w;
+}
+
+} // namespace
+
+class ComponentsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void checkBoxTaps_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("mixed");
+        QTest::addColumn<QString>("mark");
+        QTest::addColumn<bool>("after");
+        QTest::newRow("empty") << false << false << "" << true;
+        QTest::newRow("mixed, not on: minus, becomes ticked") << false << true << "minus" << true;
+        QTest::newRow("on: tick") << true << false << "checkmark" << false;
+        QTest::newRow("on and mixed: tick") << true << true << "checkmark" << false;
+    }
+    void checkBoxTaps()
+    {
+        QFETCH(bool, on);
+        QFETCH(bool, mixed);
+        QFETCH(QString, mark);
+        QFETCH(bool, after);
+        CheckBox box(on, mixed);
+        QCOMPARE(box.size(), QSize(16, 16));
+        QCOMPARE(box.mark(), mark);
+        QCOMPARE(box.lit(), on || mixed);
+        QSignalSpy spy(&box, &CheckBox::toggledOn);
+        QTest::mouseClick(&box, Qt::LeftButton);
+        QCOMPARE(box.on(), after);
+        QCOMPARE(spy.size(), 1);
+        QCOMPARE(spy.first().first().toBool(), after);
+        // Setting the caller's value does not announce it.
+        box.setOn(!after);
+        QCOMPARE(spy.size(), 1);
+    }
+
+    void eyebrowCapitals_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("capitals");
+        QTest::newRow("plain") << "Limpeza" << "LIMPEZA";
+        QTest::newRow("accents") << "Inicialização" << "INICIALIZAÇÃO";
+        QTest::newRow("sharp s") << "Straße" << "STRASSE";
+        QTest::newRow("dotted i everywhere the same") << "istanbul" << "ISTANBUL";
+        QTest::newRow("Arabic has no case") << "التنظيف" << "التنظيف";
+    }
+    void eyebrowCapitals()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, capitals);
+        QLocale::setDefault(QLocale(QLocale::Turkish));
+        Eyebrow eyebrow(text);
+        QLocale::setDefault(QLocale::c());
+        QCOMPARE(eyebrow.text(), capitals);
+    }
+
+    void headerWithoutSub()
+    {
+        auto* header = new PageHeader(QStringLiteral("Monitor"), QStringLiteral("Cada sinal"), QStringLiteral("ao vivo."));
+        std::unique_ptr<QWidget> w(window(header));
+        QVERIFY(!header->subLabel());
+        QVERIFY(!header->trailing());
+        // Title block at the leading edge, 32 points in.
+        QCOMPARE(header->titleBlock()->x(), 32);
+    }
+
+    void headerSubWrapsAndGrows()
+    {
+        const QString shortSub = QStringLiteral("Processador, memória, sensores.");
+        const QString longSub = QString(shortSub + QLatin1Char(' ')).repeated(8);
+        auto* one = new PageHeader(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), shortSub);
+        auto* many = new PageHeader(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), longSub);
+        auto* column = new QWidget;
+        auto* layout = new QVBoxLayout(column);
+        layout->addWidget(one);
+        layout->addWidget(many);
+        std::unique_ptr<QWidget> w(window(column));
+        QVERIFY(many->subLabel()->width() <= PageHeader::subWidth);
+        QVERIFY(many->subLabel()->width() > PageHeader::subWidth - 40);
+        QVERIFY(many->subLabel()->height() >= 3 * one->subLabel()->height());
+        QVERIFY(many->height() > one->height());
+        // A short line keeps its natural width.
+        QVERIFY(one->subLabel()->width() < PageHeader::subWidth - 100);
+    }
+
+    void headerTrailingSide_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+    void headerTrailingSide()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        auto* trailing = new StyledButton(QStringLiteral("Limpar"), ButtonStyle::zelvoSmall);
+        auto* header = new PageHeader(QStringLiteral("A"), QStringLiteral("Title"), QStringLiteral("Two"),
+                                      QStringLiteral("Sub"), trailing);
+        std::unique_ptr<QWidget> w(window(header, direction));
+        const QRect block = header->titleBlock()->geometry();
+        const QRect button = trailing->geometry();
+        if (direction == Qt::LeftToRight)
+            QCOMPARE(button.right(), header->width() - 32 - 1);
+        else
+            QCOMPARE(button.left(), 32);
+        // Bottom-aligned with the title block.
+        QCOMPARE(button.bottom(), block.bottom());
+    }
+
+    void buttonSizes_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<double>("h");
+        QTest::addColumn<double>("v");
+        QTest::newRow("zelvo") << 0 << 20.0 << 10.0;
+        QTest::newRow("zelvoSmall") << 1 << 14.0 << 7.0;
+        QTest::newRow("ghost") << 2 << 18.0 << 9.0;
+        QTest::newRow("ghostSmall") << 3 << 12.0 << 6.0;
+    }
+    void buttonSizes()
+    {
+        QFETCH(int, style);
+        QFETCH(double, h);
+        QFETCH(double, v);
+        const ButtonStyle styles[] = {ButtonStyle::zelvo, ButtonStyle::zelvoSmall, ButtonStyle::ghost,
+                                      ButtonStyle::ghostSmall};
+        StyledButton button(QStringLiteral("Limpar"), styles[style]);
+        const QFontMetricsF m(styles[style].font());
+        QCOMPARE(button.sizeHint(), QSize(int(std::ceil(m.horizontalAdvance(QStringLiteral("Limpar")) + 2 * h)),
+                                          int(std::ceil(m.height() + 2 * v))));
+        QCOMPARE(styles[style].font().pixelSize(), styles[style].compact ? 12 : 13);
+    }
+
+    void pressing()
+    {
+        std::unique_ptr<QWidget> holder(new QWidget);
+        auto* zelvo = new StyledButton(QStringLiteral("Limpar"), ButtonStyle::zelvo, holder.get());
+        auto* ghost = new StyledButton(QStringLiteral("Limpar"), ButtonStyle::ghost, holder.get());
+        // The outline style changes at once.
+        QTest::mousePress(ghost, Qt::LeftButton);
+        QCOMPARE(ghost->pressedAmount(), 1.0);
+        QCOMPARE(ButtonStyle::ghost.fill(1).alphaF(), Color::white(0.08).alphaF());
+        QTest::mouseRelease(ghost, Qt::LeftButton);
+        QCOMPARE(ghost->pressedAmount(), 0.0);
+        // The filled style animates towards pressed over 0.12 s.
+        QTest::mousePress(zelvo, Qt::LeftButton);
+        QVERIFY(zelvo->pressedAmount() < 1.0);
+        QTRY_COMPARE_WITH_TIMEOUT(zelvo->pressedAmount(), 1.0, 1000);
+        QCOMPARE(ButtonStyle::zelvo.fill(1), DS::primaryDeep());
+        QCOMPARE(ButtonStyle::scale(1), 0.97);
+        QVERIFY(std::abs(ButtonStyle::zelvo.shadow(1).alphaF() - 0.20) < 0.01);
+        QTest::mouseRelease(zelvo, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(zelvo->pressedAmount(), 0.0, 1000);
+    }
+
+    void actionBarSecondary_data()
+    {
+        QTest::addColumn<bool>("title");
+        QTest::addColumn<bool>("action");
+        QTest::newRow("both") << true << true;
+        QTest::newRow("title without action") << true << false;
+        QTest::newRow("action without title") << false << true;
+        QTest::newRow("neither") << false << false;
+    }
+    void actionBarSecondary()
+    {
+        QFETCH(bool, title);
+        QFETCH(bool, action);
+        int secondary = 0;
+        const std::optional<QString> secondaryTitle =
+            title ? std::optional<QString>(QStringLiteral("Mostrar")) : std::nullopt;
+        std::function<void()> secondaryAction;
+        if (action)
+            secondaryAction = [&secondary] { ++secondary; };
+        ActionBar bar(QStringLiteral("Selecionado"), QStringLiteral("2 GB"), secondaryTitle, secondaryAction,
+                      QStringLiteral("Limpar"), false, [] {});
+        QCOMPARE(bar.secondaryButton() != nullptr, title && action);
+        if (bar.secondaryButton()) {
+            QTest::mouseClick(bar.secondaryButton(), Qt::LeftButton);
+            QCOMPARE(secondary, 1);
+        }
+    }
+
+    void actionBarDisabled()
+    {
+        int main = 0, secondary = 0;
+        ActionBar bar(QStringLiteral("selecionado"), QStringLiteral("0 bytes"), QStringLiteral("Mostrar"),
+                      [&secondary] { ++secondary; }, QStringLiteral("Limpar"), true, [&main] { ++main; });
+        std::unique_ptr<QWidget> w(window(&bar));
+        QTest::mouseClick(bar.mainButton(), Qt::LeftButton);
+        QCOMPARE(main, 0);
+        QCOMPARE(bar.mainButton()->opacity(), 0.4);
+        QTest::mouseClick(bar.secondaryButton(), Qt::LeftButton);
+        QCOMPARE(secondary, 1);
+        bar.setDisabled(false);
+        QTest::mouseClick(bar.mainButton(), Qt::LeftButton);
+        QCOMPARE(main, 1);
+        QCOMPARE(bar.mainButton()->opacity(), 1.0);
+        bar.setParent(nullptr);
+    }
+
+    void iconTileGeometry()
+    {
+        IconTile big(QStringLiteral("sparkles"), 56);
+        QCOMPARE(big.size(), QSize(56, 56));
+        QVERIFY(std::abs(big.symbolSize() - 23.52) < 1e-9);
+        QVERIFY(std::abs(big.cornerRadius() - 15.68) < 1e-9);
+        IconTile small(QStringLiteral("sparkles"));
+        QVERIFY(std::abs(small.symbolSize() - 11.76) < 1e-9);
+        QVERIFY(std::abs(small.cornerRadius() - 7.84) < 1e-9);
+        // Sizes that are not numbers fall back to the default; absurd ones are bounded.
+        QCOMPARE(IconTile(QStringLiteral("trash"), notANumber).size(), QSize(28, 28));
+        QCOMPARE(IconTile(QStringLiteral("trash"), 1e300).width(), 16384);
+    }
+
+    void revealButton()
+    {
+        RevealButton button(QStringLiteral("/tmp/x"));
+        QCOMPARE(button.toolTip(), L(QStringLiteral("Mostrar no Finder")));
+    }
+
+    void figures()
+    {
+        // Sparkline points: spread evenly, clamped, NaN at the bottom.
+        const QList<QPointF> pts = Sparkline::points({0, 1, 1.7, -0.2, notANumber}, QSizeF(100, 50));
+        QCOMPARE(pts, (QList<QPointF> {{0, 50}, {25, 0}, {50, 0}, {75, 50}, {100, 50}}));
+        QCOMPARE(Sparkline::points({0.5}, QSizeF(100, 50)), (QList<QPointF> {{0, 25}}));
+        QVERIFY(Sparkline::points({}, QSizeF(100, 50)).isEmpty());
+        // Arc gauge trims.
+        QCOMPARE(ArcGauge::trim(0), 0.00375);
+        QCOMPARE(ArcGauge::trim(-1), 0.00375);
+        QCOMPARE(ArcGauge::trim(notANumber), 0.00375);
+        QCOMPARE(ArcGauge::trim(0.004), 0.00375);
+        QCOMPARE(ArcGauge::trim(0.005), 0.00375);
+        QCOMPARE(ArcGauge::trim(0.5), 0.375);
+        QCOMPARE(ArcGauge::trim(1.3), 0.75);
+        // Meter fill.
+        QCOMPARE(MeterBar::fill(0), 0.01);
+        QCOMPARE(MeterBar::fill(notANumber), 0.01);
+        QCOMPARE(MeterBar::fill(1.3), 1.0);
+        QCOMPARE(MeterBar::fill(0.4), 0.4);
+        // Stepper connector.
+        const auto none = FlowStepper::connector(400, 1, 0);
+        QCOMPARE(none.width, 0.0);
+        const auto first = FlowStepper::connector(400, 4, 0);
+        QCOMPARE(first.start, 50.0);
+        QCOMPARE(first.width, 300.0);
+        QCOMPARE(first.progress, 0.0);
+        QCOMPARE(FlowStepper::connector(400, 4, 3).progress, 300.0);
+        QCOMPARE(FlowStepper::connector(400, 4, -1).progress, 0.0);
+        // The halo pulses from 0.8 and opaque to 1.5 and clear, every 1.4 s.
+        QCOMPARE(FlowStepper::halo(0).scale, 0.8);
+        QCOMPARE(FlowStepper::halo(0).opacity, 1.0);
+        QVERIFY(std::abs(FlowStepper::halo(1.3999).scale - 1.5) < 1e-3);
+        QVERIFY(std::abs(FlowStepper::halo(1.4).scale - 0.8) < 1e-9);
+    }
+
+    void gaugesAnimate()
+    {
+        ArcGauge gauge(0);
+        gauge.setFraction(1);
+        QVERIFY(gauge.shown() < 1);
+        QTRY_COMPARE_WITH_TIMEOUT(gauge.shown(), 1.0, 2000);
+        MeterBar bar(0);
+        bar.setFraction(notANumber);
+        QCOMPARE(MeterBar::fill(bar.fraction()), 0.01);
+    }
+
+    void appearTiming()
+    {
+        auto* card = new QLabel(QStringLiteral("card"));
+        Appear* appear = DS::appear(card, 0.3);
+        QVERIFY(!appear->on());
+        std::unique_ptr<QWidget> w(window(card));
+        QVERIFY(appear->on());
+        QTest::qWait(200);
+        QCOMPARE(appear->progress(), 0.0);
+        QVERIFY(card->graphicsEffect());
+        QTRY_VERIFY_WITH_TIMEOUT(appear->progress() > 0, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(appear->progress(), 1.0, 2000);
+        // Finished: the widget paints directly again, and the entrance does not replay.
+        QVERIFY(!card->graphicsEffect());
+        w->hide();
+        w->show();
+        QCOMPARE(appear->progress(), 1.0);
+    }
+
+    void shadowsGoOnThePaintingAncestor()
+    {
+        auto* card = new QWidget;
+        auto* row = new QWidget(card);
+        auto* button = new StyledButton(QStringLiteral("Limpar"), ButtonStyle::zelvo, row);
+        (new QVBoxLayout(row))->addWidget(button);
+        (new QVBoxLayout(card))->addWidget(row);
+        Surface* surface = DS::surface(card);
+        std::unique_ptr<QWidget> w(window(card));
+        QCOMPARE(surface->radius(), DS::radius);
+        // The card is dressed after the button was made: its shadow went to the window, and
+        // moves to the card when the button is made again there.
+        auto* second = new StyledButton(QStringLiteral("Cancelar"), ButtonStyle::zelvo, row);
+        row->layout()->addWidget(second);
+        const DropShadow* shadow = second->findChild<DropShadow*>();
+        QVERIFY(shadow);
+        QCOMPARE(shadow->host(), card);
+        QCOMPARE(surface->shadow()->host(), w.get());
+        // The shadow's extent reaches past the button.
+        QVERIFY(shadow->extent().contains(second->geometry().translated(second->mapTo(card, QPoint()) -
+                                                                     second->pos())));
+        QVERIFY(shadow->extent().height() > second->height() + 30);
+    }
+};
+
+HALCYRA_TEST_MAIN_WIDGETS(ComponentsTest)
+#include "tst_components.moc"
