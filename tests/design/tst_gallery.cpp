@@ -141,6 +141,14 @@ private:
     {
         const QString what = QStringLiteral("%1 (%2, @%3x)").arg(shot.name, rightToLeft ? u"rtl" : u"ltr").arg(scale);
         QImage first;
+        // The first drawing of a script at a size fills Qt's glyph caches, and glyphs drawn
+        // while the cache fills differ by a shade from cached ones: warm the caches once, then
+        // demand identical bytes from two renderings.
+        {
+            const Gallery::Staged warmUp = Gallery::stage(shot, rightToLeft);
+            Gallery::render(warmUp.host, scale);
+            delete warmUp.host;
+        }
         for (int round = 0; round < 2; ++round) {
             const Gallery::Staged staged = Gallery::stage(shot, rightToLeft);
             const QSize size = staged.component->size();
