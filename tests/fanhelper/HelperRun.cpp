@@ -90,12 +90,23 @@ bool HelperRun::writeRequest(const QByteArray& content)
     return written == QByteArray("ok");
 }
 
+void HelperRun::useCopyForOtherUser()
+{
+    // The build folder may lie in a folder only root can enter (a clone in /root): the other
+    // user runs a copy inside the test's world instead.
+    program = TestEnv::root() + QStringLiteral("/halcyra-fanhelper");
+    QFile::remove(program);
+    QFile::copy(QStringLiteral(HALCYRA_FANHELPER), program);
+    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                       | QFileDevice::ReadOther | QFileDevice::ExeOther);
+}
+
 std::optional<double> HelperRun::start(const QStringList& arguments)
 {
     const QStringList args = arguments.isEmpty()
         ? QStringList { QStringLiteral("--root"), root, QStringLiteral("--smc"), tablePath }
         : arguments;
-    process.start(QStringLiteral(HALCYRA_FANHELPER), args);
+    process.start(program.isEmpty() ? QStringLiteral(HALCYRA_FANHELPER) : program, args);
     if (!process.waitForStarted(5000))
         return std::nullopt;
     const auto first = waitForStatus([](const QJsonObject&) { return true; });

@@ -59,7 +59,11 @@ public:
     // The exit status, or nothing when the daemon did not end in time or crashed.
     std::optional<int> waitForExit(int timeoutMs = 8000);
 
+    // Runs a copy of the daemon that an ordinary user can reach.
+    void useCopyForOtherUser();
+
     double startTime = 0;
+    QString program;
     mutable QProcess process;
 };
 

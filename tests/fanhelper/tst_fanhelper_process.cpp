@@ -59,6 +59,7 @@ private slots:
     void notRoot()
     {
         HelperRun run(QStringLiteral("fanless.json"));
+        run.useCopyForOtherUser();
         run.process.setChildProcessModifier([] {
             if (::setgroups(0, nullptr) != 0 || ::setgid(HelperRun::user) != 0 || ::setuid(HelperRun::user) != 0)
                 ::_exit(99);
