@@ -16,18 +16,28 @@ constexpr double bufferSigma = 2.5;
 
 } // namespace
 
+QRectF BlurLayer::coverage(const QRectF& area, double radius)
+{
+    const double grow = Blur::spread(radius);
+    // Whole points, so the finished layer lands on whole device pixels.
+    const QRectF grown = area.adjusted(-grow, -grow, grow, grow);
+    return QRectF(QPointF(std::floor(grown.left()), std::floor(grown.top())),
+                  QPointF(std::ceil(grown.right()), std::ceil(grown.bottom())));
+}
+
+double BlurLayer::bufferScale(double radius, double deviceScale, double maxScale)
+{
+    return std::min({deviceScale, bufferSigma / radius, maxScale});
+}
+
 void BlurLayer::render(const QRectF& area, double radius, double deviceScale,
                        const std::function<void(QPainter&)>& draw, double maxScale)
 {
     covered_ = {};
     if (!Geometry::drawable(area) || !(radius > 0) || !std::isfinite(radius) || !(deviceScale > 0))
         return;
-    const double grow = Blur::spread(radius);
-    // Whole points, so the finished layer lands on whole device pixels.
-    const QRectF grown = area.adjusted(-grow, -grow, grow, grow);
-    covered_ = QRectF(QPointF(std::floor(grown.left()), std::floor(grown.top())),
-                      QPointF(std::ceil(grown.right()), std::ceil(grown.bottom())));
-    scale_ = std::min({deviceScale, bufferSigma / radius, maxScale});
+    covered_ = coverage(area, radius);
+    scale_ = bufferScale(radius, deviceScale, maxScale);
     const QSize size(std::max(1, Geometry::pixels(covered_.width() * scale_)),
                      std::max(1, Geometry::pixels(covered_.height() * scale_)));
     if (buffer_.size() != size)

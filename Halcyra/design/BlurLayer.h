@@ -26,6 +26,11 @@ public:
     // worker threads for every frame.
     void composite(QPainter& painter);
 
+    // The area (whole points) a layer for `area` blurred by `radius` covers, and the
+    // pixels per point of its buffer.
+    [[nodiscard]] static QRectF coverage(const QRectF& area, double radius);
+    [[nodiscard]] static double bufferScale(double radius, double deviceScale, double maxScale = 1e9);
+
     // The buffer and the area (in points) it covers, for post-processing.
     [[nodiscard]] QImage& image() { return buffer_; }
     [[nodiscard]] const QRectF& covered() const { return covered_; }

@@ -103,8 +103,8 @@ int main(int argc, char** argv)
     report("OrbitMark (56, animated)", 0.3, QSize(56, 56), 30, [](QPainter& p, const QRectF& f, double t) {
         OrbitMark::draw(p, f, OrbitMark::Style {56, true, true, false}, t);
     });
-    BlurLayer glow;
+    SignalLineCanvas line;
     report("SignalLine (7 dots)", 0.5, QSize(400, 60), 60,
-           [&](QPainter& p, const QRectF& f, double t) { SignalLine::paint(p, f, {}, t, &glow); });
+           [&](QPainter& p, const QRectF& f, double t) { SignalLine::paint(p, f, {}, t, &line); });
     return 0;
 }
