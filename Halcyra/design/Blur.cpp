@@ -254,21 +254,11 @@ void gaussian(QImage& image, double sigma)
 
 namespace {
 
-// For each target column (or row): the two source samples around its centre and the weight
-// of the second, in 256ths.
-struct Tap {
-    int a, b;
-    quint32 w;
-};
+using Tap = Upscaler::Tap;
+using Taps = Upscaler::Taps;
 
 // The taps of the last call are kept with their parameters: a layer drawn every frame asks
 // for the same ones again.
-struct Taps {
-    std::vector<Tap> taps;
-    int count = -1, limit = -1;
-    double start = 0, extent = 0;
-};
-
 void taps(Taps& cached, int count, double start, double extent, int limit)
 {
     if (cached.count == count && cached.limit == limit && cached.start == start && cached.extent == extent)
@@ -318,7 +308,10 @@ void prepareRows(const quint8* __restrict a, const quint8* __restrict b, quint16
 }
 
 // One row mixed from a prepared pair: a straight run the compiler turns into 16-bit vector
-// lanes.
+// lanes, twice as many of them where the processor has 256-bit vectors.
+#if defined(__x86_64__) && defined(__ELF__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+[[gnu::target_clones("avx2", "default")]]
+#endif
 void mixRow(const quint16* __restrict base, const quint16* __restrict step, quint16 w, quint8* __restrict out,
             size_t n)
 {
@@ -328,7 +321,7 @@ void mixRow(const quint16* __restrict base, const quint16* __restrict step, quin
 
 // Prepares every pair of neighbouring rows of `rows` rows of `width` pixels (the last row
 // pairs with itself: its step is zero).
-void prepare(const quint32* pixels, int rows, int width, std::vector<quint16>& base, std::vector<quint16>& step)
+void preparePairs(const quint32* pixels, int rows, int width, std::vector<quint16>& base, std::vector<quint16>& step)
 {
     const size_t run = size_t(width) * 4;
     grow(base, size_t(rows) * run);
@@ -345,7 +338,7 @@ void prepare(const quint32* pixels, int rows, int width, std::vector<quint16>& b
 void mixRows(const quint32* pixels, int rows, int width, const std::vector<Tap>& taps, std::vector<quint32>& out,
              std::vector<quint16>& base, std::vector<quint16>& step)
 {
-    prepare(pixels, rows, width, base, step);
+    preparePairs(pixels, rows, width, base, step);
     const size_t run = size_t(width) * 4;
     grow(out, taps.size() * size_t(width));
     for (size_t i = 0; i < taps.size(); ++i) {
@@ -357,43 +350,61 @@ void mixRows(const quint32* pixels, int rows, int width, const std::vector<Tap>&
 
 } // namespace
 
-void upscale(const QImage& image, const QRectF& source, QImage& target)
+void Upscaler::prepare(const QImage& image, const QRectF& source, QSize size, int firstColumn, int columns)
 {
+    ready_ = false;
     const int sw = image.width(), sh = image.height();
-    const int tw = target.width(), th = target.height();
-    if (sw < 1 || sh < 1 || tw < 1 || th < 1 || image.format() != QImage::Format_ARGB32_Premultiplied ||
-        target.format() != QImage::Format_ARGB32_Premultiplied || !(source.width() > 0) || !(source.height() > 0))
+    if (sw < 1 || sh < 1 || size.isEmpty() || firstColumn < 0 || columns < 1 || firstColumn + columns > size.width() ||
+        image.format() != QImage::Format_ARGB32_Premultiplied || !(source.width() > 0) || !(source.height() > 0))
         return;
-    // Kept between calls: fresh buffers of these sizes cost page faults on every frame.
-    thread_local Taps columnTaps, rowTaps;
-    thread_local std::vector<quint32> block, tall, wide;
-    thread_local std::vector<quint16> base, step;
-    taps(columnTaps, tw, source.left(), source.width(), sw);
-    taps(rowTaps, th, source.top(), source.height(), sh);
-    const std::vector<Tap>& cols = columnTaps.taps;
-    const std::vector<Tap>& rows = rowTaps.taps;
+    taps(columnTaps_, size.width(), source.left(), source.width(), sw);
+    taps(rowTaps_, size.height(), source.top(), source.height(), sh);
     // Only the source rows the target reaches are used.
-    const int first = rows.front().a;
-    const int count = rows.back().b - first + 1;
+    first_ = rowTaps_.taps.front().a;
+    const int count = rowTaps_.taps.back().b - first_ + 1;
+    firstColumn_ = firstColumn;
+    columns_ = columns;
+    size_ = size;
 
     // Along x, on the block of those rows turned on its side, so that each target column is
     // a straight run mixed from two source columns, like the rows below.
-    grow(block, size_t(sw) * size_t(count));
+    grow(block_, size_t(sw) * size_t(count));
     for (int y = 0; y < count; ++y)
-        transpose(reinterpret_cast<const quint32*>(image.constScanLine(first + y)), 0, block.data() + y, size_t(count),
-                  sw, 1);
-    mixRows(block.data(), sw, count, cols, tall, base, step);
-    grow(wide, size_t(count) * size_t(tw));
-    transpose(tall.data(), size_t(count), wide.data(), size_t(tw), count, tw);
+        transpose(reinterpret_cast<const quint32*>(image.constScanLine(first_ + y)), 0, block_.data() + y,
+                  size_t(count), sw, 1);
+    span_.assign(columnTaps_.taps.begin() + firstColumn, columnTaps_.taps.begin() + firstColumn + columns);
+    mixRows(block_.data(), sw, count, span_, tall_, base_, step_);
+    grow(wide_, size_t(count) * size_t(columns));
+    transpose(tall_.data(), size_t(count), wide_.data(), size_t(columns), count, columns);
+    // Along y, from every pair of neighbouring rows.
+    preparePairs(wide_.data(), count, columns, base_, step_);
+    ready_ = true;
+}
 
-    // Along y, straight into the target.
-    const size_t run = size_t(tw) * 4;
-    prepare(wide.data(), count, tw, base, step);
-    for (int y = 0; y < th; ++y) {
-        const Tap& t = rows[size_t(y)];
-        const size_t at = size_t(t.a - first) * run;
-        mixRow(base.data() + at, step.data() + at, quint16(t.w), reinterpret_cast<quint8*>(target.scanLine(y)), run);
+void Upscaler::scale(const QRect& part, QImage& target) const
+{
+    if (!ready_ || part.isEmpty() || part.left() < firstColumn_ || part.right() >= firstColumn_ + columns_ ||
+        part.top() < 0 || part.bottom() >= size_.height() || target.size() != part.size() ||
+        target.format() != QImage::Format_ARGB32_Premultiplied)
+        return;
+    const size_t run = size_t(columns_) * 4;
+    const size_t skip = size_t(part.left() - firstColumn_) * 4;
+    auto* out = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    for (int y = 0; y < part.height(); ++y) {
+        const Tap& t = rowTaps_.taps[size_t(part.top() + y)];
+        const size_t at = size_t(t.a - first_) * run + skip;
+        mixRow(base_.data() + at, step_.data() + at, quint16(t.w), out + y * stride, size_t(part.width()) * 4);
     }
+}
+
+void upscale(const QImage& image, const QRectF& source, QImage& target)
+{
+    // Kept between calls: fresh buffers of these sizes cost page faults on every frame, and
+    // a layer drawn every frame asks for the same taps again.
+    thread_local Upscaler upscaler;
+    upscaler.prepare(image, source, target.size(), 0, target.width());
+    upscaler.scale(target.rect(), target);
 }
 
 void roundedShadow(QPainter& painter, const QRectF& rect, double radius, double sigma, const QColor& color,
