@@ -30,12 +30,11 @@ double BlurLayer::bufferScale(double radius, double deviceScale, double maxScale
     return std::min({deviceScale, bufferSigma / radius, maxScale});
 }
 
-void BlurLayer::render(const QRectF& area, double radius, double deviceScale,
-                       const std::function<void(QPainter&)>& draw, double maxScale)
+bool BlurLayer::prepare(const QRectF& area, double radius, double deviceScale, double maxScale)
 {
     covered_ = {};
     if (!Geometry::drawable(area) || !(radius > 0) || !std::isfinite(radius) || !(deviceScale > 0))
-        return;
+        return false;
     covered_ = coverage(area, radius);
     scale_ = bufferScale(radius, deviceScale, maxScale);
     const QSize size(std::max(1, Geometry::pixels(covered_.width() * scale_)),
@@ -43,6 +42,14 @@ void BlurLayer::render(const QRectF& area, double radius, double deviceScale,
     if (buffer_.size() != size)
         buffer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     buffer_.fill(Qt::transparent);
+    return true;
+}
+
+void BlurLayer::render(const QRectF& area, double radius, double deviceScale,
+                       const std::function<void(QPainter&)>& draw, double maxScale)
+{
+    if (!prepare(area, radius, deviceScale, maxScale))
+        return;
     {
         QPainter p(&buffer_);
         p.setRenderHint(QPainter::Antialiasing);
@@ -50,6 +57,15 @@ void BlurLayer::render(const QRectF& area, double radius, double deviceScale,
         p.translate(-covered_.topLeft());
         draw(p);
     }
+    Blur::gaussian(buffer_, radius * scale_);
+}
+
+void BlurLayer::renderPixels(const QRectF& area, double radius, double deviceScale,
+                             const std::function<void(QImage&, const QTransform&)>& draw, double maxScale)
+{
+    if (!prepare(area, radius, deviceScale, maxScale))
+        return;
+    draw(buffer_, QTransform::fromScale(scale_, scale_).translate(-covered_.left(), -covered_.top()));
     Blur::gaussian(buffer_, radius * scale_);
 }
 

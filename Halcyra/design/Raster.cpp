@@ -219,16 +219,68 @@ void fillRect(QImage& target, const QRectF& rect, quint32 color)
     }
 }
 
-void drawScaled(QImage& target, const QImage& image, const QRectF& rect, int opacity, bool scaled)
+void fillEllipse(QImage& target, QPointF center, double rx, double ry, quint32 color)
+{
+    if (!usable(target) || !(rx > 0) || !(ry > 0))
+        return;
+    constexpr int rows = 16; // sub-rows per pixel row; across each, the cover is exact
+    const auto [x0, x1] = pixelsOf(center.x() - rx, center.x() + rx, target.width());
+    const auto [y0, y1] = pixelsOf(center.y() - ry, center.y() + ry, target.height());
+    // Per pixel row: the partly covered end pixels of each sub-row added where they fall, the
+    // whole pixels between them as steps summed along the row.
+    thread_local std::vector<double> cover, steps;
+    const size_t n = size_t(std::max(0, x1 - x0));
+    for (int y = y0; y < y1; ++y) {
+        cover.assign(n, 0.0);
+        steps.assign(n + 1, 0.0);
+        auto add = [&](int x, double share) {
+            if (x >= x0 && x < x1)
+                cover[size_t(x - x0)] += share;
+        };
+        for (int k = 0; k < rows; ++k) {
+            const double dy = (y + (k + 0.5) / rows - center.y()) / ry;
+            if (dy <= -1 || dy >= 1)
+                continue;
+            const double half = rx * std::sqrt(1 - dy * dy);
+            const double a = center.x() - half, b = center.x() + half;
+            const int left = int(std::floor(a)), right = int(std::floor(b));
+            if (left == right) {
+                add(left, b - a);
+                continue;
+            }
+            add(left, left + 1 - a);
+            add(right, b - right);
+            const int from = std::clamp(left + 1, x0, x1), to = std::clamp(right, x0, x1);
+            if (from < to) {
+                steps[size_t(from - x0)] += 1;
+                steps[size_t(to - x0)] -= 1;
+            }
+        }
+        quint32* line = row(target, y);
+        double whole = 0;
+        for (int x = x0; x < x1; ++x) {
+            whole += steps[size_t(x - x0)];
+            const double c = (whole + cover[size_t(x - x0)]) / rows;
+            blend(line[x], color, quint32(std::min(1.0, c) * 255 + 0.5));
+        }
+    }
+}
+
+void drawScaled(QImage& target, const QImage& image, const QRectF& rect, int opacity, Painter painter)
 {
     if (!usable(target) || !usable(image) || !(rect.width() > 0) || !(rect.height() > 0) || opacity <= 0)
         return;
     const int iw = image.width(), ih = image.height();
     if (rect.width() == iw && rect.height() == ih) {
-        drawUnstretched(target, image, rect, opacity, scaled);
+        drawUnstretched(target, image, rect, opacity, painter.scaled && painter.antialiased);
         return;
     }
     const double sx = iw / rect.width(), sy = ih / rect.height();
+    const bool smooth = painter.antialiased;
+    // The share of pixel i that [a, b) covers, or whether it holds the pixel's centre.
+    const auto share = [smooth](int i, double a, double b) {
+        return smooth ? overlap(i, a, b) : (i >= qRound(a) && i < qRound(b) ? 1.0 : 0.0);
+    };
     const auto [x0, x1] = pixelsOf(rect.left(), rect.right(), target.width());
     const auto [y0, y1] = pixelsOf(rect.top(), rect.bottom(), target.height());
     if (x0 >= x1 || y0 >= y1)
@@ -253,7 +305,7 @@ void drawScaled(QImage& target, const QImage& image, const QRectF& rect, int opa
         first[size_t(i)] = t.a;
         second[size_t(i)] = t.b;
         weights[size_t(i)] = quint8(t.w);
-        cover[size_t(i)] = overlap(x0 + i, rect.left(), rect.right());
+        cover[size_t(i)] = share(x0 + i, rect.left(), rect.right());
         fullAlpha[size_t(i)] = quint8((quint32(cover[size_t(i)] * 255 + 0.5) * opacity256) >> 8);
     }
     between.resize(size_t(iw));
@@ -261,7 +313,9 @@ void drawScaled(QImage& target, const QImage& image, const QRectF& rect, int opa
         const Taps ty = taps(texel(y, rect.top(), sy), ih);
         Rows::mix(between.data(), reinterpret_cast<const quint32*>(image.constScanLine(ty.a)),
                   reinterpret_cast<const quint32*>(image.constScanLine(ty.b)), ty.w, iw);
-        const double h = overlap(y, rect.top(), rect.bottom());
+        const double h = share(y, rect.top(), rect.bottom());
+        if (h <= 0)
+            continue;
         const quint8* alpha = fullAlpha.data();
         if (h < 1) {
             for (int i = 0; i < n; ++i)

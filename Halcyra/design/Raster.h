@@ -93,11 +93,22 @@ void fillPolygon(QImage& target, const QPolygonF& polygon, const Columns& paint,
 // An axis-aligned rectangle, antialiased by the share of each pixel it covers.
 void fillRect(QImage& target, const QRectF& rect, quint32 color);
 
-// `image` stretched over `rect` with bilinear filtering, its edges antialiased, at
-// `opacity` (0…256): what the engine draws for a smoothly scaled image. `scaled` tells
-// whether the painter the drawing stands for scales (it matters only for an image drawn at
+// An ellipse, antialiased by the share of each pixel it covers (the engine's outline of an
+// ellipse is a polygon of short chords, a little inside; a blurred drawing does not tell).
+void fillEllipse(QImage& target, QPointF center, double rx, double ry, quint32 color);
+
+// What a drawing of an image must match of the painter it stands for: whether its edges
+// are antialiased, and whether the painter scales (which matters only for an image drawn at
 // exactly its own size).
-void drawScaled(QImage& target, const QImage& image, const QRectF& rect, int opacity, bool scaled);
+struct Painter {
+    bool antialiased = true;
+    bool scaled = false;
+};
+
+// `image` stretched over `rect` with bilinear filtering at `opacity` (0…256): what the
+// engine draws for a smoothly scaled image. Antialiased, the edge pixels get the share the
+// rectangle covers; aliased, the pixels whose centres it holds are drawn whole.
+void drawScaled(QImage& target, const QImage& image, const QRectF& rect, int opacity, Painter painter);
 
 // `image` laid over the target with its top-left corner at `at`, at `opacity` (0…256).
 void drawImage(QImage& target, const QImage& image, QPoint at, int opacity = 256);

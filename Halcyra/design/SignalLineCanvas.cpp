@@ -279,7 +279,7 @@ void SignalLineCanvas::drawSprite(bool soft, QPointF center, double radius, cons
     const QImage& image = soft ? Sprites::glowImage(color.rgb(), side) : Sprites::discImage(color.rgb(), side);
     const QRectF rect(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius);
     Raster::drawScaled(canvas_, image, g.device.mapRect(rect).translated(-QPointF(g.origin)), qRound(alpha * 256),
-                       g.scale != 1);
+                       {true, g.scale != 1});
 }
 
 // Two lines through the centre as the painter strokes them: hairlines while the pen is a

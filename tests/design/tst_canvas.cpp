@@ -6,8 +6,11 @@
 #include "TestEnv.h"
 
 #include "design/Blur.h"
+#include "design/Color.h"
 #include "design/DS.h"
+#include "design/Nebula.h"
 #include "design/SignalLine.h"
+#include "design/Sprites.h"
 
 #include <QImage>
 #include <QPainter>
@@ -164,6 +167,79 @@ private slots:
                     QFAIL(qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
             }
         }
+    }
+
+    // Scaled part by part, as the nebula scales its clouds band by band, the image is the same.
+    void upscaleInParts()
+    {
+        const QImage image = noise(51, 39, 5);
+        const QRectF source(7.5, 7.4, 35.7, 23.1);
+        QImage whole(300, 200, QImage::Format_ARGB32_Premultiplied);
+        Blur::upscale(image, source, whole);
+        Blur::Upscaler upscaler;
+        upscaler.prepare(image, source, whole.size(), 40, 230);
+        for (const QRect& part : {QRect(40, 0, 230, 32), QRect(100, 37, 17, 50), QRect(269, 199, 1, 1)}) {
+            QImage piece(part.size(), QImage::Format_ARGB32_Premultiplied);
+            upscaler.scale(part, piece);
+            QCOMPARE(piece, whole.copy(part));
+        }
+    }
+
+    // The nebula scales its clouds up band by band, only where anything shows and only where
+    // the painter can change the image, with its dots laid into the bands: the same as the
+    // clouds scaled whole and drawn, the dots drawn over them.
+    void nebulaBands_data()
+    {
+        QTest::addColumn<QRectF>("frame");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("density");
+        QTest::addColumn<QRect>("clip");
+        QTest::newRow("1080 x 700") << QRectF(0, 0, 1080, 700) << 1.0 << 1.0 << QRect();
+        QTest::newRow("card at 2x, thin") << QRectF(20.2, 10.1, 300.5, 180.3) << 2.0 << 0.3 << QRect();
+        QTest::newRow("clipped") << QRectF(0, 0, 480, 240) << 1.0 << 0.8 << QRect(100, 50, 200, 120);
+        QTest::newRow("clipped at 1.5x") << QRectF(0, 0, 480, 240) << 1.5 << 0.8 << QRect(33, 17, 300, 100);
+    }
+    void nebulaBands()
+    {
+        QFETCH(QRectF, frame);
+        QFETCH(double, scale);
+        QFETCH(double, density);
+        QFETCH(QRect, clip);
+        const QSize size = (QSizeF(frame.right() + 5, frame.bottom() + 5) * scale).toSize();
+        QImage banded(size, QImage::Format_ARGB32_Premultiplied);
+        banded.setDevicePixelRatio(scale);
+        banded.fill(DS::bg());
+        QImage whole = banded;
+        Nebula::Cache cache;
+        {
+            QPainter p(&banded);
+            if (!clip.isNull())
+                p.setClipRect(clip);
+            Nebula::paint(p, frame, density, today, &cache);
+        }
+        {
+            // The same clouds, from the cache's blurred buffer, scaled whole.
+            const BlurLayer& clouds = cache.clouds;
+            const QRectF source((frame.left() - clouds.covered().left()) * clouds.scale(),
+                                (frame.top() - clouds.covered().top()) * clouds.scale(),
+                                frame.width() * clouds.scale(), frame.height() * clouds.scale());
+            QImage scaled((frame.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+            Blur::upscale(cache.clouds.image(), source, scaled);
+            scaled.setDevicePixelRatio(scale);
+            QPainter p(&whole);
+            if (!clip.isNull())
+                p.setClipRect(clip);
+            p.drawImage(frame.topLeft(), scaled);
+            for (int i = 0; i < Nebula::dotCount; ++i) {
+                const QPointF corner = Nebula::dotCorner(i, frame.size()) + QPointF(0.8, 0.8);
+                const double a = Nebula::dotOpacity(i, density, today) * Nebula::mask(corner, frame.size());
+                if (a > 0)
+                    Sprites::disc(p, frame.topLeft() + corner, 0.8, Color::white(a));
+            }
+        }
+        const auto [worst, many] = compare(banded, whole);
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("largest difference %1").arg(worst)));
+        QCOMPARE(many, 0);
     }
 
     // The canvas stands in for the painter: the same frame drawn both ways, at today's clock
