@@ -110,8 +110,11 @@ bool Nebula::drawClouds(QPainter& p, const QRectF& frame, double d, double t, Ca
         return false;
 
     const QTransform device = p.deviceTransform();
-    if (device.type() > QTransform::TxScale || device.m11() != device.m22()) {
-        // A painter that turns the drawing gets the whole of it to draw.
+    if (device.type() > QTransform::TxScale || device.m11() != device.m22() ||
+        std::abs(device.m11() - scale) > 1e-9) {
+        // A painter that turns or stretches the drawing gets the whole of it to draw, as does
+        // one that scales it beyond the pixel ratio it draws at (a widget rendered into an
+        // image of another ratio).
         if (cache.scaled.size() != pixels)
             cache.scaled = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         Blur::upscale(blurred, source, cache.scaled);

@@ -97,8 +97,11 @@ bool SignalLineCanvas::draw(QPainter& p, const QRectF& frame, bool active, const
     if (!::Geometry::drawable(frame) || !std::isfinite(t))
         return true;
     const QTransform device = p.deviceTransform();
+    // Besides, a widget rendered into an image of another pixel ratio is drawn at its own
+    // ratio and scaled by the painter; through it, the frame keeps that look.
     if (device.type() > QTransform::TxScale || device.m11() != device.m22() || !(device.m11() > 0) ||
-        p.opacity() < 1 || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        std::abs(device.m11() - Sprites::deviceScale(p)) > 1e-9 || p.opacity() < 1 ||
+        p.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
     Placement g {device, {}, {}, device.m11(), BlurLayer::coverage(frame, SignalLine::glowRadius)};
     // The glow's area, placed where the painter puts an image drawn there; the canvas is the

@@ -28,8 +28,9 @@ public:
     const std::array<QPolygonF, 3>& waves(const QRectF& frame, double amp, double t);
 
     // Draws a frame and copies it to the painter. False, having drawn nothing, when the
-    // painter rotates, shears or stretches, or blends other than plainly over: a copied
-    // buffer would not look the same as drawing through it.
+    // painter rotates, shears or stretches, scales beyond the pixel ratio it draws at, or
+    // blends other than plainly over: a copied buffer would not look the same as drawing
+    // through it.
     bool draw(QPainter& painter, const QRectF& frame, bool active, const QColor& color, int dots, double t);
 
     // The blurred layer of the glow when the painter draws the frame itself.
