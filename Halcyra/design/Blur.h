@@ -5,6 +5,8 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <vector>
+
 class QPainter;
 
 // Gaussian blurs and the soft shadows made from them. Radii are the standard deviation of
@@ -20,6 +22,39 @@ void gaussian(QImage& image, double sigma);
 // with bilinear interpolation, in two separable passes; much cheaper than the painter's
 // general transformed drawing when the factor is large.
 void upscale(const QImage& image, const QRectF& source, QImage& target);
+
+// The same scaling made in two steps: along x once, for every source row the target reaches,
+// then along y for any part of the target, for a drawing made band by band. The buffers and
+// the last taps are kept between uses.
+class Upscaler {
+public:
+    // Prepares the scaling of the part `source` of `image` up to `size`, for the target
+    // columns firstColumn … firstColumn + columns − 1.
+    void prepare(const QImage& image, const QRectF& source, QSize size, int firstColumn, int columns);
+    // Fills `target`, of the part's size, with the part `part` of the scaled image.
+    void scale(const QRect& part, QImage& target) const;
+
+    // For each target column (or row): the two source samples around its centre and the
+    // weight of the second, in 256ths; and the taps of a whole side with what they are for.
+    struct Tap {
+        int a, b;
+        quint32 w;
+    };
+    struct Taps {
+        std::vector<Tap> taps;
+        int count = -1, limit = -1;
+        double start = 0, extent = 0;
+    };
+
+private:
+    Taps columnTaps_, rowTaps_;
+    std::vector<Tap> span_;
+    std::vector<quint32> block_, tall_, wide_;
+    std::vector<quint16> base_, step_;
+    QSize size_;
+    int first_ = 0, firstColumn_ = 0, columns_ = 0;
+    bool ready_ = false;
+};
 
 // How far a blur of deviation `sigma` visibly spreads: three deviations.
 [[nodiscard]] double spread(double sigma);

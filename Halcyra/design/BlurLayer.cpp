@@ -16,23 +16,40 @@ constexpr double bufferSigma = 2.5;
 
 } // namespace
 
-void BlurLayer::render(const QRectF& area, double radius, double deviceScale,
-                       const std::function<void(QPainter&)>& draw, double maxScale)
+QRectF BlurLayer::coverage(const QRectF& area, double radius)
 {
-    covered_ = {};
-    if (!Geometry::drawable(area) || !(radius > 0) || !std::isfinite(radius) || !(deviceScale > 0))
-        return;
     const double grow = Blur::spread(radius);
     // Whole points, so the finished layer lands on whole device pixels.
     const QRectF grown = area.adjusted(-grow, -grow, grow, grow);
-    covered_ = QRectF(QPointF(std::floor(grown.left()), std::floor(grown.top())),
-                      QPointF(std::ceil(grown.right()), std::ceil(grown.bottom())));
-    scale_ = std::min({deviceScale, bufferSigma / radius, maxScale});
+    return QRectF(QPointF(std::floor(grown.left()), std::floor(grown.top())),
+                  QPointF(std::ceil(grown.right()), std::ceil(grown.bottom())));
+}
+
+double BlurLayer::bufferScale(double radius, double deviceScale, double maxScale)
+{
+    return std::min({deviceScale, bufferSigma / radius, maxScale});
+}
+
+bool BlurLayer::prepare(const QRectF& area, double radius, double deviceScale, double maxScale)
+{
+    covered_ = {};
+    if (!Geometry::drawable(area) || !(radius > 0) || !std::isfinite(radius) || !(deviceScale > 0))
+        return false;
+    covered_ = coverage(area, radius);
+    scale_ = bufferScale(radius, deviceScale, maxScale);
     const QSize size(std::max(1, Geometry::pixels(covered_.width() * scale_)),
                      std::max(1, Geometry::pixels(covered_.height() * scale_)));
     if (buffer_.size() != size)
         buffer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
     buffer_.fill(Qt::transparent);
+    return true;
+}
+
+void BlurLayer::render(const QRectF& area, double radius, double deviceScale,
+                       const std::function<void(QPainter&)>& draw, double maxScale)
+{
+    if (!prepare(area, radius, deviceScale, maxScale))
+        return;
     {
         QPainter p(&buffer_);
         p.setRenderHint(QPainter::Antialiasing);
@@ -40,6 +57,15 @@ void BlurLayer::render(const QRectF& area, double radius, double deviceScale,
         p.translate(-covered_.topLeft());
         draw(p);
     }
+    Blur::gaussian(buffer_, radius * scale_);
+}
+
+void BlurLayer::renderPixels(const QRectF& area, double radius, double deviceScale,
+                             const std::function<void(QImage&, const QTransform&)>& draw, double maxScale)
+{
+    if (!prepare(area, radius, deviceScale, maxScale))
+        return;
+    draw(buffer_, QTransform::fromScale(scale_, scale_).translate(-covered_.left(), -covered_.top()));
     Blur::gaussian(buffer_, radius * scale_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRectF>
+#include <QTransform>
 
 #include <functional>
 
@@ -20,11 +21,21 @@ public:
     // there takes the raster engine's fast hairline path).
     void render(const QRectF& area, double radius, double deviceScale, const std::function<void(QPainter&)>& draw,
                 double maxScale = 1e9);
+    // The same with `draw` setting the buffer's pixels itself, `toBuffer` mapping points
+    // onto them.
+    void renderPixels(const QRectF& area, double radius, double deviceScale,
+                      const std::function<void(QImage& buffer, const QTransform& toBuffer)>& draw,
+                      double maxScale = 1e9);
 
     // Draws the last rendered layer: scaled up to the painter's device pixels here, then
     // copied, which keeps the raster engine from spreading a transformed image over its
     // worker threads for every frame.
     void composite(QPainter& painter);
+
+    // The area (whole points) a layer for `area` blurred by `radius` covers, and the
+    // pixels per point of its buffer.
+    [[nodiscard]] static QRectF coverage(const QRectF& area, double radius);
+    [[nodiscard]] static double bufferScale(double radius, double deviceScale, double maxScale = 1e9);
 
     // The buffer and the area (in points) it covers, for post-processing.
     [[nodiscard]] QImage& image() { return buffer_; }
@@ -32,6 +43,8 @@ public:
     [[nodiscard]] double scale() const { return scale_; }
 
 private:
+    bool prepare(const QRectF& area, double radius, double deviceScale, double maxScale);
+
     QImage buffer_;
     QImage output_;
     QRectF covered_;

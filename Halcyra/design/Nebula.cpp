@@ -1,6 +1,5 @@
 #include "design/Nebula.h"
 
-#include "design/Blur.h"
 #include "design/Color.h"
 #include "design/Fract.h"
 #include "design/Geometry.h"
@@ -25,26 +24,6 @@ namespace {
 double referenceSize(QSizeF size)
 {
     return std::min(size.width(), 1.6 * size.height());
-}
-
-// Multiplies every pixel of the blurred buffer by the mask at its centre.
-void applyMask(QImage& image, const QRectF& covered, double scale, const QRectF& frame)
-{
-    const int w = image.width();
-    const int h = image.height();
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const double py = covered.top() + (y + 0.5) / scale - frame.top();
-        for (int x = 0; x < w; ++x) {
-            const double px = covered.left() + (x + 0.5) / scale - frame.left();
-            const double m = Nebula::mask(QPointF(px, py), frame.size());
-            if (m >= 1)
-                continue;
-            const QRgb c = row[x];
-            const auto f = [m](int v) { return int(v * m + 0.5); };
-            row[x] = qRgba(f(qRed(c)), f(qGreen(c)), f(qBlue(c)), f(qAlpha(c)));
-        }
-    }
 }
 
 } // namespace
@@ -110,55 +89,24 @@ double Nebula::mask(QPointF point, QSizeF size)
     return 0.85 * (1 - rho) / 0.3;
 }
 
-namespace {
-
-// The clouds at time t, blurred and masked, scaled up to the frame's device pixels in
-// `full`.
-void drawClouds(QPainter& p, const QRectF& frame, double d, double t, Nebula::Cache& cache)
-{
-    const QSizeF size = frame.size();
-    const double scale = Sprites::deviceScale(p);
-    BlurLayer& clouds = cache.clouds;
-    clouds.render(frame, Nebula::blurRadius(size), scale, [&](QPainter& q) {
-        q.setPen(Qt::NoPen);
-        for (int i = 0; i < int(Nebula::blobs.size()); ++i) {
-            const Nebula::Cloud c = Nebula::cloud(i, size, d, t);
-            q.setBrush(c.color);
-            q.drawEllipse(frame.topLeft() + c.center, 1.5 * c.radius, c.radius);
-        }
-    });
-    applyMask(clouds.image(), clouds.covered(), clouds.scale(), frame);
-    // Only the frame's part of the layer: the mask is clear outside it.
-    const QRectF source((frame.left() - clouds.covered().left()) * clouds.scale(),
-                        (frame.top() - clouds.covered().top()) * clouds.scale(), frame.width() * clouds.scale(),
-                        frame.height() * clouds.scale());
-    const QSize pixels((size * scale).toSize());
-    if (pixels.isEmpty() || pixels.width() > 16384 || pixels.height() > 16384)
-        return;
-    if (cache.full.size() != pixels)
-        cache.full = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    Blur::upscale(clouds.image(), source, cache.full);
-    cache.full.setDevicePixelRatio(scale);
-    p.drawImage(frame.topLeft(), cache.full);
-}
-
-} // namespace
-
 void Nebula::paint(QPainter& p, const QRectF& frame, double density, double t, Cache* cache)
 {
     const auto d = strength(density);
     if (!d || !Geometry::drawable(frame) || !std::isfinite(t))
         return;
-    Cache local;
-    drawClouds(p, frame, *d, t, cache ? *cache : local);
-    const QSizeF size = frame.size();
-    p.save();
+    Dots visible;
     for (int i = 0; i < dotCount; ++i) {
-        const QPointF corner = dotCorner(i, size);
-        const double a = dotOpacity(i, *d, t) * mask(corner + QPointF(0.8, 0.8), size);
+        const QPointF corner = dotCorner(i, frame.size());
+        const double a = dotOpacity(i, *d, t) * mask(corner + QPointF(dotRadius, dotRadius), frame.size());
         if (a > 0)
-            Sprites::disc(p, frame.topLeft() + corner + QPointF(0.8, 0.8), 0.8, Color::white(a));
+            visible.push_back({frame.topLeft() + corner + QPointF(dotRadius, dotRadius), Color::white(a)});
     }
+    Cache local;
+    if (drawClouds(p, frame, *d, t, cache ? *cache : local, visible))
+        return;
+    p.save();
+    for (const Dot& dot : visible)
+        Sprites::disc(p, dot.center, dotRadius, dot.color);
     p.restore();
 }
 

@@ -1,14 +1,17 @@
 #pragma once
 
 #include "design/AnimatedWidget.h"
+#include "design/Blur.h"
 #include "design/BlurLayer.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QSizeF>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // Six slowly drifting, blurred colour clouds strewn with forty faint dots, masked by an
 // elliptical fade so they never reach the edges. `density` (0 to 1, animatable as a
@@ -49,10 +52,16 @@ public:
     [[nodiscard]] static double mask(QPointF point, QSizeF size);
 
     // What a view keeps between frames: the buffers of the blurred clouds and of the clouds
-    // scaled up to the view's pixels.
+    // scaled up to the view's pixels, and the mask's factor for each pixel of the blurred
+    // buffer, with the geometry it was made for.
     struct Cache {
         BlurLayer clouds;
-        QImage full;
+        Blur::Upscaler upscaler;
+        QImage scaled;
+        std::vector<double> mask;
+        QRectF maskArea, maskFrame;
+        QSize maskSize;
+        double maskScale = 0;
     };
 
     // Draws one frame into `frame`; `cache` may be null (buffers made afresh).
@@ -62,6 +71,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The dots to draw: centre and colour (white at the dot's opacity).
+    static constexpr double dotRadius = 0.8;
+    struct Dot {
+        QPointF center;
+        QColor color;
+    };
+    using Dots = std::vector<Dot>;
+
+    // The clouds at time t, blurred and masked, scaled up to the device's pixels. True when
+    // the dots were laid over them as well.
+    static bool drawClouds(QPainter& painter, const QRectF& frame, double d, double t, Cache& cache, const Dots& dots);
+
     double density_;
     Cache cache_;
 };

@@ -18,29 +18,6 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-// Horizontal gradient across the frame with the same colour at four stops: 0, a, a, 0
-// opacity at 0, 0.22, 0.78 and 1.
-QLinearGradient fadeEnds(const QRectF& frame, double mid, const QColor& color, double opacity)
-{
-    QLinearGradient g(frame.left(), mid, frame.right(), mid);
-    g.setColorAt(0, Color::withOpacity(color, 0));
-    g.setColorAt(0.22, Color::withOpacity(color, opacity));
-    g.setColorAt(0.78, Color::withOpacity(color, opacity));
-    g.setColorAt(1, Color::withOpacity(color, 0));
-    return g;
-}
-
-QLinearGradient mainGradient(const QRectF& frame, double mid, const QColor& color)
-{
-    QLinearGradient g(frame.left(), mid, frame.right(), mid);
-    g.setColorAt(0, Color::withOpacity(DS::primaryDeep(), 0));
-    g.setColorAt(0.18, DS::primaryDeep());
-    g.setColorAt(0.5, DS::glow());
-    g.setColorAt(0.82, color);
-    g.setColorAt(1, Color::withOpacity(color, 0));
-    return g;
-}
-
 double envelope(double x)
 {
     return std::pow(std::max(0.0, std::sin(pi * x)), 1.4);
@@ -67,30 +44,25 @@ double carrier(double x, const Phases& ph, int layer)
            0.17 * std::sin(ph.slow + 5 * x + h);
 }
 
-void drawDots(QPainter& p, const QRectF& frame, const SignalLine::Params& params, double t, double mid, double amp)
+double waveY(double x, const Phases& ph, double mid, double amp, int layer)
 {
-    const double w = frame.width();
-    const QColor glow = DS::glow();
-    for (int i = 0; i < params.dots; ++i) {
-        const SignalLine::Dot d = SignalLine::dot(i, params.dots, params.active, t);
-        const double e = d.brightness;
-        for (int j = 10; j >= 1; --j) {
-            const double a = d.u - 0.006 * j;
-            if (a <= 0)
-                continue;
-            const double f = 1 - j / 11.0;
-            const double r = 1.8 * f + 0.6;
-            Sprites::disc(p, QPointF(frame.left() + a * w, SignalLine::y(a, t, mid, amp, 0)), r,
-                          Color::withOpacity(glow, 0.45 * f * f * e));
-        }
-        const QPointF head(frame.left() + d.u * w, SignalLine::y(d.u, t, mid, amp, 0));
-        Sprites::glow(p, head, 12, Color::withOpacity(glow, 0.5 * e));
-        Sprites::disc(p, head, 2.4 * d.twinkle, Color::white(e));
-        if (d.twinkle > 0.93) {
-            p.setPen(Shapes::stroke(Color::white(0.6 * e), 0.6));
-            p.drawLine(QPointF(head.x() - 6, head.y()), QPointF(head.x() + 6, head.y()));
-            p.drawLine(QPointF(head.x(), head.y() - 6), QPointF(head.x(), head.y() + 6));
-        }
+    return mid + amp * envelope(x) * carrier(x, ph, layer);
+}
+
+void drawMark(QPainter& p, const SignalLine::Mark& m)
+{
+    switch (m.kind) {
+    case SignalLine::Mark::Kind::disc:
+        Sprites::disc(p, m.center, m.radius, m.color);
+        break;
+    case SignalLine::Mark::Kind::glow:
+        Sprites::glow(p, m.center, m.radius, m.color);
+        break;
+    case SignalLine::Mark::Kind::spark:
+        p.setPen(Shapes::stroke(m.color, SignalLine::sparkWidth));
+        p.drawLine(m.center - QPointF(m.radius, 0), m.center + QPointF(m.radius, 0));
+        p.drawLine(m.center - QPointF(0, m.radius), m.center + QPointF(0, m.radius));
+        break;
     }
 }
 
@@ -122,7 +94,7 @@ void SignalLine::setDots(int dots)
 
 double SignalLine::y(double x, double t, double mid, double amp, int layer)
 {
-    return mid + amp * envelope(x) * carrier(x, Phases(t), layer);
+    return waveY(x, Phases(t), mid, amp, layer);
 }
 
 int SignalLine::segments(double width)
@@ -149,6 +121,32 @@ double SignalLine::amplitude(double height, bool active, double t)
     return height * base * (0.86 + 0.14 * std::sin(0.9 * t));
 }
 
+void SignalLine::dotMarks(const QRectF& frame, const Params& params, double t, double amp,
+                          const std::function<void(const Mark&)>& draw)
+{
+    const double w = frame.width();
+    const double mid = frame.top() + frame.height() / 2;
+    const QColor glow = DS::glow();
+    const Phases phases(t);
+    for (int i = 0; i < params.dots; ++i) {
+        const Dot d = dot(i, params.dots, params.active, t);
+        const double e = d.brightness;
+        for (int j = 10; j >= 1; --j) {
+            const double a = d.u - 0.006 * j;
+            if (a <= 0)
+                continue;
+            const double f = 1 - j / 11.0;
+            draw({Mark::Kind::disc, QPointF(frame.left() + a * w, waveY(a, phases, mid, amp, 0)), 1.8 * f + 0.6,
+                  Color::withOpacity(glow, 0.45 * f * f * e)});
+        }
+        const QPointF head(frame.left() + d.u * w, waveY(d.u, phases, mid, amp, 0));
+        draw({Mark::Kind::glow, head, 12, Color::withOpacity(glow, 0.5 * e)});
+        draw({Mark::Kind::disc, head, 2.4 * d.twinkle, Color::white(e)});
+        if (d.twinkle > 0.93)
+            draw({Mark::Kind::spark, head, 6, Color::white(0.6 * e)});
+    }
+}
+
 SignalLine::Dot SignalLine::dot(int index, int count, bool active, double t)
 {
     const double speed = active ? 0.13 : 0.04;
@@ -159,74 +157,103 @@ SignalLine::Dot SignalLine::dot(int index, int count, bool active, double t)
             0.75 + 0.25 * std::sin(2.1 * index + std::fmod(6 * t, 2 * pi))};
 }
 
-void SignalLine::paint(QPainter& p, const QRectF& frame, const Params& params, double t, BlurLayer* glow)
+namespace {
+
+// Horizontal gradient across the frame with the same colour at four stops: 0, a, a, 0
+// opacity at 0, 0.22, 0.78 and 1.
+QLinearGradient fadeEnds(const QRectF& frame, double mid, const QColor& color, double opacity)
+{
+    QLinearGradient g(frame.left(), mid, frame.right(), mid);
+    g.setColorAt(0, Color::withOpacity(color, 0));
+    g.setColorAt(0.22, Color::withOpacity(color, opacity));
+    g.setColorAt(0.78, Color::withOpacity(color, opacity));
+    g.setColorAt(1, Color::withOpacity(color, 0));
+    return g;
+}
+
+QLinearGradient mainGradient(const QRectF& frame, double mid, const QColor& color)
+{
+    QLinearGradient g(frame.left(), mid, frame.right(), mid);
+    g.setColorAt(0, Color::withOpacity(DS::primaryDeep(), 0));
+    g.setColorAt(0.18, DS::primaryDeep());
+    g.setColorAt(0.5, DS::glow());
+    g.setColorAt(0.82, color);
+    g.setColorAt(1, Color::withOpacity(color, 0));
+    return g;
+}
+
+} // namespace
+
+SignalLine::Paints SignalLine::paints(const QRectF& frame, const QColor& color)
+{
+    const double mid = frame.top() + frame.height() / 2;
+    return {{fadeEnds(frame, mid, Qt::white, 0.07), 0.6},
+            fadeEnds(frame, mid, DS::primary(), 0.1),
+            {fadeEnds(frame, mid, DS::primary(), 0.75), 5},
+            {fadeEnds(frame, mid, Color::hex(0x3BA7E0), 0.35), 0.8},
+            {fadeEnds(frame, mid, Color::hex(0xC56CF0), 0.45), 1},
+            {mainGradient(frame, mid, color), 1.8}};
+}
+
+void SignalLine::paint(QPainter& p, const QRectF& frame, const Params& params, double t, SignalLineCanvas* cache)
 {
     if (!Geometry::drawable(frame) || !std::isfinite(t))
         return;
-    const double w = frame.width();
-    const double h = frame.height();
-    const double mid = frame.top() + h / 2;
-    const double amp = amplitude(h, params.active, t);
-    const Phases phases(t);
+    SignalLineCanvas local;
+    SignalLineCanvas& canvas = cache ? *cache : local;
+    if (!canvas.draw(p, frame, params.active, params.color, params.dots, t))
+        paintDirect(p, frame, params, t, canvas);
+}
 
-    // The three waves share their sample points; the envelope is computed once per point.
-    const int n = segments(w);
-    std::array<QPolygonF, 3> waves;
-    for (auto& wave : waves)
-        wave.resize(n + 1);
-    const std::array<double, 3> gains = {1.0, 0.75, 0.5};
-    for (int i = 0; i <= n; ++i) {
-        const double x = double(i) / n;
-        const double env = envelope(x);
-        for (int k = 0; k < 3; ++k)
-            waves[size_t(k)][i] =
-                QPointF(frame.left() + x * w, mid + gains[size_t(k)] * amp * env * carrier(x, phases, k));
-    }
+void SignalLine::paintDirect(QPainter& p, const QRectF& frame, const Params& params, double t,
+                             SignalLineCanvas& cache)
+{
+    const double mid = frame.top() + frame.height() / 2;
+    const double amp = amplitude(frame.height(), params.active, t);
+    const std::array<QPolygonF, 3>& waves = cache.waves(frame, amp, t);
+    const Paints paint = paints(frame, params.color);
 
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
     Sprites::polyline(p, QPolygonF({QPointF(frame.left(), mid), QPointF(frame.right(), mid)}),
-                      fadeEnds(frame, mid, Qt::white, 0.07), 0.6);
+                      paint.baseline.gradient, paint.baseline.width);
 
     QPolygonF band = waves[0];
-    for (int i = n; i >= 0; --i)
+    for (qsizetype i = waves[1].size() - 1; i >= 0; --i)
         band << waves[1][i];
     // The band's edges lie under the two lines drawn over it, so its faint fill is
     // rasterised without antialiasing: the engine's antialiased fill of a polygon of
     // several hundred edges costs more than the rest of the frame together.
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(Qt::NoPen);
-    p.setBrush(fadeEnds(frame, mid, DS::primary(), 0.1));
+    p.setBrush(paint.band);
     p.drawPolygon(band, Qt::WindingFill);
     p.setRenderHint(QPainter::Antialiasing, true);
 
-    const QPen glowPen = Shapes::stroke(fadeEnds(frame, mid, DS::primary(), 0.75), 5);
-    BlurLayer local;
-    BlurLayer& layer = glow ? *glow : local;
-    // The blurred buffer holds just under a fifth of a pixel per point, so the 5-point
-    // line is a hairline there.
+    const QPen glowPen = Shapes::stroke(paint.glow.gradient, paint.glow.width);
+    BlurLayer& layer = cache.glowLayer();
     layer.render(
-        frame, 7, Sprites::deviceScale(p),
+        frame, glowRadius, Sprites::deviceScale(p),
         [&](QPainter& q) {
             // Edges are blurred away, so the hairline needs no antialiasing.
             q.setRenderHint(QPainter::Antialiasing, false);
             q.setPen(glowPen);
             q.drawPolyline(waves[0]);
         },
-        0.199);
+        glowBufferScale);
     layer.composite(p);
 
-    Sprites::polyline(p, waves[2], fadeEnds(frame, mid, Color::hex(0x3BA7E0), 0.35), 0.8);
-    Sprites::polyline(p, waves[1], fadeEnds(frame, mid, Color::hex(0xC56CF0), 0.45), 1);
-    Sprites::polyline(p, waves[0], mainGradient(frame, mid, params.color), 1.8);
+    Sprites::polyline(p, waves[2], paint.back.gradient, paint.back.width);
+    Sprites::polyline(p, waves[1], paint.middle.gradient, paint.middle.width);
+    Sprites::polyline(p, waves[0], paint.main.gradient, paint.main.width);
 
-    drawDots(p, frame, params, t, mid, amp);
+    dotMarks(frame, params, t, amp, [&](const Mark& m) { drawMark(p, m); });
     p.restore();
 }
 
 void SignalLine::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, rect(), params_, now(), &glow_);
+    paint(p, rect(), params_, now(), &cache_);
 }

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "design/AnimatedWidget.h"
-#include "design/BlurLayer.h"
 #include "design/DS.h"
+#include "design/SignalLineCanvas.h"
 
 #include <QColor>
+#include <QLinearGradient>
 #include <QPolygonF>
 #include <QSizeF>
+
+#include <functional>
 
 // The "working" motif: three wavy lines that swell in the middle and taper to nothing at
 // both ends, over a faint band and a blurred glow, with bright dots travelling from left to
@@ -49,14 +52,49 @@ public:
     };
     [[nodiscard]] static Dot dot(int index, int count, bool active, double t);
 
-    // Draws one frame into `frame`. `glow` keeps the blurred layer's buffer between frames
-    // and may be null.
-    static void paint(QPainter& painter, const QRectF& frame, const Params& params, double t, BlurLayer* glow);
+    // The shapes of the dots of a frame, in drawing order: discs, glows (discs fading from
+    // their colour at the centre to clear at the edge) and sparks (a horizontal and a vertical
+    // line through the centre, `radius` long each way, `sparkWidth` wide).
+    struct Mark {
+        enum class Kind { disc, glow, spark } kind;
+        QPointF center;
+        double radius;
+        QColor color;
+    };
+    static void dotMarks(const QRectF& frame, const Params& params, double t, double amp,
+                         const std::function<void(const Mark&)>& draw);
+    static constexpr double sparkWidth = 0.6;
+
+    // The paints of a frame, each a horizontal gradient across it, with the widths the lines
+    // are stroked at.
+    struct Stroke {
+        QLinearGradient gradient;
+        double width;
+    };
+    struct Paints {
+        Stroke baseline;
+        QLinearGradient band;
+        Stroke glow, back, middle, main;
+    };
+    [[nodiscard]] static Paints paints(const QRectF& frame, const QColor& color);
+    // The glow's blur, and the pixels per point of its buffer: just under a fifth, so that
+    // its 5-point line is a hairline there.
+    static constexpr double glowRadius = 7;
+    static constexpr double glowBufferScale = 0.199;
+
+    // Draws one frame into `frame`. `cache` keeps the buffers and tables between frames and
+    // may be null.
+    static void paint(QPainter& painter, const QRectF& frame, const Params& params, double t, SignalLineCanvas* cache);
+    // The frame drawn through the painter itself, shape by shape: for painters the canvas
+    // cannot stand in for, and the reference the canvas is held to.
+    static void paintDirect(QPainter& painter, const QRectF& frame, const Params& params, double t,
+                            SignalLineCanvas& cache);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+
     Params params_;
-    BlurLayer glow_;
+    SignalLineCanvas cache_;
 };

@@ -88,49 +88,62 @@ void glow(QPainter& p, QPointF center, double radius, const QColor& color)
     draw(p, Kind::glow, center, radius, color);
 }
 
-namespace {
+const QImage& discImage(QRgb color, double devicePixels)
+{
+    return sprite(Kind::disc, color, levelFor(devicePixels));
+}
+
+const QImage& glowImage(QRgb color, double devicePixels)
+{
+    return sprite(Kind::glow, color, levelFor(devicePixels));
+}
 
 // Hairlines side by side read as one line only while they are few; a line wider than two
 // device pixels is stroked whole.
-int strandsFor(double deviceWidth)
+int strands(double deviceWidth)
 {
     if (!(deviceWidth <= 2.0))
         return 0;
     return std::max(1, int(std::ceil(deviceWidth - 1e-6)));
 }
 
-} // namespace
+void normals(const QPolygonF& line, std::vector<QPointF>& out)
+{
+    const qsizetype n = line.size();
+    out.resize(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF d = line[std::min(n - 1, i + 1)] - line[std::max<qsizetype>(0, i - 1)];
+        const double len = std::hypot(d.x(), d.y());
+        out[size_t(i)] = len > 0 ? QPointF(-d.y() / len, d.x() / len) : QPointF(0, 1);
+    }
+}
 
 void polyline(QPainter& p, const QPolygonF& line, const QBrush& brush, double width)
 {
     const qsizetype n = line.size();
     if (n < 2 || !(width > 0))
         return;
-    const int strands = strandsFor(width * deviceScale(p));
-    if (strands == 0) {
+    const int count = strands(width * deviceScale(p));
+    if (count == 0) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(brush, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         p.drawPolyline(line);
         return;
     }
-    const double strand = width / strands;
+    const double strand = width / count;
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(brush, strand, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    if (strands == 1) {
+    if (count == 1) {
         p.drawPolyline(line);
         return;
     }
-    std::vector<QPointF> normals(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i) {
-        const QPointF d = line[std::min(n - 1, i + 1)] - line[std::max<qsizetype>(0, i - 1)];
-        const double len = std::hypot(d.x(), d.y());
-        normals[size_t(i)] = len > 0 ? QPointF(-d.y() / len, d.x() / len) : QPointF(0, 1);
-    }
+    std::vector<QPointF> across;
+    normals(line, across);
     QPolygonF offset(n);
-    for (int s = 0; s < strands; ++s) {
-        const double o = (s - (strands - 1) / 2.0) * strand;
+    for (int s = 0; s < count; ++s) {
+        const double o = (s - (count - 1) / 2.0) * strand;
         for (qsizetype i = 0; i < n; ++i)
-            offset[i] = line[i] + normals[size_t(i)] * o;
+            offset[i] = line[i] + across[size_t(i)] * o;
         p.drawPolyline(offset);
     }
 }
@@ -139,17 +152,17 @@ void ellipse(QPainter& p, QPointF center, double rx, double ry, const QBrush& br
 {
     if (!(width > 0) || !(rx > 0) || !(ry > 0))
         return;
-    const int strands = strandsFor(width * deviceScale(p));
+    const int count = strands(width * deviceScale(p));
     p.setBrush(Qt::NoBrush);
-    if (strands == 0) {
+    if (count == 0) {
         p.setPen(QPen(brush, width));
         p.drawEllipse(center, rx, ry);
         return;
     }
-    const double strand = width / strands;
+    const double strand = width / count;
     p.setPen(QPen(brush, strand));
-    for (int s = 0; s < strands; ++s) {
-        const double o = (s - (strands - 1) / 2.0) * strand;
+    for (int s = 0; s < count; ++s) {
+        const double o = (s - (count - 1) / 2.0) * strand;
         p.drawEllipse(center, rx + o, ry + o);
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
 #include <QPolygonF>
+
+#include <vector>
 
 class QBrush;
 class QPainter;
@@ -20,10 +23,22 @@ void disc(QPainter& painter, QPointF center, double radius, const QColor& color)
 // A disc filled with a radial gradient from `color` at the centre to clear at the edge.
 void glow(QPainter& painter, QPointF center, double radius, const QColor& color);
 
+// The cached images `disc` and `glow` draw for an opaque colour and a size in device pixels
+// (for drawing the same sprites without a painter).
+[[nodiscard]] const QImage& discImage(QRgb color, double devicePixels);
+[[nodiscard]] const QImage& glowImage(QRgb color, double devicePixels);
+
 // A polyline stroked `width` points wide with flat ends: up to two device pixels wide it is
 // drawn as side-by-side hairlines no wider than a device pixel, offset along the line's
 // normals; wider, as one stroke.
 void polyline(QPainter& painter, const QPolygonF& line, const QBrush& brush, double width);
+
+// How many side-by-side hairlines `polyline` draws for a line `deviceWidth` device pixels
+// wide; 0 when it strokes the line whole.
+[[nodiscard]] int strands(double deviceWidth);
+
+// The unit normals `polyline` offsets its strands along, one per point.
+void normals(const QPolygonF& line, std::vector<QPointF>& out);
 
 // An ellipse's outline `width` points wide, drawn as concentric hairlines.
 void ellipse(QPainter& painter, QPointF center, double rx, double ry, const QBrush& brush, double width);

@@ -1,7 +1,8 @@
 // Paint time per frame of the always-running visuals, which set the app's idle cost: the
 // median over 500 frames, drawn offscreen at successive times of the animation clock into
 // an image of the view's size, with the caches a view keeps between frames. The reference
-// is a plain fill of the same image, measured in the same run.
+// is a plain fill of the same image, measured in the same run. Arguments, if any, pick the
+// visuals whose names contain one of them (for profiling one alone).
 
 #include "design/AnimationClock.h"
 #include "design/AppBackground.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <QStringList>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,9 +56,16 @@ Result measure(QSize size, double scale, int fps, const std::function<void(QPain
     return {ms[ms.size() / 2], ms[ms.size() * 9 / 10]};
 }
 
+QStringList filters;
+
 void report(const char* what, double goal, QSize size, int fps,
             const std::function<void(QPainter&, const QRectF&, double)>& paint)
 {
+    const QString name = QString::fromUtf8(what);
+    if (!filters.isEmpty() && std::none_of(filters.cbegin(), filters.cend(), [&](const QString& f) {
+            return name.contains(f, Qt::CaseInsensitive);
+        }))
+        return;
     for (const double scale : {1.0, 2.0}) {
         const Result r = measure(size, scale, fps, paint);
         const Result ref = measure(size, scale, fps, [](QPainter& p, const QRectF& f, double) {
@@ -77,6 +86,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    filters = app.arguments().mid(1);
     std::printf("Visuals: median paint time per frame over %d frames (the goal applies at scale 1)\n", frames);
 
     QRandomGenerator random(1);
@@ -93,8 +103,8 @@ int main(int argc, char** argv)
     report("OrbitMark (56, animated)", 0.3, QSize(56, 56), 30, [](QPainter& p, const QRectF& f, double t) {
         OrbitMark::draw(p, f, OrbitMark::Style {56, true, true, false}, t);
     });
-    BlurLayer glow;
+    SignalLineCanvas line;
     report("SignalLine (7 dots)", 0.5, QSize(400, 60), 60,
-           [&](QPainter& p, const QRectF& f, double t) { SignalLine::paint(p, f, {}, t, &glow); });
+           [&](QPainter& p, const QRectF& f, double t) { SignalLine::paint(p, f, {}, t, &line); });
     return 0;
 }
