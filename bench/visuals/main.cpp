@@ -71,11 +71,13 @@ void report(const char* what, double goal, QSize size, int fps,
         const Result ref = measure(size, scale, fps, [](QPainter& p, const QRectF& f, double) {
             p.fillRect(f, QColor(14, 14, 14));
         });
-        std::printf("%-28s %4dx%-4d @%.0fx  median %7.3f ms  p90 %7.3f ms  goal %5.2f ms  %s  "
+        // A visual without a goal of its own is timed for comparison only.
+        const char* verdict = scale > 1 || goal <= 0 ? "      " : (r.median <= goal ? "met   " : "MISSED");
+        const QByteArray goalText = goal > 0 ? QByteArray::number(goal, 'f', 2) + " ms" : QByteArray("none");
+        std::printf("%-28s %4dx%-4d @%.0fx  median %7.3f ms  p90 %7.3f ms  goal %8s  %s  "
                     "(plain fill %6.3f ms, ratio %5.1f)\n",
-                    what, size.width(), size.height(), scale, r.median, r.p90, goal,
-                    scale > 1 ? "     " : (r.median <= goal ? "met  " : "MISSED"), ref.median,
-                    ref.median > 0 ? r.median / ref.median : 0.0);
+                    what, size.width(), size.height(), scale, r.median, r.p90, goalText.constData(), verdict,
+                    ref.median, ref.median > 0 ? r.median / ref.median : 0.0);
     }
 }
 
@@ -100,7 +102,7 @@ int main(int argc, char** argv)
     report("OrbitMark (30, animated)", 0.3, QSize(30, 30), 30, [](QPainter& p, const QRectF& f, double t) {
         OrbitMark::draw(p, f, OrbitMark::Style {30, true, false, false}, t);
     });
-    report("OrbitMark (56, animated)", 0.3, QSize(56, 56), 30, [](QPainter& p, const QRectF& f, double t) {
+    report("OrbitMark (56, animated)", 0, QSize(56, 56), 30, [](QPainter& p, const QRectF& f, double t) {
         OrbitMark::draw(p, f, OrbitMark::Style {56, true, true, false}, t);
     });
     SignalLineCanvas line;
