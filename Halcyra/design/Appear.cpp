@@ -40,15 +40,7 @@ void Appear::start()
     QTimer::singleShot(int(delay_ * 1000), this, [this] {
         if (!widget_ || progress_ >= 1)
             return;
-        auto* animation = new QVariantAnimation(this);
-        animation->setStartValue(0.0);
-        animation->setEndValue(1.0);
-        animation->setDuration(int(duration * 1000));
-        animation->setEasingCurve(Ease::outCurve());
-        connect(animation, &QVariantAnimation::valueChanged, this,
-                [this](const QVariant& value) { setProgress(value.toDouble()); });
-        animation_ = animation;
-        animation->start(QAbstractAnimation::DeleteWhenStopped);
+        Ease::animate(this, animation_, 0, 1, duration, [this](double value) { setProgress(value); });
     });
 }
 

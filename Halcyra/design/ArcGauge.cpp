@@ -40,23 +40,14 @@ void ArcGauge::setFraction(double fraction)
     if (fraction == fraction_ || (std::isnan(fraction) && std::isnan(fraction_)))
         return;
     fraction_ = fraction;
-    if (animation_)
-        animation_->stop();
     // Animate between the drawn trims, so a value that is not a number still moves to
     // or from the stub.
     const double from = std::isnan(shown_) ? 0 : shown_;
     const double to = std::isnan(fraction) ? 0 : fraction;
-    auto* animation = new QVariantAnimation(this);
-    animation->setStartValue(from);
-    animation->setEndValue(to);
-    animation->setDuration(800);
-    animation->setEasingCurve(Ease::outCurve());
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        shown_ = v.toDouble();
+    Ease::animate(this, animation_, from, to, 0.8, [this](double value) {
+        shown_ = value;
         update();
     });
-    animation_ = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void ArcGauge::setColor(const QColor& color)

@@ -56,19 +56,10 @@ void CheckBox::tap()
 
 void CheckBox::animateTo(double target)
 {
-    if (animation_)
-        animation_->stop();
-    auto* animation = new QVariantAnimation(this);
-    animation->setStartValue(lit_);
-    animation->setEndValue(target);
-    animation->setDuration(150);
-    animation->setEasingCurve(Ease::outCurve());
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        lit_ = v.toDouble();
+    Ease::animate(this, animation_, lit_, target, 0.15, [this](double value) {
+        lit_ = value;
         update();
     });
-    animation_ = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void CheckBox::paintEvent(QPaintEvent*)

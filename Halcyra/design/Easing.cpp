@@ -2,6 +2,8 @@
 
 #include "design/Geometry.h"
 
+#include <QVariantAnimation>
+
 #include <cmath>
 #include <numbers>
 
@@ -84,6 +86,22 @@ QEasingCurve custom(QEasingCurve::EasingFunction fn)
 QEasingCurve outCurve()
 {
     return custom(outFn);
+}
+
+void animate(QObject* owner, QPointer<QVariantAnimation>& slot, double from, double to, double seconds,
+             std::function<void(double)> apply)
+{
+    if (slot)
+        slot->stop();
+    auto* animation = new QVariantAnimation(owner);
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->setDuration(int(seconds * 1000));
+    animation->setEasingCurve(outCurve());
+    QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
+                     [apply = std::move(apply)](const QVariant& value) { apply(value.toDouble()); });
+    slot = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QEasingCurve inCurve()

@@ -1,6 +1,12 @@
 #pragma once
 
 #include <QEasingCurve>
+#include <QPointer>
+
+#include <functional>
+
+class QObject;
+class QVariantAnimation;
 
 // Timing curves of the animations: the platform's ease-in, ease-out and ease-in-out are
 // cubic Bézier curves from (0, 0) to (1, 1), and its spring is a damped oscillator.
@@ -34,6 +40,12 @@ inline constexpr CubicBezier inOut(0.42, 0, 0.58, 1);
 [[nodiscard]] QEasingCurve outCurve();
 [[nodiscard]] QEasingCurve inCurve();
 [[nodiscard]] QEasingCurve inOutCurve();
+
+// Eases a value from `from` to `to` over `seconds` with the ease-out curve, handing each
+// step to `apply`. The animation belongs to `owner` and is kept in `slot`, replacing (and
+// stopping) the one running there, so a new target starts from wherever the last stopped.
+void animate(QObject* owner, QPointer<QVariantAnimation>& slot, double from, double to, double seconds,
+             std::function<void(double)> apply);
 
 } // namespace Ease
 

@@ -55,19 +55,10 @@ void FlowStepper::setCurrent(int current)
         return;
     current_ = current;
     syncPulse();
-    if (animation_)
-        animation_->stop();
-    auto* animation = new QVariantAnimation(this);
-    animation->setStartValue(progress_);
-    animation->setEndValue(double(current));
-    animation->setDuration(600);
-    animation->setEasingCurve(Ease::outCurve());
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        progress_ = v.toDouble();
+    Ease::animate(this, animation_, progress_, double(current), 0.6, [this](double value) {
+        progress_ = value;
         update();
     });
-    animation_ = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 FlowStepper::Connector FlowStepper::connector(double width, int steps, double current)

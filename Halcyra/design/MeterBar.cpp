@@ -27,19 +27,10 @@ double MeterBar::fill(double fraction)
 void MeterBar::setFraction(double fraction)
 {
     fraction_ = fraction;
-    if (animation_)
-        animation_->stop();
-    auto* animation = new QVariantAnimation(this);
-    animation->setStartValue(shown_);
-    animation->setEndValue(fill(fraction));
-    animation->setDuration(700);
-    animation->setEasingCurve(Ease::outCurve());
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        shown_ = v.toDouble();
+    Ease::animate(this, animation_, shown_, fill(fraction), 0.7, [this](double value) {
+        shown_ = value;
         update();
     });
-    animation_ = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void MeterBar::setColor(const QColor& color)

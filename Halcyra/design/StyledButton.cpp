@@ -71,21 +71,14 @@ QRectF StyledButton::capsule() const
 void StyledButton::animatePressed(bool down)
 {
     const double target = down ? 1 : 0;
-    if (animation_)
-        animation_->stop();
     if (style_.pressDuration() <= 0) {
+        if (animation_)
+            animation_->stop();
         setPressedAmount(target);
         return;
     }
-    auto* animation = new QVariantAnimation(this);
-    animation->setStartValue(pressed_);
-    animation->setEndValue(target);
-    animation->setDuration(int(style_.pressDuration() * 1000));
-    animation->setEasingCurve(Ease::outCurve());
-    connect(animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) { setPressedAmount(value.toDouble()); });
-    animation_ = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    Ease::animate(this, animation_, pressed_, target, style_.pressDuration(),
+                  [this](double value) { setPressedAmount(value); });
 }
 
 void StyledButton::setPressedAmount(double amount)

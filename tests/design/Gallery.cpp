@@ -4,6 +4,7 @@
 #include "design/Appear.h"
 #include "design/DS.h"
 
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -25,6 +26,17 @@ QString text(const char* source, bool rightToLeft)
 {
     const QString pt = QString::fromUtf8(source);
     return rightToLeft ? L(pt, Lang::ar) : pt;
+}
+
+QWidget* row(const QList<QWidget*>& items, int spacing)
+{
+    auto* w = new QWidget;
+    auto* layout = new QHBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    for (QWidget* item : items)
+        layout->addWidget(item, 0, Qt::AlignVCenter);
+    return w;
 }
 
 Staged stage(const Shot& shot, bool rightToLeft)

@@ -51,6 +51,9 @@ private:
     Paint paint_;
 };
 
+// Widgets side by side, centred vertically.
+QWidget* row(const QList<QWidget*>& items, int spacing = 14);
+
 // The component inside its padded host, laid out and shown offscreen.
 struct Staged {
     QWidget* host;

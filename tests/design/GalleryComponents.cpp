@@ -15,24 +15,8 @@
 
 #include <QDir>
 #include <QGridLayout>
-#include <QHBoxLayout>
 
 namespace Gallery {
-
-namespace {
-
-QWidget* row(const QList<QWidget*>& items, int spacing = 14)
-{
-    auto* w = new QWidget;
-    auto* layout = new QHBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* item : items)
-        layout->addWidget(item, 0, Qt::AlignVCenter);
-    return w;
-}
-
-} // namespace
 
 QList<Shot> componentShots()
 {

@@ -25,17 +25,6 @@ namespace Gallery {
 
 namespace {
 
-QWidget* row(const QList<QWidget*>& items, int spacing = 20)
-{
-    auto* w = new QWidget;
-    auto* layout = new QHBoxLayout(w);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget* item : items)
-        layout->addWidget(item, 0, Qt::AlignVCenter);
-    return w;
-}
-
 QWidget* sized(QWidget* w, QSize size)
 {
     w->setFixedSize(size);
@@ -76,7 +65,8 @@ QList<Shot> gaugeShots()
     shots << Shot {t, QStringLiteral("sparklines: series, 0 to 1, out of range"), [](bool) {
                        return row({sized(new Sparkline(QList<double> {0.2, 0.35, 0.3, 0.6, 0.55, 0.8, 0.62, 0.7, 0.4, 0.5}), {160, 44}),
                                    sized(new Sparkline(QList<double> {0, 1}), {160, 44}),
-                                   sized(new Sparkline(QList<double> {1.7, -0.2, nan, 0.5}, DS::warning()), {160, 44})});
+                                   sized(new Sparkline(QList<double> {1.7, -0.2, nan, 0.5}, DS::warning()), {160, 44})},
+                                  20);
                    }};
     shots << Shot {t, QStringLiteral("sparkline of one value (nothing shown)"),
                    [](bool) { return new Sparkline(QList<double> {0.5}); }, QSize(160, 44), {}, true};
@@ -86,7 +76,8 @@ QList<Shot> gaugeShots()
                        return row({sized(new ArcGauge(0), {90, 90}), sized(new ArcGauge(0.5), {90, 90}),
                                    sized(new ArcGauge(1, DS::success()), {90, 90}),
                                    sized(new ArcGauge(1.3, DS::danger(), 10), {90, 90}),
-                                   sized(new ArcGauge(nan, DS::warning()), {90, 90})});
+                                   sized(new ArcGauge(nan, DS::warning()), {90, 90})},
+                                  20);
                    }};
     shots << Shot {t, QStringLiteral("meter bars: 0, 0.5, 1.3"), [](bool) {
                        auto* w = new QWidget;
@@ -117,7 +108,7 @@ QList<Shot> gaugeShots()
     shots << Shot {t, QStringLiteral("stepper without steps (nothing shown)"),
                    [](bool) { return new FlowStepper({}, 0); }, QSize(200, 44), {}, true};
     shots << Shot {t, QStringLiteral("brand marks 26 and 64"),
-                   [](bool) { return row({new BrandMark, new BrandMark(64)}); }};
+                   [](bool) { return row({new BrandMark, new BrandMark(64)}, 20); }};
     return shots;
 }
 
