@@ -4,12 +4,12 @@
 // is a plain fill of the same image, measured in the same run. Arguments, if any, pick the
 // visuals whose names contain one of them (for profiling one alone).
 
-#include "design/AnimationClock.h"
-#include "design/AppBackground.h"
-#include "design/Nebula.h"
-#include "design/OrbitMark.h"
-#include "design/SignalLine.h"
-#include "design/Starfield.h"
+#include "design/motion/AnimationClock.h"
+#include "design/visuals/AppBackground.h"
+#include "design/visuals/Nebula.h"
+#include "design/visuals/OrbitMark.h"
+#include "design/visuals/SignalLine.h"
+#include "design/visuals/Starfield.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

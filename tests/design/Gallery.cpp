@@ -1,8 +1,8 @@
 #include "Gallery.h"
 
 #include "core/L.h"
-#include "design/Appear.h"
-#include "design/DS.h"
+#include "design/dress/Appear.h"
+#include "design/theme/DS.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -2,16 +2,16 @@
 
 #include "TestEnv.h"
 
-#include "design/ActionBar.h"
-#include "design/CheckBox.h"
-#include "design/Chip.h"
-#include "design/DS.h"
-#include "design/FileIcon.h"
-#include "design/IconTile.h"
-#include "design/RevealButton.h"
-#include "design/RowDivider.h"
-#include "design/StatTile.h"
-#include "design/Symbols.h"
+#include "design/components/ActionBar.h"
+#include "design/components/CheckBox.h"
+#include "design/components/Chip.h"
+#include "design/theme/DS.h"
+#include "design/components/FileIcon.h"
+#include "design/components/IconTile.h"
+#include "design/components/RevealButton.h"
+#include "design/components/RowDivider.h"
+#include "design/components/StatTile.h"
+#include "design/theme/Symbols.h"
 
 #include <QDir>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "Gallery.h"
 
-#include "design/ButtonStyle.h"
-#include "design/Eyebrow.h"
-#include "design/PageHeader.h"
-#include "design/StyledButton.h"
+#include "design/components/ButtonStyle.h"
+#include "design/components/Eyebrow.h"
+#include "design/components/PageHeader.h"
+#include "design/components/StyledButton.h"
 
 #include <QHBoxLayout>
 

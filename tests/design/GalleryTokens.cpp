@@ -1,12 +1,12 @@
 #include "Gallery.h"
 
-#include "design/Appear.h"
-#include "design/Color.h"
-#include "design/DS.h"
-#include "design/Labels.h"
-#include "design/Nebula.h"
-#include "design/Shapes.h"
-#include "design/Surface.h"
+#include "design/dress/Appear.h"
+#include "design/theme/Color.h"
+#include "design/theme/DS.h"
+#include "design/components/Labels.h"
+#include "design/visuals/Nebula.h"
+#include "design/theme/Shapes.h"
+#include "design/dress/Surface.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -5,12 +5,12 @@
 
 #include "TestEnv.h"
 
-#include "design/Blur.h"
-#include "design/Color.h"
-#include "design/DS.h"
-#include "design/Nebula.h"
-#include "design/SignalLine.h"
-#include "design/Sprites.h"
+#include "design/paint/Blur.h"
+#include "design/theme/Color.h"
+#include "design/theme/DS.h"
+#include "design/visuals/Nebula.h"
+#include "design/visuals/SignalLine.h"
+#include "design/paint/Sprites.h"
 
 #include <QImage>
 #include <QPainter>

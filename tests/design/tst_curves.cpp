@@ -1,9 +1,9 @@
 #include "TestEnv.h"
 
-#include "design/AnimatedWidget.h"
-#include "design/AnimationClock.h"
-#include "design/Easing.h"
-#include "design/Fract.h"
+#include "design/motion/AnimatedWidget.h"
+#include "design/motion/AnimationClock.h"
+#include "design/motion/Easing.h"
+#include "design/theme/Fract.h"
 
 #include <QApplication>
 

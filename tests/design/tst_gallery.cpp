@@ -1,9 +1,9 @@
 #include "Gallery.h"
 #include "TestEnv.h"
 
-#include "design/AnimationClock.h"
-#include "design/DS.h"
-#include "design/OrbitMark.h"
+#include "design/motion/AnimationClock.h"
+#include "design/theme/DS.h"
+#include "design/visuals/OrbitMark.h"
 
 #include <QBuffer>
 #include <QDir>

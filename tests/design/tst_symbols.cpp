@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 
-#include "design/Symbols.h"
+#include "design/theme/Symbols.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "TestEnv.h"
 
-#include "design/Color.h"
-#include "design/DS.h"
-#include "design/Geometry.h"
+#include "design/theme/Color.h"
+#include "design/theme/DS.h"
+#include "design/theme/Geometry.h"
 
 #include <QFontInfo>
 

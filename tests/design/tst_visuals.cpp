@@ -1,10 +1,10 @@
 #include "Recorder.h"
 #include "TestEnv.h"
 
-#include "design/Nebula.h"
-#include "design/OrbitMark.h"
-#include "design/SignalLine.h"
-#include "design/Starfield.h"
+#include "design/visuals/Nebula.h"
+#include "design/visuals/OrbitMark.h"
+#include "design/visuals/SignalLine.h"
+#include "design/visuals/Starfield.h"
 
 #include <QPainter>
 #include <QRandomGenerator>

@@ -1,0 +1,85 @@
+#include "design/components/ActionBar.h"
+
+#include "design/theme/Color.h"
+#include "design/dress/DropShadow.h"
+#include "design/theme/DS.h"
+#include "design/components/Eyebrow.h"
+#include "design/components/Labels.h"
+#include "design/components/StyledButton.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+QFont captionFont(const QString& caption)
+{
+    return DS::tracked(DS::font(10, DS::Weight::semibold), 1.6, caption);
+}
+
+} // namespace
+
+ActionBar::ActionBar(const QString& caption, const QString& value, const std::optional<QString>& secondaryTitle,
+                     std::function<void()> secondary, const QString& title, bool disabled,
+                     std::function<void()> action, QWidget* parent)
+    : QWidget(parent)
+{
+    DropShadow::markHost(this);
+    caption_ = Labels::make(Eyebrow::capitals(caption), captionFont(caption), DS::muted(), this);
+    value_ = Labels::make(value, DS::mono(20, DS::Weight::semibold), DS::text(), this);
+    auto* left = new QVBoxLayout;
+    left->setSpacing(2);
+    left->addWidget(caption_);
+    left->addWidget(value_);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(32, 14, 32, 14);
+    row->setSpacing(14);
+    row->addLayout(left);
+    row->addStretch(1);
+    if (secondaryTitle && secondary) {
+        secondary_ = new StyledButton(*secondaryTitle, GhostButtonStyle(false), this);
+        connect(secondary_, &QAbstractButton::clicked, this, [secondary = std::move(secondary)] { secondary(); });
+        row->addWidget(secondary_, 0, Qt::AlignVCenter);
+    }
+    main_ = new StyledButton(title, ZelvoButtonStyle(false), this);
+    connect(main_, &QAbstractButton::clicked, this, [action = std::move(action)] {
+        if (action)
+            action();
+    });
+    row->addWidget(main_, 0, Qt::AlignVCenter);
+    setDisabled(disabled);
+}
+
+void ActionBar::setCaption(const QString& caption)
+{
+    caption_->setText(Eyebrow::capitals(caption));
+    caption_->setFont(captionFont(caption));
+}
+
+void ActionBar::setValue(const QString& value)
+{
+    value_->setText(value);
+}
+
+void ActionBar::setTitle(const QString& title)
+{
+    main_->setText(title);
+    main_->updateGeometry();
+}
+
+void ActionBar::setDisabled(bool disabled)
+{
+    disabled_ = disabled;
+    main_->setEnabled(!disabled);
+    main_->setOpacity(disabled ? 0.4 : 1.0);
+}
+
+void ActionBar::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), Color::withOpacity(DS::surface(), 0.94));
+    // The hairline along the top edge.
+    p.fillRect(QRect(0, 0, width(), 1), DS::border());
+}
