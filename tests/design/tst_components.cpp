@@ -330,6 +330,31 @@ private slots:
         QCOMPARE(appear->progress(), 1.0);
     }
 
+    void shadowsFollowEntrances()
+    {
+        // An entrance that tells whether anyone follows it.
+        struct Watched : Appear {
+            using Appear::Appear;
+            [[nodiscard]] bool followed() const
+            {
+                return isSignalConnected(QMetaMethod::fromSignal(&Appear::progressChanged));
+            }
+        };
+        // A card dressed before and one dressed after its entrance was given: both shadows
+        // follow the entrance's progress, and stop when they go.
+        for (const bool entranceFirst : {false, true}) {
+            auto* card = new QWidget;
+            Watched* appear = entranceFirst ? new Watched(card, 0) : nullptr;
+            Surface* surface = DS::surface(card);
+            if (!entranceFirst)
+                appear = new Watched(card, 0);
+            std::unique_ptr<QWidget> w(window(card));
+            QVERIFY(appear->followed());
+            delete surface->shadow();
+            QVERIFY(!appear->followed());
+        }
+    }
+
     void shadowsGoOnThePaintingAncestor()
     {
         auto* card = new QWidget;

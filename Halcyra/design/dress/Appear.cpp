@@ -1,9 +1,9 @@
 #include "design/dress/Appear.h"
 
-#include "design/dress/DropShadow.h"
 #include "design/motion/Easing.h"
 #include "design/theme/Geometry.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QTimer>
@@ -20,6 +20,14 @@ Appear::Appear(QWidget* widget, double delay)
     widget->installEventFilter(this);
     if (widget->isVisible())
         start();
+    QEvent arrived(arrivedEvent());
+    QCoreApplication::sendEvent(widget, &arrived);
+}
+
+QEvent::Type Appear::arrivedEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
 }
 
 Appear* Appear::of(const QWidget* widget)
@@ -50,8 +58,7 @@ void Appear::setProgress(double progress)
     if (!widget_)
         return;
     // Shadows cast from within fade and move with the content.
-    for (DropShadow* shadow : widget_->findChildren<DropShadow*>())
-        shadow->refresh();
+    emit progressChanged(progress_);
     if (progress_ >= 1) {
         on_ = true;
         if (animation_)

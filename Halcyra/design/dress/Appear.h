@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QGraphicsEffect>
 #include <QObject>
 #include <QPointer>
@@ -27,8 +28,16 @@ public:
     // The entrance of a widget, if it has one.
     [[nodiscard]] static Appear* of(const QWidget* widget);
 
+    // The event a new entrance sends its widget, so that those watching the widget (the
+    // shadows cast from within it) can follow its progress.
+    [[nodiscard]] static QEvent::Type arrivedEvent();
+
     static constexpr double duration = 0.5;
     static constexpr double drop = 12;
+
+signals:
+    // Every change of the progress, from the animation or from `setProgress`.
+    void progressChanged(double progress);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

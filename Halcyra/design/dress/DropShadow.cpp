@@ -59,6 +59,9 @@ void DropShadow::detach()
         if (w)
             w->removeEventFilter(this);
     }
+    for (const QMetaObject::Connection& c : std::as_const(entrances_))
+        disconnect(c);
+    entrances_.clear();
     if (host_)
         host_->removeEventFilter(this);
     chain_.clear();
@@ -75,6 +78,7 @@ void DropShadow::attach()
     for (QWidget* w = caster_; w && w != host_; w = w->parentWidget()) {
         chain_ << w;
         w->installEventFilter(this);
+        follow(w);
     }
     if (host_) {
         // A host that was a window only until it was put somewhere may stop being one.
@@ -84,13 +88,20 @@ void DropShadow::attach()
     }
 }
 
+void DropShadow::follow(const QWidget* widget)
+{
+    // The shadow is repainted at every step of an entrance it has to move with.
+    if (Appear* entrance = Appear::of(widget))
+        entrances_ << connect(entrance, &Appear::progressChanged, this, &DropShadow::refresh, Qt::UniqueConnection);
+}
+
 QRectF DropShadow::shapeInHost(double* opacity) const
 {
     QRectF local = shape_.isEmpty() ? QRectF(caster_->rect()) : shape_;
     double o = 1;
-    // Entrances in progress on the way up fade and lower the shadow with their content.
+    // Entrances on the way up fade and lower the shadow with their content.
     for (const auto& w : chain_) {
-        if (const auto* entrance = w ? qobject_cast<const AppearEffect*>(w->graphicsEffect()) : nullptr) {
+        if (const Appear* entrance = Appear::of(w)) {
             o *= entrance->progress();
             local.translate(0, Appear::drop * (1 - entrance->progress()));
         }
@@ -158,6 +169,10 @@ bool DropShadow::eventFilter(QObject* watched, QEvent* event)
     if (watched == host_) {
         if (event->type() == QEvent::ParentChange)
             attach();
+        return false;
+    }
+    if (event->type() == Appear::arrivedEvent()) {
+        follow(qobject_cast<QWidget*>(watched));
         return false;
     }
     switch (event->type()) {

@@ -55,12 +55,14 @@ private:
     void attach();
     void detach();
     void moved();
+    void follow(const QWidget* widget);
     [[nodiscard]] QRectF shapeInHost(double* opacity) const;
     [[nodiscard]] QRect extentOf(const QRectF& shape) const;
 
     QPointer<QWidget> caster_;
     QPointer<QWidget> host_;
     QList<QPointer<QWidget>> chain_; // the caster and its ancestors below the host
+    QList<QMetaObject::Connection> entrances_; // to the entrances of the chain
     QColor color_;
     double blur_;
     QPointF offset_;
