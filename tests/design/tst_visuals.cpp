@@ -60,7 +60,7 @@ private slots:
     {
         QFETCH(double, width);
         QFETCH(int, segments);
-        QCOMPARE(SignalLine::segments(width), segments);
+        QCOMPARE(SignalLineGeometry::segments(width), segments);
         if (std::isfinite(width) && width > 0) {
             const QPolygonF path = SignalLine::wavePath(QSizeF(width, 60), 3.2, 30, 20, 1);
             QCOMPARE(path.size(), segments + 1);
@@ -73,10 +73,10 @@ private slots:
     void calmMode()
     {
         const double t = 100;
-        QVERIFY(std::abs(SignalLine::amplitude(60, false, t) / SignalLine::amplitude(60, true, t) - 0.08 / 0.36) < 1e-12);
+        QVERIFY(std::abs(SignalLineGeometry::amplitude(60, false, t) / SignalLineGeometry::amplitude(60, true, t) - 0.08 / 0.36) < 1e-12);
         // The wave breathes between 72 % and 100 % of H · base.
         for (double s = 0; s < 10; s += 0.01) {
-            const double a = SignalLine::amplitude(60, true, s);
+            const double a = SignalLineGeometry::amplitude(60, true, s);
             QVERIFY(a >= 60 * 0.36 * 0.72 - 1e-9 && a <= 60 * 0.36 + 1e-9);
         }
     }
@@ -85,17 +85,17 @@ private slots:
     {
         // A single dot has r = 0 and sits at the fractional part of 0.8 · speed · t.
         const double t = today;
-        QVERIFY(std::abs(SignalLine::dot(0, 1, true, t).u - (0.8 * 0.13 * t - std::floor(0.8 * 0.13 * t))) < 1e-6);
-        QVERIFY(std::abs(SignalLine::dot(0, 1, false, t).u - (0.8 * 0.04 * t - std::floor(0.8 * 0.04 * t))) < 1e-6);
+        QVERIFY(std::abs(SignalLineGeometry::dot(0, 1, true, t).u - (0.8 * 0.13 * t - std::floor(0.8 * 0.13 * t))) < 1e-6);
+        QVERIFY(std::abs(SignalLineGeometry::dot(0, 1, false, t).u - (0.8 * 0.04 * t - std::floor(0.8 * 0.04 * t))) < 1e-6);
         // At t = 0 the dots are spread evenly and dark at the ends.
         for (int i = 0; i < 7; ++i)
-            QVERIFY(std::abs(SignalLine::dot(i, 7, true, 0).u - i / 7.0) < 1e-12);
-        QCOMPARE(SignalLine::dot(0, 7, true, 0).brightness, 0.0);
+            QVERIFY(std::abs(SignalLineGeometry::dot(i, 7, true, 0).u - i / 7.0) < 1e-12);
+        QCOMPARE(SignalLineGeometry::dot(0, 7, true, 0).brightness, 0.0);
         // The spark shows only in the short part of the twinkle above 0.93.
         int sparks = 0;
         const int samples = 10000;
         for (int k = 0; k < samples; ++k)
-            sparks += SignalLine::dot(2, 7, true, k * 0.001).twinkle > 0.93;
+            sparks += SignalLineGeometry::dot(2, 7, true, k * 0.001).twinkle > 0.93;
         QVERIFY(sparks > 0 && sparks < samples / 4);
     }
 

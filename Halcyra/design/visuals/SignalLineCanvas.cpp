@@ -3,7 +3,7 @@
 #include "design/paint/Blur.h"
 #include "design/theme/Geometry.h"
 #include "design/paint/Painting.h"
-#include "design/visuals/SignalLine.h"
+#include "design/visuals/SignalLineGeometry.h"
 #include "design/paint/Sprites.h"
 
 #include <QPainter>
@@ -50,7 +50,7 @@ void SignalLineCanvas::makeTables(int n)
 
 const std::array<QPolygonF, 3>& SignalLineCanvas::waves(const QRectF& frame, double amp, double t)
 {
-    const int n = SignalLine::segments(frame.width());
+    const int n = SignalLineGeometry::segments(frame.width());
     if (n != segments_)
         makeTables(n);
     const double w = frame.width();
@@ -103,7 +103,7 @@ bool SignalLineCanvas::draw(QPainter& p, const QRectF& frame, bool active, const
         std::abs(device.m11() - Sprites::deviceScale(p)) > 1e-9 || p.opacity() < 1 ||
         p.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
-    Placement g {device, {}, {}, device.m11(), BlurLayer::coverage(frame, SignalLine::glowRadius)};
+    Placement g {device, {}, {}, device.m11(), BlurLayer::coverage(frame, SignalLineGeometry::glowRadius)};
     // The glow's area, placed where the painter puts an image drawn there; the canvas is the
     // part of it the painter can change.
     const QPointF corner = device.map(g.covered.topLeft());
@@ -122,7 +122,7 @@ bool SignalLineCanvas::draw(QPainter& p, const QRectF& frame, bool active, const
     prepare(g, frame, color);
 
     const double mid = frame.top() + frame.height() / 2;
-    const double amp = SignalLine::amplitude(frame.height(), active, t);
+    const double amp = SignalLineGeometry::amplitude(frame.height(), active, t);
     const std::array<QPolygonF, 3>& w = waves(frame, amp, t);
     // The glow is drawn first, straight into every pixel of the canvas; the band and the
     // baseline, which lie beneath it, are slid under it. Over each other the layers
@@ -134,11 +134,11 @@ bool SignalLineCanvas::draw(QPainter& p, const QRectF& frame, bool active, const
     line(w[2], backPaint, g);
     line(w[1], middlePaint, g);
     line(w[0], mainPaint, g);
-    SignalLine::dotMarks(frame, {active, color, dots}, t, amp, [&](const SignalLine::Mark& m) {
-        if (m.kind == SignalLine::Mark::Kind::spark)
+    SignalLineGeometry::dotMarks(frame, {active, color, dots}, t, amp, [&](const SignalLineGeometry::Mark& m) {
+        if (m.kind == SignalLineGeometry::Mark::Kind::spark)
             drawSpark(m.center, m.radius, m.color, g);
         else
-            drawSprite(m.kind == SignalLine::Mark::Kind::glow, m.center, m.radius, m.color, g);
+            drawSprite(m.kind == SignalLineGeometry::Mark::Kind::glow, m.center, m.radius, m.color, g);
     });
 
     // One copy, pixel for pixel. The painter's nearest-pixel path is the fast one at whole
@@ -162,8 +162,8 @@ void SignalLineCanvas::prepare(const Placement& g, const QRectF& frame, const QC
     preparedFrame_ = frame;
     preparedColor_ = color;
     preparedWidth_ = canvas_.width();
-    const SignalLine::Paints paints = SignalLine::paints(frame, color);
-    const std::array<const SignalLine::Stroke*, 5> strokes = {&paints.baseline, nullptr, &paints.back, &paints.middle,
+    const SignalLineGeometry::Paints paints = SignalLineGeometry::paints(frame, color);
+    const std::array<const SignalLineGeometry::Stroke*, 5> strokes = {&paints.baseline, nullptr, &paints.back, &paints.middle,
                                                               &paints.main};
     for (size_t i = 0; i < strokes.size(); ++i) {
         gradients_[i] = strokes[i] ? strokes[i]->gradient : paints.band;
@@ -173,7 +173,7 @@ void SignalLineCanvas::prepare(const Placement& g, const QRectF& frame, const QC
     gradients_[glowPaint] = paints.glow.gradient;
     widths_[glowPaint] = paints.glow.width;
     // The glow's own buffer: its colours are those of that buffer's columns.
-    const double scale = BlurLayer::bufferScale(SignalLine::glowRadius, g.scale, SignalLine::glowBufferScale);
+    const double scale = BlurLayer::bufferScale(SignalLineGeometry::glowRadius, g.scale, SignalLineGeometry::glowBufferScale);
     const QTransform toGlow = QTransform::fromScale(scale, scale).translate(-g.covered.left(), -g.covered.top());
     columns_[glowPaint] =
         Raster::Columns(paints.glow.gradient, toGlow, std::max(1, Geometry::pixels(g.covered.width() * scale)));
@@ -248,7 +248,7 @@ void SignalLineCanvas::line(const QPolygonF& points, int paint, const Placement&
 // blurred and scaled up to the device's pixels, here over the whole canvas.
 void SignalLineCanvas::drawGlow(const Placement& g)
 {
-    const double scale = BlurLayer::bufferScale(SignalLine::glowRadius, g.scale, SignalLine::glowBufferScale);
+    const double scale = BlurLayer::bufferScale(SignalLineGeometry::glowRadius, g.scale, SignalLineGeometry::glowBufferScale);
     const QSize size(std::max(1, Geometry::pixels(g.covered.width() * scale)),
                      std::max(1, Geometry::pixels(g.covered.height() * scale)));
     if (glowBuffer_.size() != size)
@@ -257,7 +257,7 @@ void SignalLineCanvas::drawGlow(const Placement& g)
     const QTransform toGlow = QTransform::fromScale(scale, scale).translate(-g.covered.left(), -g.covered.top());
     Raster::hairline(glowBuffer_, mapped(waves_[0], toGlow, QPoint(), 2), columns_[glowPaint],
                      std::clamp(int(256 * widths_[glowPaint] * scale), 0, 256), false);
-    Blur::gaussian(glowBuffer_, SignalLine::glowRadius * scale);
+    Blur::gaussian(glowBuffer_, SignalLineGeometry::glowRadius * scale);
     // The glow spread over its device pixels, of which the canvas takes its part. Where the
     // glow's corner falls between device pixels (at fractional scales) the painter would
     // have drawn it there, resampled: the source is shifted to match.
@@ -292,7 +292,7 @@ void SignalLineCanvas::drawSpark(QPointF center, double radius, const QColor& co
     if (!(color.alphaF() > 0))
         return;
     const quint32 premultiplied = color.rgba64().premultiplied().toArgb32();
-    const double width = SignalLine::sparkWidth;
+    const double width = SignalLineGeometry::sparkWidth;
     const QPointF across(radius, 0), down(0, radius);
     if (width * g.scale <= 1) {
         const int opacity = std::clamp(int(256 * width * g.scale), 0, 256);
