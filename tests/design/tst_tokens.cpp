@@ -78,6 +78,17 @@ private slots:
         QVERIFY(qAbs(Color::withOpacity(color, opacity).alphaF() - alpha) < 1e-3);
     }
 
+    void mix()
+    {
+        // The ends are the colours themselves; between them every channel, opacity
+        // included, moves by the same fraction (a pressed button, a box being ticked).
+        QCOMPARE(Color::mix(DS::primary(), DS::primaryDeep(), 0), DS::primary());
+        QCOMPARE(Color::mix(DS::primary(), DS::primaryDeep(), 1), DS::primaryDeep());
+        const QColor half = Color::mix(Color::white(0.25), QColor(0, 0, 0), 0.5);
+        QVERIFY(qAbs(half.redF() - 0.5) < 1e-3);
+        QVERIFY(qAbs(half.alphaF() - 0.625) < 1e-3);
+    }
+
     void guards()
     {
         const double nan = std::numeric_limits<double>::quiet_NaN();

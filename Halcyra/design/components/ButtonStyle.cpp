@@ -7,17 +7,6 @@ const ButtonStyle ButtonStyle::zelvoSmall {ButtonStyle::Kind::zelvo, true};
 const ButtonStyle ButtonStyle::ghost {ButtonStyle::Kind::ghost, false};
 const ButtonStyle ButtonStyle::ghostSmall {ButtonStyle::Kind::ghost, true};
 
-namespace {
-
-QColor mix(const QColor& a, const QColor& b, double t)
-{
-    auto lerp = [t](float x, float y) { return x + float(t) * (y - x); };
-    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
-                            lerp(a.alphaF(), b.alphaF()));
-}
-
-} // namespace
-
 ButtonStyle ZelvoButtonStyle(bool compact)
 {
     return {ButtonStyle::Kind::zelvo, compact};
@@ -55,7 +44,7 @@ double ButtonStyle::vPadding() const
 QColor ButtonStyle::fill(double pressed) const
 {
     if (kind == Kind::zelvo)
-        return mix(DS::primary(), DS::primaryDeep(), pressed);
+        return Color::mix(DS::primary(), DS::primaryDeep(), pressed);
     return Color::white(0.03 + 0.05 * pressed);
 }
 

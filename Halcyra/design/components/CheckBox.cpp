@@ -72,14 +72,7 @@ void CheckBox::paintEvent(QPaintEvent*)
     p.setBrush(Color::withOpacity(DS::primary(), lit_));
     p.drawPath(Shapes::continuousRect(box, 5));
     // The border turns from faint white to the accent as the box fills.
-    const QColor faint = Color::white(0.25);
-    const QColor accent = DS::primary();
-    QColor border;
-    border.setRgbF(faint.redF() + float(lit_) * (accent.redF() - faint.redF()),
-                   faint.greenF() + float(lit_) * (accent.greenF() - faint.greenF()),
-                   faint.blueF() + float(lit_) * (accent.blueF() - faint.blueF()),
-                   faint.alphaF() + float(lit_) * (accent.alphaF() - faint.alphaF()));
-    p.setPen(QPen(border, 1.3));
+    p.setPen(QPen(Color::mix(Color::white(0.25), DS::primary(), lit_), 1.3));
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);
     if (lit()) {

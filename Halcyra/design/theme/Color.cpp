@@ -16,6 +16,13 @@ QColor withOpacity(const QColor& color, double opacity)
     return c;
 }
 
+QColor mix(const QColor& a, const QColor& b, double t)
+{
+    const auto lerp = [t](float x, float y) { return x + float(t) * (y - x); };
+    return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
+                            lerp(a.alphaF(), b.alphaF()));
+}
+
 QColor white(double opacity)
 {
     return withOpacity(Qt::white, opacity);

@@ -12,6 +12,9 @@ namespace Color {
 // transparent colour.
 [[nodiscard]] QColor withOpacity(const QColor& color, double opacity);
 
+// The colour a fraction `t` of the way from `a` to `b`, opacity included, channel by channel.
+[[nodiscard]] QColor mix(const QColor& a, const QColor& b, double t);
+
 // White or black at an opacity.
 [[nodiscard]] QColor white(double opacity);
 [[nodiscard]] QColor black(double opacity);
