@@ -11,7 +11,7 @@
 namespace Gallery {
 
 Canvas::Canvas(QSize size, Paint paint)
-    : paint_(std::move(paint))
+    : m_paint(std::move(paint))
 {
     setFixedSize(size);
 }
@@ -19,7 +19,7 @@ Canvas::Canvas(QSize size, Paint paint)
 void Canvas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint_(p, QRectF(rect()));
+    m_paint(p, QRectF(rect()));
 }
 
 QString text(const char* source, bool rightToLeft)

@@ -48,7 +48,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Paint paint_;
+    Paint m_paint;
 };
 
 // Widgets side by side, centred vertically.

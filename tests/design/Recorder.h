@@ -24,7 +24,7 @@ public:
     ~Recorder() override;
 
     [[nodiscard]] QPaintEngine* paintEngine() const override;
-    [[nodiscard]] const QList<Op>& ops() const { return ops_; }
+    [[nodiscard]] const QList<Op>& ops() const { return m_ops; }
 
     // Filled ellipses, and those among them filled with a radial gradient.
     [[nodiscard]] int ellipses() const;
@@ -39,7 +39,7 @@ protected:
 
 private:
     class Engine;
-    QSize size_;
-    Engine* engine_;
-    QList<Op> ops_;
+    QSize m_size;
+    Engine* m_engine;
+    QList<Op> m_ops;
 };

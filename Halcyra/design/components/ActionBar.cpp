@@ -26,12 +26,12 @@ ActionBar::ActionBar(const QString& caption, const QString& value, const std::op
     : QWidget(parent)
 {
     DropShadow::markHost(this);
-    caption_ = Labels::make(Eyebrow::capitals(caption), captionFont(caption), DS::muted(), this);
-    value_ = Labels::make(value, DS::mono(20, DS::Weight::semibold), DS::text(), this);
+    m_caption = Labels::make(Eyebrow::capitals(caption), captionFont(caption), DS::muted(), this);
+    m_value = Labels::make(value, DS::mono(20, DS::Weight::semibold), DS::text(), this);
     auto* left = new QVBoxLayout;
     left->setSpacing(2);
-    left->addWidget(caption_);
-    left->addWidget(value_);
+    left->addWidget(m_caption);
+    left->addWidget(m_value);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(32, 14, 32, 14);
@@ -39,41 +39,41 @@ ActionBar::ActionBar(const QString& caption, const QString& value, const std::op
     row->addLayout(left);
     row->addStretch(1);
     if (secondaryTitle && secondary) {
-        secondary_ = new StyledButton(*secondaryTitle, GhostButtonStyle(false), this);
-        connect(secondary_, &QAbstractButton::clicked, this, [secondary = std::move(secondary)] { secondary(); });
-        row->addWidget(secondary_, 0, Qt::AlignVCenter);
+        m_secondary = new StyledButton(*secondaryTitle, GhostButtonStyle(false), this);
+        connect(m_secondary, &QAbstractButton::clicked, this, [secondary = std::move(secondary)] { secondary(); });
+        row->addWidget(m_secondary, 0, Qt::AlignVCenter);
     }
-    main_ = new StyledButton(title, ZelvoButtonStyle(false), this);
-    connect(main_, &QAbstractButton::clicked, this, [action = std::move(action)] {
+    m_main = new StyledButton(title, ZelvoButtonStyle(false), this);
+    connect(m_main, &QAbstractButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();
     });
-    row->addWidget(main_, 0, Qt::AlignVCenter);
+    row->addWidget(m_main, 0, Qt::AlignVCenter);
     setDisabled(disabled);
 }
 
 void ActionBar::setCaption(const QString& caption)
 {
-    caption_->setText(Eyebrow::capitals(caption));
-    caption_->setFont(captionFont(caption));
+    m_caption->setText(Eyebrow::capitals(caption));
+    m_caption->setFont(captionFont(caption));
 }
 
 void ActionBar::setValue(const QString& value)
 {
-    value_->setText(value);
+    m_value->setText(value);
 }
 
 void ActionBar::setTitle(const QString& title)
 {
-    main_->setText(title);
-    main_->updateGeometry();
+    m_main->setText(title);
+    m_main->updateGeometry();
 }
 
 void ActionBar::setDisabled(bool disabled)
 {
-    disabled_ = disabled;
-    main_->setEnabled(!disabled);
-    main_->setOpacity(disabled ? 0.4 : 1.0);
+    m_disabled = disabled;
+    m_main->setEnabled(!disabled);
+    m_main->setOpacity(disabled ? 0.4 : 1.0);
 }
 
 void ActionBar::paintEvent(QPaintEvent*)

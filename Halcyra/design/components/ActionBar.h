@@ -25,19 +25,19 @@ public:
     void setValue(const QString& value);
     void setTitle(const QString& title);
     void setDisabled(bool disabled);
-    [[nodiscard]] bool disabled() const { return disabled_; }
+    [[nodiscard]] bool disabled() const { return m_disabled; }
 
-    [[nodiscard]] StyledButton* mainButton() const { return main_; }
+    [[nodiscard]] StyledButton* mainButton() const { return m_main; }
     // Null when the bar has no secondary action.
-    [[nodiscard]] StyledButton* secondaryButton() const { return secondary_; }
+    [[nodiscard]] StyledButton* secondaryButton() const { return m_secondary; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QLabel* caption_;
-    QLabel* value_;
-    StyledButton* secondary_ = nullptr;
-    StyledButton* main_;
-    bool disabled_ = false;
+    QLabel* m_caption;
+    QLabel* m_value;
+    StyledButton* m_secondary = nullptr;
+    StyledButton* m_main;
+    bool m_disabled = false;
 };

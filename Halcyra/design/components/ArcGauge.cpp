@@ -28,31 +28,31 @@ QPainterPath arc(const QRectF& square, double part)
 
 ArcGauge::ArcGauge(double fraction, const QColor& color, double lineWidth, QWidget* parent)
     : QWidget(parent)
-    , fraction_(fraction)
-    , shown_(fraction)
-    , color_(color)
-    , lineWidth_(std::isfinite(lineWidth) && lineWidth > 0 ? lineWidth : 7)
+    , m_fraction(fraction)
+    , m_shown(fraction)
+    , m_color(color)
+    , m_lineWidth(std::isfinite(lineWidth) && lineWidth > 0 ? lineWidth : 7)
 {
 }
 
 void ArcGauge::setFraction(double fraction)
 {
-    if (fraction == fraction_ || (std::isnan(fraction) && std::isnan(fraction_)))
+    if (fraction == m_fraction || (std::isnan(fraction) && std::isnan(m_fraction)))
         return;
-    fraction_ = fraction;
+    m_fraction = fraction;
     // Animate between the drawn trims, so a value that is not a number still moves to
     // or from the stub.
-    const double from = std::isnan(shown_) ? 0 : shown_;
+    const double from = std::isnan(m_shown) ? 0 : m_shown;
     const double to = std::isnan(fraction) ? 0 : fraction;
-    Ease::animate(this, animation_, from, to, 0.8, [this](double value) {
-        shown_ = value;
+    Ease::animate(this, m_animation, from, to, 0.8, [this](double value) {
+        m_shown = value;
         update();
     });
 }
 
 void ArcGauge::setColor(const QColor& color)
 {
-    color_ = color;
+    m_color = color;
     update();
 }
 
@@ -97,5 +97,5 @@ void ArcGauge::paint(QPainter& p, const QRectF& frame, double fraction, const QC
 void ArcGauge::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, rect(), shown_, color_, lineWidth_, &glow_);
+    paint(p, rect(), m_shown, m_color, m_lineWidth, &m_glow);
 }

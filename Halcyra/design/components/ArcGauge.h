@@ -21,9 +21,9 @@ public:
 
     void setFraction(double fraction);
     void setColor(const QColor& color);
-    [[nodiscard]] double fraction() const { return fraction_; }
+    [[nodiscard]] double fraction() const { return m_fraction; }
     // The fraction currently drawn (moves towards `fraction` while animating).
-    [[nodiscard]] double shown() const { return shown_; }
+    [[nodiscard]] double shown() const { return m_shown; }
 
     // The part of the full circle the value arc covers: min(fraction, 1)·0.75, or 0.00375
     // below 0.005 and for a value that is not a number.
@@ -36,10 +36,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    double fraction_;
-    double shown_;
-    QColor color_;
-    double lineWidth_;
-    BlurLayer glow_;
-    QPointer<QVariantAnimation> animation_;
+    double m_fraction;
+    double m_shown;
+    QColor m_color;
+    double m_lineWidth;
+    BlurLayer m_glow;
+    QPointer<QVariantAnimation> m_animation;
 };

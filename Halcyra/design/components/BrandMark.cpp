@@ -13,9 +13,9 @@
 
 BrandMark::BrandMark(double size, QWidget* parent)
     : QWidget(parent)
-    , size_(std::isfinite(size) && size > 0 ? size : 26)
+    , m_size(std::isfinite(size) && size > 0 ? size : 26)
 {
-    const int side = Geometry::pixels(size_);
+    const int side = Geometry::pixels(m_size);
     setFixedSize(side, side);
 }
 
@@ -52,5 +52,5 @@ void BrandMark::paint(QPainter& p, const QRectF& frame, bool rightToLeft)
 void BrandMark::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, QRectF(0, 0, size_, size_), isRightToLeft());
+    paint(p, QRectF(0, 0, m_size, m_size), isRightToLeft());
 }

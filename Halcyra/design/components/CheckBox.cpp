@@ -11,9 +11,9 @@
 
 CheckBox::CheckBox(bool on, bool mixed, QWidget* parent)
     : QAbstractButton(parent)
-    , on_(on)
-    , mixed_(mixed)
-    , lit_(on || mixed ? 1 : 0)
+    , m_on(on)
+    , m_mixed(mixed)
+    , m_lit(on || mixed ? 1 : 0)
 {
     setFixedSize(16, 16);
     setFocusPolicy(Qt::TabFocus);
@@ -22,42 +22,42 @@ CheckBox::CheckBox(bool on, bool mixed, QWidget* parent)
 
 void CheckBox::setOn(bool on)
 {
-    if (on_ == on)
+    if (m_on == on)
         return;
-    on_ = on;
-    lit_ = lit() ? 1 : 0;
+    m_on = on;
+    m_lit = lit() ? 1 : 0;
     update();
 }
 
 void CheckBox::setMixed(bool mixed)
 {
-    if (mixed_ == mixed)
+    if (m_mixed == mixed)
         return;
-    mixed_ = mixed;
-    lit_ = lit() ? 1 : 0;
+    m_mixed = mixed;
+    m_lit = lit() ? 1 : 0;
     update();
 }
 
 QString CheckBox::mark() const
 {
-    if (on_)
+    if (m_on)
         return Symbols::name("checkmark");
-    if (mixed_)
+    if (m_mixed)
         return Symbols::name("minus");
     return {};
 }
 
 void CheckBox::tap()
 {
-    on_ = !on_;
+    m_on = !m_on;
     animateTo(lit() ? 1 : 0);
-    emit toggledOn(on_);
+    emit toggledOn(m_on);
 }
 
 void CheckBox::animateTo(double target)
 {
-    Ease::animate(this, animation_, lit_, target, 0.15, [this](double value) {
-        lit_ = value;
+    Ease::animate(this, m_animation, m_lit, target, 0.15, [this](double value) {
+        m_lit = value;
         update();
     });
 }
@@ -69,14 +69,14 @@ void CheckBox::paintEvent(QPaintEvent*)
     const QRectF box(0, 0, side, side);
     const QPainterPath outline = Shapes::continuousRect(box.adjusted(0.65, 0.65, -0.65, -0.65), 5);
     p.setPen(Qt::NoPen);
-    p.setBrush(Color::withOpacity(DS::primary(), lit_));
+    p.setBrush(Color::withOpacity(DS::primary(), m_lit));
     p.drawPath(Shapes::continuousRect(box, 5));
     // The border turns from faint white to the accent as the box fills.
-    p.setPen(QPen(Color::mix(Color::white(0.25), DS::primary(), lit_), 1.3));
+    p.setPen(QPen(Color::mix(Color::white(0.25), DS::primary(), m_lit), 1.3));
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);
     if (lit()) {
-        p.setOpacity(lit_);
+        p.setOpacity(m_lit);
         Symbols::paint(p, box.center(), mark(), 9, DS::Weight::heavy, DS::bg(), isRightToLeft());
     }
 }

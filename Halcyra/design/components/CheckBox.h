@@ -14,14 +14,14 @@ class CheckBox : public QAbstractButton {
 public:
     explicit CheckBox(bool on = false, bool mixed = false, QWidget* parent = nullptr);
 
-    [[nodiscard]] bool on() const { return on_; }
-    [[nodiscard]] bool mixed() const { return mixed_; }
+    [[nodiscard]] bool on() const { return m_on; }
+    [[nodiscard]] bool mixed() const { return m_mixed; }
     // Sets the shown state from the caller's value, without announcing it.
     void setOn(bool on);
     void setMixed(bool mixed);
 
     // Whether the box is filled (on or mixed).
-    [[nodiscard]] bool lit() const { return on_ || mixed_; }
+    [[nodiscard]] bool lit() const { return m_on || m_mixed; }
     // The symbol shown inside: "checkmark" when on, "minus" when only mixed, none else.
     [[nodiscard]] QString mark() const;
 
@@ -41,8 +41,8 @@ private:
     void tap();
     void animateTo(double lit);
 
-    bool on_;
-    bool mixed_;
-    double lit_; // 0 … 1, the fill's progress
-    QPointer<QVariantAnimation> animation_;
+    bool m_on;
+    bool m_mixed;
+    double m_lit; // 0 … 1, the fill's progress
+    QPointer<QVariantAnimation> m_animation;
 };

@@ -19,29 +19,29 @@ QFont chipFont()
 
 Chip::Chip(const QString& text, const QColor& color, QWidget* parent)
     : QWidget(parent)
-    , text_(text)
-    , color_(color)
+    , m_text(text)
+    , m_color(color)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void Chip::setText(const QString& text)
 {
-    text_ = text;
+    m_text = text;
     updateGeometry();
     update();
 }
 
 void Chip::setColor(const QColor& color)
 {
-    color_ = color;
+    m_color = color;
     update();
 }
 
 QSize Chip::sizeHint() const
 {
     const QFontMetricsF m(chipFont());
-    return QSize(int(std::ceil(m.horizontalAdvance(text_) + 16)), int(std::ceil(m.height() + 6)));
+    return QSize(int(std::ceil(m.horizontalAdvance(m_text) + 16)), int(std::ceil(m.height() + 6)));
 }
 
 void Chip::paintEvent(QPaintEvent*)
@@ -50,12 +50,12 @@ void Chip::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = rect();
     p.setPen(Qt::NoPen);
-    p.setBrush(Color::withOpacity(color_, 0.12));
+    p.setBrush(Color::withOpacity(m_color, 0.12));
     p.drawPath(Shapes::capsule(frame));
-    p.setPen(QPen(Color::withOpacity(color_, 0.20), 1));
+    p.setPen(QPen(Color::withOpacity(m_color, 0.20), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(Shapes::capsule(frame.adjusted(0.5, 0.5, -0.5, -0.5)));
-    p.setPen(color_);
+    p.setPen(m_color);
     p.setFont(chipFont());
-    p.drawText(frame, Qt::AlignCenter, text_);
+    p.drawText(frame, Qt::AlignCenter, m_text);
 }

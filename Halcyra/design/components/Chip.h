@@ -22,6 +22,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString text_;
-    QColor color_;
+    QString m_text;
+    QColor m_color;
 };

@@ -16,6 +16,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString path_;
-    double size_;
+    QString m_path;
+    double m_size;
 };

@@ -27,9 +27,9 @@ QFont labelFont(bool current)
 
 FlowStepper::FlowStepper(const QStringList& steps, int current, QWidget* parent)
     : AnimatedWidget(60, parent)
-    , steps_(steps)
-    , current_(current)
-    , progress_(current)
+    , m_steps(steps)
+    , m_current(current)
+    , m_progress(current)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     syncPulse();
@@ -38,12 +38,12 @@ FlowStepper::FlowStepper(const QStringList& steps, int current, QWidget* parent)
 void FlowStepper::syncPulse()
 {
     // Only a current step inside the row pulses; otherwise no frames are needed.
-    setAnimating(current_ >= 0 && current_ < steps_.size());
+    setAnimating(m_current >= 0 && m_current < m_steps.size());
 }
 
 void FlowStepper::setSteps(const QStringList& steps)
 {
-    steps_ = steps;
+    m_steps = steps;
     syncPulse();
     updateGeometry();
     update();
@@ -51,12 +51,12 @@ void FlowStepper::setSteps(const QStringList& steps)
 
 void FlowStepper::setCurrent(int current)
 {
-    if (current == current_)
+    if (current == m_current)
         return;
-    current_ = current;
+    m_current = current;
     syncPulse();
-    Ease::animate(this, animation_, progress_, double(current), 0.6, [this](double value) {
-        progress_ = value;
+    Ease::animate(this, m_animation, m_progress, double(current), 0.6, [this](double value) {
+        m_progress = value;
         update();
     });
 }
@@ -78,9 +78,9 @@ QSize FlowStepper::sizeHint() const
 {
     const QFontMetricsF m(labelFont(true));
     double widest = 0;
-    for (const QString& s : steps_)
+    for (const QString& s : m_steps)
         widest = std::max(widest, m.horizontalAdvance(s));
-    return QSize(int(std::ceil(widest * std::max<qsizetype>(steps_.size(), 1))),
+    return QSize(int(std::ceil(widest * std::max<qsizetype>(m_steps.size(), 1))),
                  int(std::ceil(markerHeight + spacing + m.height())));
 }
 
@@ -92,8 +92,8 @@ QSize FlowStepper::minimumSizeHint() const
 void FlowStepper::showEvent(QShowEvent* event)
 {
     // The pulse starts when the stepper first comes on screen and then repeats forever.
-    if (pulseStart_ < 0)
-        pulseStart_ = now();
+    if (m_pulseStart < 0)
+        m_pulseStart = now();
     AnimatedWidget::showEvent(event);
 }
 
@@ -146,6 +146,6 @@ void FlowStepper::paint(QPainter& p, const QRectF& frame, const QStringList& ste
 void FlowStepper::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const double elapsed = pulseStart_ < 0 ? 0 : now() - pulseStart_;
-    paint(p, rect(), steps_, current_, progress_, elapsed, isRightToLeft());
+    const double elapsed = m_pulseStart < 0 ? 0 : now() - m_pulseStart;
+    paint(p, rect(), m_steps, m_current, m_progress, elapsed, isRightToLeft());
 }

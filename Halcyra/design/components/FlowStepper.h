@@ -19,7 +19,7 @@ public:
 
     void setCurrent(int current);
     void setSteps(const QStringList& steps);
-    [[nodiscard]] int current() const { return current_; }
+    [[nodiscard]] int current() const { return m_current; }
 
     // The connector's left end, width and progress width for a row W wide with n steps.
     struct Connector {
@@ -51,9 +51,9 @@ protected:
 private:
     void syncPulse();
 
-    QStringList steps_;
-    int current_;
-    double progress_; // the connector's progress, in steps (animated)
-    double pulseStart_ = -1;
-    QPointer<QVariantAnimation> animation_;
+    QStringList m_steps;
+    int m_current;
+    double m_progress; // the connector's progress, in steps (animated)
+    double m_pulseStart = -1;
+    QPointer<QVariantAnimation> m_animation;
 };

@@ -11,23 +11,23 @@
 
 IconTile::IconTile(const QString& symbol, double size, const QColor& color, QWidget* parent)
     : QWidget(parent)
-    , symbol_(symbol)
-    , size_(std::isfinite(size) && size > 0 ? size : 28)
-    , color_(color)
+    , m_symbol(symbol)
+    , m_size(std::isfinite(size) && size > 0 ? size : 28)
+    , m_color(color)
 {
-    const int side = Geometry::pixels(size_);
+    const int side = Geometry::pixels(m_size);
     setFixedSize(side, side);
 }
 
 void IconTile::setSymbol(const QString& symbol)
 {
-    symbol_ = symbol;
+    m_symbol = symbol;
     update();
 }
 
 void IconTile::setColor(const QColor& color)
 {
-    color_ = color;
+    m_color = color;
     update();
 }
 
@@ -51,5 +51,5 @@ void IconTile::paint(QPainter& p, const QRectF& frame, const QString& symbol, co
 void IconTile::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, QRectF(0, 0, size_, size_), symbol_, color_, isRightToLeft());
+    paint(p, QRectF(0, 0, m_size, m_size), m_symbol, m_color, isRightToLeft());
 }

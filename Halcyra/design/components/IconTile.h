@@ -15,10 +15,10 @@ public:
 
     void setSymbol(const QString& symbol);
     void setColor(const QColor& color);
-    [[nodiscard]] const QString& symbol() const { return symbol_; }
+    [[nodiscard]] const QString& symbol() const { return m_symbol; }
 
-    [[nodiscard]] double symbolSize() const { return 0.42 * size_; }
-    [[nodiscard]] double cornerRadius() const { return 0.28 * size_; }
+    [[nodiscard]] double symbolSize() const { return 0.42 * m_size; }
+    [[nodiscard]] double cornerRadius() const { return 0.28 * m_size; }
 
     // Draws a tile into `frame` (a square) anywhere.
     static void paint(QPainter& painter, const QRectF& frame, const QString& symbol, const QColor& color,
@@ -28,7 +28,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString symbol_;
-    double size_;
-    QColor color_;
+    QString m_symbol;
+    double m_size;
+    QColor m_color;
 };

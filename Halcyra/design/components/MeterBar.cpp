@@ -11,9 +11,9 @@
 
 MeterBar::MeterBar(double fraction, const QColor& color, QWidget* parent)
     : QWidget(parent)
-    , fraction_(fraction)
-    , shown_(fill(fraction))
-    , color_(color)
+    , m_fraction(fraction)
+    , m_shown(fill(fraction))
+    , m_color(color)
 {
     setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -26,16 +26,16 @@ double MeterBar::fill(double fraction)
 
 void MeterBar::setFraction(double fraction)
 {
-    fraction_ = fraction;
-    Ease::animate(this, animation_, shown_, fill(fraction), 0.7, [this](double value) {
-        shown_ = value;
+    m_fraction = fraction;
+    Ease::animate(this, m_animation, m_shown, fill(fraction), 0.7, [this](double value) {
+        m_shown = value;
         update();
     });
 }
 
 void MeterBar::setColor(const QColor& color)
 {
-    color_ = color;
+    m_color = color;
     update();
 }
 
@@ -63,5 +63,5 @@ void MeterBar::paint(QPainter& p, const QRectF& frame, double fraction, const QC
 void MeterBar::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, rect(), shown_, color_, isRightToLeft());
+    paint(p, rect(), m_shown, m_color, isRightToLeft());
 }

@@ -19,7 +19,7 @@ public:
 
     void setFraction(double fraction);
     void setColor(const QColor& color);
-    [[nodiscard]] double fraction() const { return fraction_; }
+    [[nodiscard]] double fraction() const { return m_fraction; }
 
     // The filled part of the width: the fraction clamped to 0.01…1.
     [[nodiscard]] static double fill(double fraction);
@@ -33,8 +33,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    double fraction_;
-    double shown_;
-    QColor color_;
-    QPointer<QVariantAnimation> animation_;
+    double m_fraction;
+    double m_shown;
+    QColor m_color;
+    QPointer<QVariantAnimation> m_animation;
 };

@@ -39,35 +39,35 @@ public:
 PageHeader::PageHeader(const QString& eyebrow, const QString& l1, const QString& l2,
                        const std::optional<QString>& sub, QWidget* trailing, QWidget* parent)
     : QWidget(parent)
-    , trailing_(trailing)
+    , m_trailing(trailing)
 {
-    block_ = new QWidget(this);
-    auto* column = new QVBoxLayout(block_);
+    m_block = new QWidget(this);
+    auto* column = new QVBoxLayout(m_block);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
-    column->addWidget(new Eyebrow(eyebrow, DS::primary(), block_));
+    column->addWidget(new Eyebrow(eyebrow, DS::primary(), m_block));
 
     const QFont titleFont = DS::font(34, DS::Weight::bold);
     auto* title = new QVBoxLayout;
     title->setSpacing(0);
-    title->addWidget(Labels::make(l1, DS::tracked(titleFont, -0.8, l1), DS::text(), block_));
-    title->addWidget(Labels::make(l2, DS::tracked(titleFont, -0.8, l2), DS::primary(), block_));
+    title->addWidget(Labels::make(l1, DS::tracked(titleFont, -0.8, l1), DS::text(), m_block));
+    title->addWidget(Labels::make(l2, DS::tracked(titleFont, -0.8, l2), DS::primary(), m_block));
     column->addLayout(title);
 
     if (sub) {
-        sub_ = new SubLine(*sub, block_);
-        sub_->setFont(DS::font(14));
-        Labels::setColor(sub_, DS::muted());
-        column->addWidget(sub_);
+        m_sub = new SubLine(*sub, m_block);
+        m_sub->setFont(DS::font(14));
+        Labels::setColor(m_sub, DS::muted());
+        column->addWidget(m_sub);
     }
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(32, 34, 32, 18);
     row->setSpacing(20);
-    row->addWidget(block_, 0, Qt::AlignBottom);
+    row->addWidget(m_block, 0, Qt::AlignBottom);
     row->addStretch(1);
-    if (trailing_)
-        row->addWidget(trailing_, 0, Qt::AlignBottom);
+    if (m_trailing)
+        row->addWidget(m_trailing, 0, Qt::AlignBottom);
 
     DS::appear(this, 0);
 }

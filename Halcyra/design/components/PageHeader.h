@@ -19,14 +19,14 @@ public:
     PageHeader(const QString& eyebrow, const QString& l1, const QString& l2, const std::optional<QString>& sub = {},
                QWidget* trailing = nullptr, QWidget* parent = nullptr);
 
-    [[nodiscard]] QLabel* subLabel() const { return sub_; }
-    [[nodiscard]] QWidget* trailing() const { return trailing_; }
-    [[nodiscard]] QWidget* titleBlock() const { return block_; }
+    [[nodiscard]] QLabel* subLabel() const { return m_sub; }
+    [[nodiscard]] QWidget* trailing() const { return m_trailing; }
+    [[nodiscard]] QWidget* titleBlock() const { return m_block; }
 
     static constexpr int subWidth = 520;
 
 private:
-    QWidget* block_ = nullptr;
-    QLabel* sub_ = nullptr;
-    QWidget* trailing_ = nullptr;
+    QWidget* m_block = nullptr;
+    QLabel* m_sub = nullptr;
+    QWidget* m_trailing = nullptr;
 };

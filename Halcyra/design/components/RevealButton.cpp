@@ -17,17 +17,17 @@ constexpr double symbolSize = 12;
 
 RevealButton::RevealButton(const QString& path, QWidget* parent)
     : QAbstractButton(parent)
-    , path_(path)
+    , m_path(path)
 {
     setToolTip(L("Mostrar no Finder"));
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    connect(this, &QAbstractButton::clicked, this, [this] { FS::reveal(path_); });
+    connect(this, &QAbstractButton::clicked, this, [this] { FS::reveal(m_path); });
 }
 
 void RevealButton::setPath(const QString& path)
 {
-    path_ = path;
+    m_path = path;
 }
 
 QSize RevealButton::sizeHint() const

@@ -11,7 +11,7 @@ public:
     explicit RevealButton(const QString& path, QWidget* parent = nullptr);
 
     void setPath(const QString& path);
-    [[nodiscard]] const QString& path() const { return path_; }
+    [[nodiscard]] const QString& path() const { return m_path; }
 
     [[nodiscard]] QSize sizeHint() const override;
 
@@ -19,5 +19,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString path_;
+    QString m_path;
 };

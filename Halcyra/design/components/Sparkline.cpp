@@ -10,20 +10,20 @@
 
 Sparkline::Sparkline(const QList<double>& values, const QColor& color, QWidget* parent)
     : QWidget(parent)
-    , values_(values)
-    , color_(color)
+    , m_values(values)
+    , m_color(color)
 {
 }
 
 void Sparkline::setValues(const QList<double>& values)
 {
-    values_ = values;
+    m_values = values;
     update();
 }
 
 void Sparkline::setColor(const QColor& color)
 {
-    color_ = color;
+    m_color = color;
     update();
 }
 
@@ -70,5 +70,5 @@ void Sparkline::paint(QPainter& p, const QRectF& frame, const QList<double>& val
 void Sparkline::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, rect(), values_, color_);
+    paint(p, rect(), m_values, m_color);
 }

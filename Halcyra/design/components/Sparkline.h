@@ -28,6 +28,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QList<double> values_;
-    QColor color_;
+    QList<double> m_values;
+    QColor m_color;
 };

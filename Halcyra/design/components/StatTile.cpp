@@ -28,30 +28,30 @@ QFont valueFont()
 
 StatTile::StatTile(const QString& label, const QString& value, bool accent, QWidget* parent)
     : QWidget(parent)
-    , label_(label)
-    , value_(value)
-    , accent_(accent)
+    , m_label(label)
+    , m_value(value)
+    , m_accent(accent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 void StatTile::setValue(const QString& value)
 {
-    value_ = value;
+    m_value = value;
     updateGeometry();
     update();
 }
 
 void StatTile::setLabel(const QString& label)
 {
-    label_ = label;
+    m_label = label;
     updateGeometry();
     update();
 }
 
 void StatTile::setAccent(bool accent)
 {
-    accent_ = accent;
+    m_accent = accent;
     update();
 }
 
@@ -59,7 +59,7 @@ QSize StatTile::sizeHint() const
 {
     const QFontMetricsF l(labelFont());
     const QFontMetricsF v(valueFont());
-    const double w = std::max(l.horizontalAdvance(label_), v.horizontalAdvance(value_)) + 2 * pad;
+    const double w = std::max(l.horizontalAdvance(m_label), v.horizontalAdvance(m_value)) + 2 * pad;
     const double h = l.height() + gap + v.height() + 2 * pad;
     return QSize(int(std::ceil(w)), int(std::ceil(h)));
 }
@@ -90,9 +90,9 @@ void StatTile::paintEvent(QPaintEvent*)
     QRectF line(pad, pad, width, l.height());
     p.setFont(labelFont());
     p.setPen(DS::muted());
-    p.drawText(line, align, l.elidedText(label_, Qt::ElideRight, width));
+    p.drawText(line, align, l.elidedText(m_label, Qt::ElideRight, width));
     line = QRectF(pad, pad + l.height() + gap, width, v.height());
     p.setFont(valueFont());
-    p.setPen(accent_ ? DS::primary() : DS::text());
-    p.drawText(line, align, v.elidedText(value_, Qt::ElideRight, width));
+    p.setPen(m_accent ? DS::primary() : DS::text());
+    p.drawText(line, align, v.elidedText(m_value, Qt::ElideRight, width));
 }

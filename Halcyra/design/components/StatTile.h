@@ -22,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QString label_;
-    QString value_;
-    bool accent_;
+    QString m_label;
+    QString m_value;
+    bool m_accent;
 };

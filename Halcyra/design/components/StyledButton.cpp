@@ -15,12 +15,12 @@
 
 StyledButton::StyledButton(const QString& title, ButtonStyle style, QWidget* parent)
     : QAbstractButton(parent)
-    , style_(style)
+    , m_style(style)
 {
     setText(title);
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setFont(style_.font());
+    setFont(m_style.font());
     connect(this, &QAbstractButton::pressed, this, [this] { animatePressed(true); });
     connect(this, &QAbstractButton::released, this, [this] { animatePressed(false); });
     syncShadow();
@@ -28,8 +28,8 @@ StyledButton::StyledButton(const QString& title, ButtonStyle style, QWidget* par
 
 void StyledButton::setStyle(ButtonStyle style)
 {
-    style_ = style;
-    setFont(style_.font());
+    m_style = style;
+    setFont(m_style.font());
     updateGeometry();
     syncShadow();
     update();
@@ -37,7 +37,7 @@ void StyledButton::setStyle(ButtonStyle style)
 
 void StyledButton::setOpacity(double opacity)
 {
-    opacity_ = Geometry::unit(opacity);
+    m_opacity = Geometry::unit(opacity);
     syncShadow();
     update();
 }
@@ -50,8 +50,8 @@ void StyledButton::showPressed(bool pressed)
 QSize StyledButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const double w = metrics.horizontalAdvance(text()) + 2 * style_.hPadding();
-    const double h = metrics.height() + 2 * style_.vPadding();
+    const double w = metrics.horizontalAdvance(text()) + 2 * m_style.hPadding();
+    const double h = metrics.height() + 2 * m_style.vPadding();
     return QSize(int(std::ceil(w)), int(std::ceil(h)));
 }
 
@@ -63,7 +63,7 @@ QSize StyledButton::minimumSizeHint() const
 QRectF StyledButton::capsule() const
 {
     const QRectF r = rect();
-    const double s = ButtonStyle::scale(pressed_);
+    const double s = ButtonStyle::scale(m_pressed);
     const QPointF c = r.center();
     return QRectF(c.x() - r.width() * s / 2, c.y() - r.height() * s / 2, r.width() * s, r.height() * s);
 }
@@ -71,36 +71,36 @@ QRectF StyledButton::capsule() const
 void StyledButton::animatePressed(bool down)
 {
     const double target = down ? 1 : 0;
-    if (style_.pressDuration() <= 0) {
-        if (animation_)
-            animation_->stop();
+    if (m_style.pressDuration() <= 0) {
+        if (m_animation)
+            m_animation->stop();
         setPressedAmount(target);
         return;
     }
-    Ease::animate(this, animation_, pressed_, target, style_.pressDuration(),
+    Ease::animate(this, m_animation, m_pressed, target, m_style.pressDuration(),
                   [this](double value) { setPressedAmount(value); });
 }
 
 void StyledButton::setPressedAmount(double amount)
 {
-    pressed_ = Geometry::unit(amount);
+    m_pressed = Geometry::unit(amount);
     syncShadow();
     update();
 }
 
 void StyledButton::syncShadow()
 {
-    const QColor color = Color::withOpacity(style_.shadow(pressed_), opacity_);
+    const QColor color = Color::withOpacity(m_style.shadow(m_pressed), m_opacity);
     if (color.alpha() == 0) {
-        delete shadow_;
-        shadow_ = nullptr;
+        delete m_shadow;
+        m_shadow = nullptr;
         return;
     }
-    if (!shadow_)
-        shadow_ = new DropShadow(this, color, ButtonStyle::shadowBlur, QPointF(0, ButtonStyle::shadowDrop), 0);
-    shadow_->setColor(color);
+    if (!m_shadow)
+        m_shadow = new DropShadow(this, color, ButtonStyle::shadowBlur, QPointF(0, ButtonStyle::shadowDrop), 0);
+    m_shadow->setColor(color);
     const QRectF shape = capsule();
-    shadow_->setShape(shape, shape.height() / 2);
+    m_shadow->setShape(shape, shape.height() / 2);
 }
 
 void StyledButton::changeEvent(QEvent* event)
@@ -114,21 +114,21 @@ void StyledButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setOpacity(opacity_);
+    p.setOpacity(m_opacity);
     const QRectF shape = capsule();
-    const double s = ButtonStyle::scale(pressed_);
+    const double s = ButtonStyle::scale(m_pressed);
     p.setPen(Qt::NoPen);
-    p.setBrush(style_.fill(pressed_));
+    p.setBrush(m_style.fill(m_pressed));
     p.drawPath(Shapes::capsule(shape));
-    if (style_.stroke().alpha() > 0) {
-        p.setPen(QPen(style_.stroke(), 1));
+    if (m_style.stroke().alpha() > 0) {
+        p.setPen(QPen(m_style.stroke(), 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(Shapes::capsule(shape.adjusted(0.5, 0.5, -0.5, -0.5)));
     }
     p.translate(shape.center());
     p.scale(s, s);
     p.translate(-QRectF(rect()).center());
-    p.setPen(style_.label());
+    p.setPen(m_style.label());
     p.setFont(font());
     p.drawText(QRectF(rect()), Qt::AlignCenter, text());
 }

@@ -16,13 +16,13 @@ class StyledButton : public QAbstractButton {
 public:
     StyledButton(const QString& title, ButtonStyle style, QWidget* parent = nullptr);
 
-    [[nodiscard]] ButtonStyle style() const { return style_; }
+    [[nodiscard]] ButtonStyle style() const { return m_style; }
     void setStyle(ButtonStyle style);
     void setOpacity(double opacity);
-    [[nodiscard]] double opacity() const { return opacity_; }
+    [[nodiscard]] double opacity() const { return m_opacity; }
 
     // How far the pressed look has gone, 0 to 1 (animated for the filled style).
-    [[nodiscard]] double pressedAmount() const { return pressed_; }
+    [[nodiscard]] double pressedAmount() const { return m_pressed; }
     // Shows the pressed look without a press (screenshots).
     void showPressed(bool pressed);
 
@@ -39,9 +39,9 @@ private:
     void syncShadow();
     [[nodiscard]] QRectF capsule() const;
 
-    ButtonStyle style_;
-    double pressed_ = 0;
-    double opacity_ = 1;
-    DropShadow* shadow_ = nullptr;
-    QPointer<QVariantAnimation> animation_;
+    ButtonStyle m_style;
+    double m_pressed = 0;
+    double m_opacity = 1;
+    DropShadow* m_shadow = nullptr;
+    QPointer<QVariantAnimation> m_animation;
 };

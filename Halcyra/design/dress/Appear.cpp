@@ -12,8 +12,8 @@
 
 Appear::Appear(QWidget* widget, double delay)
     : QObject(widget)
-    , widget_(widget)
-    , delay_(std::isfinite(delay) && delay > 0 ? delay : 0)
+    , m_widget(widget)
+    , m_delay(std::isfinite(delay) && delay > 0 ? delay : 0)
 {
     setObjectName(QStringLiteral("halcyra-appear"));
     widget->setGraphicsEffect(new AppearEffect(widget));
@@ -37,39 +37,39 @@ Appear* Appear::of(const QWidget* widget)
 
 bool Appear::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == widget_ && event->type() == QEvent::Show && !on_)
+    if (watched == m_widget && event->type() == QEvent::Show && !m_on)
         start();
     return false;
 }
 
 void Appear::start()
 {
-    on_ = true;
-    QTimer::singleShot(int(delay_ * 1000), this, [this] {
-        if (!widget_ || progress_ >= 1)
+    m_on = true;
+    QTimer::singleShot(int(m_delay * 1000), this, [this] {
+        if (!m_widget || m_progress >= 1)
             return;
-        Ease::animate(this, animation_, 0, 1, duration, [this](double value) { setProgress(value); });
+        Ease::animate(this, m_animation, 0, 1, duration, [this](double value) { setProgress(value); });
     });
 }
 
 void Appear::setProgress(double progress)
 {
-    progress_ = Geometry::unit(progress);
-    if (!widget_)
+    m_progress = Geometry::unit(progress);
+    if (!m_widget)
         return;
     // Shadows cast from within fade and move with the content.
-    emit progressChanged(progress_);
-    if (progress_ >= 1) {
-        on_ = true;
-        if (animation_)
-            animation_->stop();
+    emit progressChanged(m_progress);
+    if (m_progress >= 1) {
+        m_on = true;
+        if (m_animation)
+            m_animation->stop();
         // Finished: the widget paints directly again, without the offscreen pass.
-        if (qobject_cast<AppearEffect*>(widget_->graphicsEffect()))
-            widget_->setGraphicsEffect(nullptr);
+        if (qobject_cast<AppearEffect*>(m_widget->graphicsEffect()))
+            m_widget->setGraphicsEffect(nullptr);
         return;
     }
-    if (auto* effect = qobject_cast<AppearEffect*>(widget_->graphicsEffect()))
-        effect->setProgress(progress_);
+    if (auto* effect = qobject_cast<AppearEffect*>(m_widget->graphicsEffect()))
+        effect->setProgress(m_progress);
 }
 
 AppearEffect::AppearEffect(QObject* parent)
@@ -79,7 +79,7 @@ AppearEffect::AppearEffect(QObject* parent)
 
 void AppearEffect::setProgress(double progress)
 {
-    progress_ = Geometry::unit(progress);
+    m_progress = Geometry::unit(progress);
     updateBoundingRect();
     update();
 }
@@ -91,15 +91,15 @@ QRectF AppearEffect::boundingRectFor(const QRectF& rect) const
 
 void AppearEffect::draw(QPainter* painter)
 {
-    if (progress_ <= 0)
+    if (m_progress <= 0)
         return;
     QPoint offset;
     const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
     if (pixmap.isNull())
         return;
     painter->save();
-    painter->setOpacity(painter->opacity() * progress_);
-    painter->drawPixmap(QPointF(offset) + QPointF(0, Appear::drop * (1 - progress_)), pixmap);
+    painter->setOpacity(painter->opacity() * m_progress);
+    painter->drawPixmap(QPointF(offset) + QPointF(0, Appear::drop * (1 - m_progress)), pixmap);
     painter->restore();
 }
 

@@ -16,11 +16,11 @@ class Appear : public QObject {
 public:
     Appear(QWidget* widget, double delay);
 
-    [[nodiscard]] double delay() const { return delay_; }
+    [[nodiscard]] double delay() const { return m_delay; }
     // Whether the entrance has started (the modifier's `on`).
-    [[nodiscard]] bool on() const { return on_; }
+    [[nodiscard]] bool on() const { return m_on; }
     // Progress of the fade and slide, 0 to 1.
-    [[nodiscard]] double progress() const { return progress_; }
+    [[nodiscard]] double progress() const { return m_progress; }
 
     // Puts the entrance at a given progress without animating (screenshots); 1 finishes it.
     void setProgress(double progress);
@@ -45,11 +45,11 @@ protected:
 private:
     void start();
 
-    QPointer<QWidget> widget_;
-    double delay_;
-    bool on_ = false;
-    double progress_ = 0;
-    QPointer<QVariantAnimation> animation_;
+    QPointer<QWidget> m_widget;
+    double m_delay;
+    bool m_on = false;
+    double m_progress = 0;
+    QPointer<QVariantAnimation> m_animation;
 };
 
 // Draws its source at an opacity and moved down; the widget keeps its place in the layout.
@@ -59,7 +59,7 @@ class AppearEffect : public QGraphicsEffect {
 public:
     explicit AppearEffect(QObject* parent = nullptr);
     void setProgress(double progress);
-    [[nodiscard]] double progress() const { return progress_; }
+    [[nodiscard]] double progress() const { return m_progress; }
 
     [[nodiscard]] QRectF boundingRectFor(const QRectF& rect) const override;
 
@@ -67,7 +67,7 @@ protected:
     void draw(QPainter* painter) override;
 
 private:
-    double progress_ = 0;
+    double m_progress = 0;
 };
 
 namespace DS {

@@ -17,11 +17,11 @@ const char* const hostMark = "halcyraShadowHost";
 
 DropShadow::DropShadow(QWidget* caster, QColor color, double blur, QPointF offset, double corner)
     : QObject(caster)
-    , caster_(caster)
-    , color_(color)
-    , blur_(blur)
-    , offset_(offset)
-    , corner_(corner)
+    , m_caster(caster)
+    , m_color(color)
+    , m_blur(blur)
+    , m_offset(offset)
+    , m_corner(corner)
 {
     attach();
 }
@@ -49,41 +49,41 @@ QWidget* DropShadow::hostFor(const QWidget* caster)
 
 void DropShadow::detach()
 {
-    if (host_) {
-        if (auto* hooks = PaintHooks::of(host_, false))
+    if (m_host) {
+        if (auto* hooks = PaintHooks::of(m_host, false))
             hooks->remove(this);
-        if (!painted_.isEmpty())
-            host_->update(painted_);
+        if (!m_painted.isEmpty())
+            m_host->update(m_painted);
     }
-    for (const auto& w : chain_) {
+    for (const auto& w : m_chain) {
         if (w)
             w->removeEventFilter(this);
     }
-    for (const QMetaObject::Connection& c : std::as_const(entrances_))
+    for (const QMetaObject::Connection& c : std::as_const(m_entrances))
         disconnect(c);
-    entrances_.clear();
-    if (host_)
-        host_->removeEventFilter(this);
-    chain_.clear();
-    host_ = nullptr;
-    painted_ = {};
+    m_entrances.clear();
+    if (m_host)
+        m_host->removeEventFilter(this);
+    m_chain.clear();
+    m_host = nullptr;
+    m_painted = {};
 }
 
 void DropShadow::attach()
 {
     detach();
-    if (!caster_)
+    if (!m_caster)
         return;
-    host_ = hostFor(caster_);
-    for (QWidget* w = caster_; w && w != host_; w = w->parentWidget()) {
-        chain_ << w;
+    m_host = hostFor(m_caster);
+    for (QWidget* w = m_caster; w && w != m_host; w = w->parentWidget()) {
+        m_chain << w;
         w->installEventFilter(this);
         follow(w);
     }
-    if (host_) {
+    if (m_host) {
         // A host that was a window only until it was put somewhere may stop being one.
-        host_->installEventFilter(this);
-        PaintHooks::of(host_)->add(this, PaintHooks::shadows, [this](QPainter& p) { paint(p); });
+        m_host->installEventFilter(this);
+        PaintHooks::of(m_host)->add(this, PaintHooks::shadows, [this](QPainter& p) { paint(p); });
         moved();
     }
 }
@@ -92,15 +92,15 @@ void DropShadow::follow(const QWidget* widget)
 {
     // The shadow is repainted at every step of an entrance it has to move with.
     if (Appear* entrance = Appear::of(widget))
-        entrances_ << connect(entrance, &Appear::progressChanged, this, &DropShadow::refresh, Qt::UniqueConnection);
+        m_entrances << connect(entrance, &Appear::progressChanged, this, &DropShadow::refresh, Qt::UniqueConnection);
 }
 
 QRectF DropShadow::shapeInHost(double* opacity) const
 {
-    QRectF local = shape_.isEmpty() ? QRectF(caster_->rect()) : shape_;
+    QRectF local = m_shape.isEmpty() ? QRectF(m_caster->rect()) : m_shape;
     double o = 1;
     // Entrances on the way up fade and lower the shadow with their content.
-    for (const auto& w : chain_) {
+    for (const auto& w : m_chain) {
         if (const Appear* entrance = Appear::of(w)) {
             o *= entrance->progress();
             local.translate(0, Appear::drop * (1 - entrance->progress()));
@@ -108,29 +108,29 @@ QRectF DropShadow::shapeInHost(double* opacity) const
     }
     if (opacity)
         *opacity = o;
-    return local.translated(caster_->mapTo(host_, QPoint(0, 0)));
+    return local.translated(m_caster->mapTo(m_host, QPoint(0, 0)));
 }
 
 QRect DropShadow::extentOf(const QRectF& shape) const
 {
-    const double grow = Blur::spread(blur_) + 1;
-    return shape.translated(offset_).adjusted(-grow, -grow, grow, grow).toAlignedRect();
+    const double grow = Blur::spread(m_blur) + 1;
+    return shape.translated(m_offset).adjusted(-grow, -grow, grow, grow).toAlignedRect();
 }
 
 QRect DropShadow::extent() const
 {
-    if (!caster_ || !host_)
+    if (!m_caster || !m_host)
         return {};
     return extentOf(shapeInHost(nullptr).adjusted(0, 0, 0, Appear::drop));
 }
 
 void DropShadow::moved()
 {
-    if (!host_ || !caster_)
+    if (!m_host || !m_caster)
         return;
     const QRect now = extent();
-    host_->update(painted_ | now);
-    painted_ = now;
+    m_host->update(m_painted | now);
+    m_painted = now;
 }
 
 void DropShadow::refresh()
@@ -140,33 +140,33 @@ void DropShadow::refresh()
 
 void DropShadow::setColor(const QColor& color)
 {
-    if (color == color_)
+    if (color == m_color)
         return;
-    color_ = color;
+    m_color = color;
     refresh();
 }
 
 void DropShadow::setShape(const QRectF& shape, double corner)
 {
-    if (shape == shape_ && corner == corner_)
+    if (shape == m_shape && corner == m_corner)
         return;
-    shape_ = shape;
-    corner_ = corner;
+    m_shape = shape;
+    m_corner = corner;
     refresh();
 }
 
 void DropShadow::paint(QPainter& painter) const
 {
-    if (!caster_ || !host_ || !caster_->isVisibleTo(host_) || !host_->isVisible())
+    if (!m_caster || !m_host || !m_caster->isVisibleTo(m_host) || !m_host->isVisible())
         return;
     double opacity = 1;
     const QRectF shape = shapeInHost(&opacity);
-    Blur::roundedShadow(painter, shape, corner_, blur_, Color::withOpacity(color_, opacity), offset_);
+    Blur::roundedShadow(painter, shape, m_corner, m_blur, Color::withOpacity(m_color, opacity), m_offset);
 }
 
 bool DropShadow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == host_) {
+    if (watched == m_host) {
         if (event->type() == QEvent::ParentChange)
             attach();
         return false;

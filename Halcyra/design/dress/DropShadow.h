@@ -30,8 +30,8 @@ public:
     // The casting shape in the caster's coordinates; an empty rect means the whole widget.
     void setShape(const QRectF& shape, double corner);
 
-    [[nodiscard]] QWidget* caster() const { return caster_; }
-    [[nodiscard]] QWidget* host() const { return host_; }
+    [[nodiscard]] QWidget* caster() const { return m_caster; }
+    [[nodiscard]] QWidget* host() const { return m_host; }
     // The part of the host the shadow may cover.
     [[nodiscard]] QRect extent() const;
 
@@ -59,14 +59,14 @@ private:
     [[nodiscard]] QRectF shapeInHost(double* opacity) const;
     [[nodiscard]] QRect extentOf(const QRectF& shape) const;
 
-    QPointer<QWidget> caster_;
-    QPointer<QWidget> host_;
-    QList<QPointer<QWidget>> chain_; // the caster and its ancestors below the host
-    QList<QMetaObject::Connection> entrances_; // to the entrances of the chain
-    QColor color_;
-    double blur_;
-    QPointF offset_;
-    double corner_;
-    QRectF shape_;
-    QRect painted_; // the extent last asked to repaint, in the host
+    QPointer<QWidget> m_caster;
+    QPointer<QWidget> m_host;
+    QList<QPointer<QWidget>> m_chain; // the caster and its ancestors below the host
+    QList<QMetaObject::Connection> m_entrances; // to the entrances of the chain
+    QColor m_color;
+    double m_blur;
+    QPointF m_offset;
+    double m_corner;
+    QRectF m_shape;
+    QRect m_painted; // the extent last asked to repaint, in the host
 };

@@ -8,7 +8,7 @@
 
 PaintHooks::PaintHooks(QWidget* widget)
     : QObject(widget)
-    , widget_(widget)
+    , m_widget(widget)
 {
     setObjectName(QStringLiteral("halcyra-paint-hooks"));
     widget->installEventFilter(this);
@@ -25,33 +25,33 @@ PaintHooks* PaintHooks::of(QWidget* widget, bool create)
 
 void PaintHooks::add(const QObject* owner, int stage, Hook hook)
 {
-    hooks_.push_back({owner, stage, std::move(hook)});
-    std::stable_sort(hooks_.begin(), hooks_.end(), [](const Entry& a, const Entry& b) { return a.stage < b.stage; });
-    widget_->update();
+    m_hooks.push_back({owner, stage, std::move(hook)});
+    std::stable_sort(m_hooks.begin(), m_hooks.end(), [](const Entry& a, const Entry& b) { return a.stage < b.stage; });
+    m_widget->update();
 }
 
 void PaintHooks::remove(const QObject* owner)
 {
-    std::erase_if(hooks_, [owner](const Entry& e) { return e.owner == owner; });
+    std::erase_if(m_hooks, [owner](const Entry& e) { return e.owner == owner; });
 }
 
 bool PaintHooks::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != widget_ || event->type() != QEvent::Paint || hooks_.empty())
+    if (watched != m_widget || event->type() != QEvent::Paint || m_hooks.empty())
         return false;
     const auto firstAfter =
-        std::find_if(hooks_.begin(), hooks_.end(), [](const Entry& e) { return e.stage >= 0; }) - hooks_.begin();
+        std::find_if(m_hooks.begin(), m_hooks.end(), [](const Entry& e) { return e.stage >= 0; }) - m_hooks.begin();
     // A hook may remove hooks while it runs; work on a copy.
-    const std::vector<Entry> hooks = hooks_;
+    const std::vector<Entry> hooks = m_hooks;
     if (firstAfter > 0) {
-        QPainter painter(widget_);
+        QPainter painter(m_widget);
         for (auto i = 0; i < firstAfter; ++i)
             hooks[size_t(i)].hook(painter);
     }
     // The widget's own painting; the event stops here, so no other filter paints it twice.
-    static_cast<QObject*>(widget_)->event(event);
+    static_cast<QObject*>(m_widget)->event(event);
     if (size_t(firstAfter) < hooks.size()) {
-        QPainter painter(widget_);
+        QPainter painter(m_widget);
         for (size_t i = size_t(firstAfter); i < hooks.size(); ++i)
             hooks[i].hook(painter);
     }

@@ -39,6 +39,6 @@ private:
         int stage;
         Hook hook;
     };
-    QWidget* widget_;
-    std::vector<Entry> hooks_;
+    QWidget* m_widget;
+    std::vector<Entry> m_hooks;
 };

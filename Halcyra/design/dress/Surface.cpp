@@ -11,20 +11,20 @@
 
 Surface::Surface(QWidget* widget, double radius)
     : QObject(widget)
-    , widget_(widget)
-    , radius_(radius)
-    , shadow_(new DropShadow(widget, Color::black(0.35), 18, QPointF(0, 10), radius))
+    , m_widget(widget)
+    , m_radius(radius)
+    , m_shadow(new DropShadow(widget, Color::black(0.35), 18, QPointF(0, 10), radius))
 {
     // The card paints its own background, so the shadows of what it holds go on it.
     DropShadow::markHost(widget);
     PaintHooks* hooks = PaintHooks::of(widget);
-    hooks->add(this, PaintHooks::fill, [this](QPainter& p) { paintFill(p, widget_->rect(), radius_); });
-    hooks->add(this, PaintHooks::border, [this](QPainter& p) { paintBorder(p, widget_->rect(), radius_); });
+    hooks->add(this, PaintHooks::fill, [this](QPainter& p) { paintFill(p, m_widget->rect(), m_radius); });
+    hooks->add(this, PaintHooks::border, [this](QPainter& p) { paintBorder(p, m_widget->rect(), m_radius); });
 }
 
 Surface::~Surface()
 {
-    if (auto* hooks = PaintHooks::of(widget_, false))
+    if (auto* hooks = PaintHooks::of(m_widget, false))
         hooks->remove(this);
 }
 

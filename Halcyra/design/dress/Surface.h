@@ -20,8 +20,8 @@ public:
     Surface(QWidget* widget, double radius);
     ~Surface() override;
 
-    [[nodiscard]] double radius() const { return radius_; }
-    [[nodiscard]] DropShadow* shadow() const { return shadow_; }
+    [[nodiscard]] double radius() const { return m_radius; }
+    [[nodiscard]] DropShadow* shadow() const { return m_shadow; }
 
     // The card's fill and border for a rectangle, for components that draw cards
     // themselves.
@@ -29,9 +29,9 @@ public:
     static void paintBorder(QPainter& painter, const QRectF& rect, double radius);
 
 private:
-    QWidget* widget_;
-    double radius_;
-    DropShadow* shadow_;
+    QWidget* m_widget;
+    double m_radius;
+    DropShadow* m_shadow;
 };
 
 namespace DS {

@@ -4,7 +4,7 @@
 
 AnimatedWidget::AnimatedWidget(int fps, QWidget* parent)
     : QWidget(parent)
-    , fps_(fps)
+    , m_fps(fps)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -16,13 +16,13 @@ AnimatedWidget::~AnimatedWidget()
 
 AnimationClock& AnimatedWidget::clock() const
 {
-    return clock_ ? *clock_ : AnimationClock::shared();
+    return m_clock ? *m_clock : AnimationClock::shared();
 }
 
 void AnimatedWidget::setClock(AnimationClock* clock)
 {
     this->clock().unsubscribe(this);
-    clock_ = clock;
+    m_clock = clock;
     sync();
     update();
 }
@@ -34,9 +34,9 @@ bool AnimatedWidget::ticking() const
 
 void AnimatedWidget::setAnimating(bool on)
 {
-    if (animating_ == on)
+    if (m_animating == on)
         return;
-    animating_ = on;
+    m_animating = on;
     sync();
     update();
 }
@@ -65,8 +65,8 @@ void AnimatedWidget::hideEvent(QHideEvent* event)
 
 void AnimatedWidget::sync()
 {
-    if (animating_ && isVisible())
-        clock().subscribe(this, fps_, [this] { frame(); });
+    if (m_animating && isVisible())
+        clock().subscribe(this, m_fps, [this] { frame(); });
     else
         clock().unsubscribe(this);
 }

@@ -16,7 +16,7 @@ public:
     void setClock(AnimationClock* clock);
 
     // Whether the widget asks for frames; still drawings do not.
-    [[nodiscard]] bool animating() const { return animating_; }
+    [[nodiscard]] bool animating() const { return m_animating; }
     [[nodiscard]] bool ticking() const;
 
 protected:
@@ -35,7 +35,7 @@ protected:
 private:
     void sync();
 
-    AnimationClock* clock_ = nullptr;
-    int fps_;
-    bool animating_ = true;
+    AnimationClock* m_clock = nullptr;
+    int m_fps;
+    bool m_animating = true;
 };

@@ -12,7 +12,7 @@ constexpr double referenceDate = 978307200.0;
 
 AnimationClock::~AnimationClock()
 {
-    for (auto it = watched_.cbegin(); it != watched_.cend(); ++it)
+    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it)
         disconnect(it.value());
 }
 
@@ -31,18 +31,18 @@ double AnimationClock::systemNow()
 
 double AnimationClock::now() const
 {
-    return frozen_ ? fixed_ : systemNow();
+    return m_frozen ? m_fixed : systemNow();
 }
 
 void AnimationClock::freeze(double t)
 {
-    fixed_ = std::isfinite(t) ? t : 0;
-    frozen_ = true;
+    m_fixed = std::isfinite(t) ? t : 0;
+    m_frozen = true;
 }
 
 void AnimationClock::release()
 {
-    frozen_ = false;
+    m_frozen = false;
 }
 
 int AnimationClock::intervalFor(int fps)
@@ -57,7 +57,7 @@ void AnimationClock::subscribe(QObject* owner, int fps, std::function<void()> ti
     if (!owner || !tick)
         return;
     unsubscribe(owner);
-    auto& slot = rates_[fps];
+    auto& slot = m_rates[fps];
     if (!slot) {
         slot = std::make_unique<Rate>();
         slot->timer.setTimerType(Qt::PreciseTimer);
@@ -68,17 +68,17 @@ void AnimationClock::subscribe(QObject* owner, int fps, std::function<void()> ti
     slot->ticks.insert(owner, std::move(tick));
     if (!slot->timer.isActive())
         slot->timer.start();
-    watched_.insert(owner, connect(owner, &QObject::destroyed, this, [this, owner] { unsubscribe(owner); }));
+    m_watched.insert(owner, connect(owner, &QObject::destroyed, this, [this, owner] { unsubscribe(owner); }));
 }
 
 void AnimationClock::unsubscribe(QObject* owner)
 {
-    const auto watch = watched_.find(owner);
-    if (watch == watched_.end())
+    const auto watch = m_watched.find(owner);
+    if (watch == m_watched.end())
         return;
     disconnect(watch.value());
-    watched_.erase(watch);
-    for (auto& [fps, rate] : rates_) {
+    m_watched.erase(watch);
+    for (auto& [fps, rate] : m_rates) {
         if (rate->ticks.remove(owner) && rate->ticks.isEmpty())
             rate->timer.stop();
     }
@@ -86,12 +86,12 @@ void AnimationClock::unsubscribe(QObject* owner)
 
 int AnimationClock::subscribers() const
 {
-    return int(watched_.size());
+    return int(m_watched.size());
 }
 
 bool AnimationClock::subscribed(const QObject* owner) const
 {
-    return watched_.contains(const_cast<QObject*>(owner));
+    return m_watched.contains(const_cast<QObject*>(owner));
 }
 
 void AnimationClock::fire(Rate& rate)

@@ -28,7 +28,7 @@ public:
     // Stops the clock at `t` (tests, screenshots); `release` lets it run again.
     void freeze(double t);
     void release();
-    [[nodiscard]] bool frozen() const { return frozen_; }
+    [[nodiscard]] bool frozen() const { return m_frozen; }
 
     // Seconds since the reference date, from the system clock.
     [[nodiscard]] static double systemNow();
@@ -50,8 +50,8 @@ private:
     };
     void fire(Rate& rate);
 
-    std::map<int, std::unique_ptr<Rate>> rates_;
-    QHash<QObject*, QMetaObject::Connection> watched_;
-    double fixed_ = 0;
-    bool frozen_ = false;
+    std::map<int, std::unique_ptr<Rate>> m_rates;
+    QHash<QObject*, QMetaObject::Connection> m_watched;
+    double m_fixed = 0;
+    bool m_frozen = false;
 };

@@ -35,10 +35,10 @@ double CubicBezier::operator()(double x) const
     // x(s) is monotonic for control x values within 0…1.
     double s = x;
     for (int i = 0; i < 8; ++i) {
-        const double err = axis(x1_, x2_, s) - x;
+        const double err = axis(m_x1, m_x2, s) - x;
         if (std::abs(err) < epsilon)
-            return axis(y1_, y2_, s);
-        const double d = slope(x1_, x2_, s);
+            return axis(m_y1, m_y2, s);
+        const double d = slope(m_x1, m_x2, s);
         if (std::abs(d) < 1e-6)
             break;
         s -= err / d;
@@ -46,13 +46,13 @@ double CubicBezier::operator()(double x) const
     double lo = 0, hi = 1;
     s = x;
     for (int i = 0; i < 60; ++i) {
-        const double v = axis(x1_, x2_, s);
+        const double v = axis(m_x1, m_x2, s);
         if (std::abs(v - x) < epsilon)
             break;
         (v < x ? lo : hi) = s;
         s = (lo + hi) / 2;
     }
-    return axis(y1_, y2_, s);
+    return axis(m_y1, m_y2, s);
 }
 
 namespace Ease {
@@ -118,12 +118,12 @@ QEasingCurve inOutCurve()
 
 double Spring::operator()(double t) const
 {
-    if (!(response_ > 0) || !std::isfinite(response_))
+    if (!(m_response > 0) || !std::isfinite(m_response))
         return 1;
     if (!(t > 0))
         return 0;
-    const double omega = 2 * std::numbers::pi / response_;
-    const double zeta = Geometry::clamp(damping_, 0, 1, 1);
+    const double omega = 2 * std::numbers::pi / m_response;
+    const double zeta = Geometry::clamp(m_damping, 0, 1, 1);
     const double decay = std::exp(-zeta * omega * t);
     if (zeta >= 1)
         return 1 - decay * (1 + omega * t);
@@ -133,13 +133,13 @@ double Spring::operator()(double t) const
 
 double Spring::settlingTime() const
 {
-    if (!(response_ > 0) || !std::isfinite(response_))
+    if (!(m_response > 0) || !std::isfinite(m_response))
         return 0;
     // The envelope of the motion bounds it; scan on from where the envelope is small
     // enough, in steps fine enough for the quickest spring.
-    const double step = response_ / 200;
+    const double step = m_response / 200;
     double last = 0;
-    for (double t = 0; t < response_ * 200; t += step) {
+    for (double t = 0; t < m_response * 200; t += step) {
         if (std::abs((*this)(t)-1) >= 0.001)
             last = t + step;
     }

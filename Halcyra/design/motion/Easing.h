@@ -13,10 +13,10 @@ class QVariantAnimation;
 class CubicBezier {
 public:
     constexpr CubicBezier(double x1, double y1, double x2, double y2)
-        : x1_(x1)
-        , y1_(y1)
-        , x2_(x2)
-        , y2_(y2)
+        : m_x1(x1)
+        , m_y1(y1)
+        , m_x2(x2)
+        , m_y2(y2)
     {
     }
 
@@ -27,7 +27,7 @@ public:
 private:
     [[nodiscard]] static double axis(double a1, double a2, double s);
     [[nodiscard]] static double slope(double a1, double a2, double s);
-    double x1_, y1_, x2_, y2_;
+    double m_x1, m_y1, m_x2, m_y2;
 };
 
 namespace Ease {
@@ -55,8 +55,8 @@ void animate(QObject* owner, QPointer<QVariantAnimation>& slot, double from, dou
 class Spring {
 public:
     constexpr Spring(double response = 0.55, double dampingFraction = 0.825)
-        : response_(response)
-        , damping_(dampingFraction)
+        : m_response(response)
+        , m_damping(dampingFraction)
     {
     }
 
@@ -68,6 +68,6 @@ public:
     [[nodiscard]] double settlingTime() const;
 
 private:
-    double response_;
-    double damping_;
+    double m_response;
+    double m_damping;
 };

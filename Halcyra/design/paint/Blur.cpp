@@ -352,49 +352,49 @@ void mixRows(const quint32* pixels, int rows, int width, const std::vector<Tap>&
 
 void Upscaler::prepare(const QImage& image, const QRectF& source, QSize size, int firstColumn, int columns)
 {
-    ready_ = false;
+    m_ready = false;
     const int sw = image.width(), sh = image.height();
     if (sw < 1 || sh < 1 || size.isEmpty() || firstColumn < 0 || columns < 1 || firstColumn + columns > size.width() ||
         image.format() != QImage::Format_ARGB32_Premultiplied || !(source.width() > 0) || !(source.height() > 0))
         return;
-    taps(columnTaps_, size.width(), source.left(), source.width(), sw);
-    taps(rowTaps_, size.height(), source.top(), source.height(), sh);
+    taps(m_columnTaps, size.width(), source.left(), source.width(), sw);
+    taps(m_rowTaps, size.height(), source.top(), source.height(), sh);
     // Only the source rows the target reaches are used.
-    first_ = rowTaps_.taps.front().a;
-    const int count = rowTaps_.taps.back().b - first_ + 1;
-    firstColumn_ = firstColumn;
-    columns_ = columns;
-    size_ = size;
+    m_first = m_rowTaps.taps.front().a;
+    const int count = m_rowTaps.taps.back().b - m_first + 1;
+    m_firstColumn = firstColumn;
+    m_columns = columns;
+    m_size = size;
 
     // Along x, on the block of those rows turned on its side, so that each target column is
     // a straight run mixed from two source columns, like the rows below.
-    grow(block_, size_t(sw) * size_t(count));
+    grow(m_block, size_t(sw) * size_t(count));
     for (int y = 0; y < count; ++y)
-        transpose(reinterpret_cast<const quint32*>(image.constScanLine(first_ + y)), 0, block_.data() + y,
+        transpose(reinterpret_cast<const quint32*>(image.constScanLine(m_first + y)), 0, m_block.data() + y,
                   size_t(count), sw, 1);
-    span_.assign(columnTaps_.taps.begin() + firstColumn, columnTaps_.taps.begin() + firstColumn + columns);
-    mixRows(block_.data(), sw, count, span_, tall_, base_, step_);
-    grow(wide_, size_t(count) * size_t(columns));
-    transpose(tall_.data(), size_t(count), wide_.data(), size_t(columns), count, columns);
+    m_span.assign(m_columnTaps.taps.begin() + firstColumn, m_columnTaps.taps.begin() + firstColumn + columns);
+    mixRows(m_block.data(), sw, count, m_span, m_tall, m_base, m_step);
+    grow(m_wide, size_t(count) * size_t(columns));
+    transpose(m_tall.data(), size_t(count), m_wide.data(), size_t(columns), count, columns);
     // Along y, from every pair of neighbouring rows.
-    preparePairs(wide_.data(), count, columns, base_, step_);
-    ready_ = true;
+    preparePairs(m_wide.data(), count, columns, m_base, m_step);
+    m_ready = true;
 }
 
 void Upscaler::scale(const QRect& part, QImage& target) const
 {
-    if (!ready_ || part.isEmpty() || part.left() < firstColumn_ || part.right() >= firstColumn_ + columns_ ||
-        part.top() < 0 || part.bottom() >= size_.height() || target.size() != part.size() ||
+    if (!m_ready || part.isEmpty() || part.left() < m_firstColumn || part.right() >= m_firstColumn + m_columns ||
+        part.top() < 0 || part.bottom() >= m_size.height() || target.size() != part.size() ||
         target.format() != QImage::Format_ARGB32_Premultiplied)
         return;
-    const size_t run = size_t(columns_) * 4;
-    const size_t skip = size_t(part.left() - firstColumn_) * 4;
+    const size_t run = size_t(m_columns) * 4;
+    const size_t skip = size_t(part.left() - m_firstColumn) * 4;
     auto* out = target.bits();
     const qsizetype stride = target.bytesPerLine();
     for (int y = 0; y < part.height(); ++y) {
-        const Tap& t = rowTaps_.taps[size_t(part.top() + y)];
-        const size_t at = size_t(t.a - first_) * run + skip;
-        mixRow(base_.data() + at, step_.data() + at, quint16(t.w), out + y * stride, size_t(part.width()) * 4);
+        const Tap& t = m_rowTaps.taps[size_t(part.top() + y)];
+        const size_t at = size_t(t.a - m_first) * run + skip;
+        mixRow(m_base.data() + at, m_step.data() + at, quint16(t.w), out + y * stride, size_t(part.width()) * 4);
     }
 }
 

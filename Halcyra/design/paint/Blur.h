@@ -47,13 +47,13 @@ public:
     };
 
 private:
-    Taps columnTaps_, rowTaps_;
-    std::vector<Tap> span_;
-    std::vector<quint32> block_, tall_, wide_;
-    std::vector<quint16> base_, step_;
-    QSize size_;
-    int first_ = 0, firstColumn_ = 0, columns_ = 0;
-    bool ready_ = false;
+    Taps m_columnTaps, m_rowTaps;
+    std::vector<Tap> m_span;
+    std::vector<quint32> m_block, m_tall, m_wide;
+    std::vector<quint16> m_base, m_step;
+    QSize m_size;
+    int m_first = 0, m_firstColumn = 0, m_columns = 0;
+    bool m_ready = false;
 };
 
 // How far a blur of deviation `sigma` visibly spreads: three deviations.

@@ -32,16 +32,16 @@ double BlurLayer::bufferScale(double radius, double deviceScale, double maxScale
 
 bool BlurLayer::prepare(const QRectF& area, double radius, double deviceScale, double maxScale)
 {
-    covered_ = {};
+    m_covered = {};
     if (!Geometry::drawable(area) || !(radius > 0) || !std::isfinite(radius) || !(deviceScale > 0))
         return false;
-    covered_ = coverage(area, radius);
-    scale_ = bufferScale(radius, deviceScale, maxScale);
-    const QSize size(std::max(1, Geometry::pixels(covered_.width() * scale_)),
-                     std::max(1, Geometry::pixels(covered_.height() * scale_)));
-    if (buffer_.size() != size)
-        buffer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    buffer_.fill(Qt::transparent);
+    m_covered = coverage(area, radius);
+    m_scale = bufferScale(radius, deviceScale, maxScale);
+    const QSize size(std::max(1, Geometry::pixels(m_covered.width() * m_scale)),
+                     std::max(1, Geometry::pixels(m_covered.height() * m_scale)));
+    if (m_buffer.size() != size)
+        m_buffer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_buffer.fill(Qt::transparent);
     return true;
 }
 
@@ -51,13 +51,13 @@ void BlurLayer::render(const QRectF& area, double radius, double deviceScale,
     if (!prepare(area, radius, deviceScale, maxScale))
         return;
     {
-        QPainter p(&buffer_);
+        QPainter p(&m_buffer);
         p.setRenderHint(QPainter::Antialiasing);
-        p.scale(scale_, scale_);
-        p.translate(-covered_.topLeft());
+        p.scale(m_scale, m_scale);
+        p.translate(-m_covered.topLeft());
         draw(p);
     }
-    Blur::gaussian(buffer_, radius * scale_);
+    Blur::gaussian(m_buffer, radius * m_scale);
 }
 
 void BlurLayer::renderPixels(const QRectF& area, double radius, double deviceScale,
@@ -65,21 +65,21 @@ void BlurLayer::renderPixels(const QRectF& area, double radius, double deviceSca
 {
     if (!prepare(area, radius, deviceScale, maxScale))
         return;
-    draw(buffer_, QTransform::fromScale(scale_, scale_).translate(-covered_.left(), -covered_.top()));
-    Blur::gaussian(buffer_, radius * scale_);
+    draw(m_buffer, QTransform::fromScale(m_scale, m_scale).translate(-m_covered.left(), -m_covered.top()));
+    Blur::gaussian(m_buffer, radius * m_scale);
 }
 
 void BlurLayer::composite(QPainter& painter)
 {
-    if (covered_.isEmpty() || buffer_.isNull())
+    if (m_covered.isEmpty() || m_buffer.isNull())
         return;
     const double device = Sprites::deviceScale(painter);
-    const QSize pixels(Geometry::pixels(covered_.width() * device), Geometry::pixels(covered_.height() * device));
+    const QSize pixels(Geometry::pixels(m_covered.width() * device), Geometry::pixels(m_covered.height() * device));
     if (pixels.isEmpty() || pixels.width() >= 16384 || pixels.height() >= 16384)
         return;
-    if (output_.size() != pixels)
-        output_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    Blur::upscale(buffer_, QRectF(0, 0, covered_.width() * scale_, covered_.height() * scale_), output_);
-    output_.setDevicePixelRatio(device);
-    painter.drawImage(covered_.topLeft(), output_);
+    if (m_output.size() != pixels)
+        m_output = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    Blur::upscale(m_buffer, QRectF(0, 0, m_covered.width() * m_scale, m_covered.height() * m_scale), m_output);
+    m_output.setDevicePixelRatio(device);
+    painter.drawImage(m_covered.topLeft(), m_output);
 }

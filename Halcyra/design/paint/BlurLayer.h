@@ -38,15 +38,15 @@ public:
     [[nodiscard]] static double bufferScale(double radius, double deviceScale, double maxScale = 1e9);
 
     // The buffer and the area (in points) it covers, for post-processing.
-    [[nodiscard]] QImage& image() { return buffer_; }
-    [[nodiscard]] const QRectF& covered() const { return covered_; }
-    [[nodiscard]] double scale() const { return scale_; }
+    [[nodiscard]] QImage& image() { return m_buffer; }
+    [[nodiscard]] const QRectF& covered() const { return m_covered; }
+    [[nodiscard]] double scale() const { return m_scale; }
 
 private:
     bool prepare(const QRectF& area, double radius, double deviceScale, double maxScale);
 
-    QImage buffer_;
-    QImage output_;
-    QRectF covered_;
-    double scale_ = 1;
+    QImage m_buffer;
+    QImage m_output;
+    QRectF m_covered;
+    double m_scale = 1;
 };

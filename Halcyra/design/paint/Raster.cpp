@@ -95,14 +95,14 @@ void drawUnstretched(QImage& target, const QImage& image, const QRectF& rect, in
 } // namespace
 
 Columns::Columns(quint32 solid)
-    : solid_(solid)
+    : m_solid(solid)
 {
 }
 
 const quint32* Columns::run(int x, int n, std::vector<quint32>& scratch) const
 {
-    if (!colors_.empty() && x >= 0 && x + n <= int(colors_.size()))
-        return colors_.data() + x;
+    if (!m_colors.empty() && x >= 0 && x + n <= int(m_colors.size()))
+        return m_colors.data() + x;
     scratch.resize(size_t(std::max(0, n)));
     for (int i = 0; i < n; ++i)
         scratch[size_t(i)] = at(x + i);
@@ -132,7 +132,7 @@ Columns::Columns(const QGradient& gradient, const QTransform& toDevice, int widt
         }
     }
     const auto* px = reinterpret_cast<const quint32*>(strip.constScanLine(0));
-    colors_.assign(px, px + width);
+    m_colors.assign(px, px + width);
 }
 
 void fillPolygon(QImage& target, const QPolygonF& polygon, const Columns& paint, Layer layer)

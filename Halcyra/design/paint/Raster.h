@@ -68,15 +68,15 @@ public:
 
     [[nodiscard]] quint32 at(int x) const
     {
-        return colors_.empty() ? solid_ : colors_[size_t(std::clamp(x, 0, int(colors_.size()) - 1))];
+        return m_colors.empty() ? m_solid : m_colors[size_t(std::clamp(x, 0, int(m_colors.size()) - 1))];
     }
 
     // The colours of columns x … x + n − 1, in place or copied into `scratch`.
     [[nodiscard]] const quint32* run(int x, int n, std::vector<quint32>& scratch) const;
 
 private:
-    std::vector<quint32> colors_;
-    quint32 solid_ = 0;
+    std::vector<quint32> m_colors;
+    quint32 m_solid = 0;
 };
 
 // A polyline one device pixel wide or less (the engine's cosmetic stroke: flat ends, one

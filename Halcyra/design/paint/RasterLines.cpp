@@ -159,7 +159,7 @@ template<typename Px>
 class Aliased {
 public:
     explicit Aliased(const Px& px)
-        : px_(px)
+        : m_px(px)
     {
     }
 
@@ -169,12 +169,12 @@ public:
         double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
         bool drew = std::abs(bx - ax) + std::abs(by - ay) >= 1.0;
         bool cut = false;
-        if (!clip(ax, ay, bx, by, px_.width, px_.height, cut)) {
-            lastX_ = -1;
+        if (!clip(ax, ay, bx, by, m_px.width, m_px.height, cut)) {
+            m_lastX = -1;
             return true;
         }
         if (cut)
-            lastX_ = -1;
+            m_lastX = -1;
         const int x1 = fixed(ax), y1 = fixed(ay), x2 = fixed(bx), y2 = fixed(by);
         if (std::abs(x2 - x1) < std::abs(y2 - y1))
             return run(y1, x1, y2, x2, true) || drew;
@@ -203,7 +203,7 @@ private:
         const int step = ratio(n2 - n1, m2 - m1);
         int n = n1 * 1024;
         // Where the line doubles back, its ends reach half a pixel further.
-        if ((lastDir_ ^ turn) == dir) {
+        if ((m_lastDir ^ turn) == dir) {
             if (swapped) {
                 m2 += 32;
             } else {
@@ -221,8 +221,8 @@ private:
         if (swapped)
             std::swap(first, last);
         const bool axisAligned = std::abs(step) < (1 << 14);
-        if (lastX_ >= 0) {
-            const Point previous = steep ? Point {lastY_, lastX_} : Point {lastX_, lastY_};
+        if (m_lastX >= 0) {
+            const Point previous = steep ? Point {m_lastY, m_lastX} : Point {m_lastX, m_lastY};
             if (first.major == previous.major && first.minor == previous.minor) {
                 if (swapped) {
                     --ms;
@@ -230,8 +230,8 @@ private:
                     ++m;
                     n += step;
                 }
-            } else if (lastDir_ != dir &&
-                       ((axisAligned && lastAxisAligned_ && previous.major != first.major &&
+            } else if (m_lastDir != dir &&
+                       ((axisAligned && m_lastAxisAligned && previous.major != first.major &&
                          previous.minor != first.minor) ||
                         std::abs(previous.major - first.major) > 1 || std::abs(previous.minor - first.minor) > 1)) {
                 if (swapped) {
@@ -242,25 +242,25 @@ private:
                 }
             }
         }
-        lastDir_ = dir;
-        lastAxisAligned_ = axisAligned;
+        m_lastDir = dir;
+        m_lastAxisAligned = axisAligned;
         do {
             if (steep)
-                px_.plot(n >> 16, m, 255);
+                m_px.plot(n >> 16, m, 255);
             else
-                px_.plot(m, n >> 16, 255);
+                m_px.plot(m, n >> 16, 255);
             n += step;
         } while (++m < ms);
-        lastX_ = steep ? last.minor : last.major;
-        lastY_ = steep ? last.major : last.minor;
+        m_lastX = steep ? last.minor : last.major;
+        m_lastY = steep ? last.major : last.minor;
         return true;
     }
 
-    const Px& px_;
-    int lastX_ = INT_MIN;
-    int lastY_ = INT_MIN;
-    int lastDir_ = 0;
-    bool lastAxisAligned_ = false;
+    const Px& m_px;
+    int m_lastX = INT_MIN;
+    int m_lastY = INT_MIN;
+    int m_lastDir = 0;
+    bool m_lastAxisAligned = false;
 };
 
 bool finite(QPointF p)

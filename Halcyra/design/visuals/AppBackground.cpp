@@ -18,7 +18,7 @@ AppBackground::AppBackground(QWidget* parent)
 
 AppBackground::AppBackground(QRandomGenerator& random, QWidget* parent)
     : AnimatedWidget(24, parent)
-    , stars_(Starfield::makeStars(random))
+    , m_stars(Starfield::makeStars(random))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -57,12 +57,12 @@ void AppBackground::paint(QPainter& p, const QRectF& frame, const QList<StarPoin
 void AppBackground::frame()
 {
     const double t = now();
-    update(Starfield::damage(rect(), stars_, 1.0, t) + lastMeteor_);
-    lastMeteor_ = Starfield::meteorDamage(rect(), 1.0, t);
+    update(Starfield::damage(rect(), m_stars, 1.0, t) + m_lastMeteor);
+    m_lastMeteor = Starfield::meteorDamage(rect(), 1.0, t);
 }
 
 void AppBackground::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, rect(), stars_, now(), &base_);
+    paint(p, rect(), m_stars, now(), &m_base);
 }

@@ -17,7 +17,7 @@ public:
     explicit AppBackground(QWidget* parent = nullptr);
     AppBackground(QRandomGenerator& random, QWidget* parent = nullptr);
 
-    [[nodiscard]] const QList<StarPoint>& stars() const { return stars_; }
+    [[nodiscard]] const QList<StarPoint>& stars() const { return m_stars; }
 
     static constexpr double glowRadius = 620;
     static constexpr double starOpacity = 0.7;
@@ -33,7 +33,7 @@ protected:
     void frame() override;
 
 private:
-    QList<StarPoint> stars_;
-    QImage base_;
-    QRegion lastMeteor_;
+    QList<StarPoint> m_stars;
+    QImage m_base;
+    QRegion m_lastMeteor;
 };

@@ -30,13 +30,13 @@ double referenceSize(QSizeF size)
 
 Nebula::Nebula(double density, QWidget* parent)
     : AnimatedWidget(24, parent)
-    , density_(density)
+    , m_density(density)
 {
 }
 
 void Nebula::setDensity(double density)
 {
-    density_ = density;
+    m_density = density;
     update();
 }
 
@@ -113,5 +113,5 @@ void Nebula::paint(QPainter& p, const QRectF& frame, double density, double t, C
 void Nebula::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, rect(), density_, now(), &cache_);
+    paint(p, rect(), m_density, now(), &m_cache);
 }

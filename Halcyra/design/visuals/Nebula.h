@@ -25,7 +25,7 @@ public:
     explicit Nebula(double density, QWidget* parent = nullptr);
 
     void setDensity(double density);
-    [[nodiscard]] double density() const { return density_; }
+    [[nodiscard]] double density() const { return m_density; }
 
     struct Blob {
         double x, y, r;
@@ -83,6 +83,6 @@ private:
     // the dots were laid over them as well.
     static bool drawClouds(QPainter& painter, const QRectF& frame, double d, double t, Cache& cache, const Dots& dots);
 
-    double density_;
-    Cache cache_;
+    double m_density;
+    Cache m_cache;
 };

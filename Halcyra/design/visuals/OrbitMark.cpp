@@ -35,22 +35,22 @@ Palette paletteFor(bool mono)
 
 OrbitMark::OrbitMark(double size, bool animated, bool fast, bool mono, QWidget* parent)
     : AnimatedWidget(30, parent)
-    , style_ {std::isfinite(size) && size > 0 ? size : 30, animated, fast, mono}
+    , m_style {std::isfinite(size) && size > 0 ? size : 30, animated, fast, mono}
 {
-    const int side = Geometry::pixels(style_.size);
+    const int side = Geometry::pixels(m_style.size);
     setFixedSize(side, side);
-    setAnimating(style_.animated);
+    setAnimating(m_style.animated);
 }
 
 void OrbitMark::setFast(bool fast)
 {
-    style_.fast = fast;
+    m_style.fast = fast;
     update();
 }
 
 void OrbitMark::setAnimated(bool animated)
 {
-    style_.animated = animated;
+    m_style.animated = animated;
     setAnimating(animated);
 }
 
@@ -233,7 +233,7 @@ QIcon OrbitMark::menuBarImage()
 void OrbitMark::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    const double side = style_.size;
+    const double side = m_style.size;
     const QRectF frame((width() - side) / 2, (height() - side) / 2, side, side);
-    draw(p, frame, style_, style_.animated ? now() : 0);
+    draw(p, frame, m_style, m_style.animated ? now() : 0);
 }

@@ -29,7 +29,7 @@ public:
     explicit OrbitMark(double size = 30, bool animated = false, bool fast = false, bool mono = false,
                        QWidget* parent = nullptr);
 
-    [[nodiscard]] const Style& style() const { return style_; }
+    [[nodiscard]] const Style& style() const { return m_style; }
     void setFast(bool fast);
     void setAnimated(bool animated);
 
@@ -49,7 +49,7 @@ public:
     [[nodiscard]] static QPainterPath star(QPointF center, double arm);
 
     [[nodiscard]] static std::array<Spark, 3> sparks(double t, bool animated, bool fast);
-    [[nodiscard]] std::array<Spark, 3> sparks(double t) const { return sparks(t, style_.animated, style_.fast); }
+    [[nodiscard]] std::array<Spark, 3> sparks(double t) const { return sparks(t, m_style.animated, m_style.fast); }
     // How bright a spark is at progress u.
     [[nodiscard]] static double fade(double u);
     // The star's scale and the strength of its flash (0…1) at time t.
@@ -64,11 +64,11 @@ public:
                            bool front);
     void drawSparks(QPainter& painter, double w, double rx, double ry, double t, bool front) const
     {
-        drawSparks(painter, style_, w, rx, ry, t, front);
+        drawSparks(painter, m_style, w, rx, ry, t, front);
     }
     // Draws the whole logo into an area of `size` whose top-left is the painter's origin.
     static void draw(QPainter& painter, const Style& style, QSizeF size, double t);
-    void draw(QPainter& painter, QSizeF size, double t) const { draw(painter, style_, size, t); }
+    void draw(QPainter& painter, QSizeF size, double t) const { draw(painter, m_style, size, t); }
     // The same into `frame`.
     static void draw(QPainter& painter, const QRectF& frame, const Style& style, double t);
 
@@ -82,5 +82,5 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Style style_;
+    Style m_style;
 };

@@ -36,25 +36,25 @@ void drawMark(QPainter& p, const Mark& m)
 
 SignalLine::SignalLine(bool active, const QColor& color, int dots, QWidget* parent)
     : AnimatedWidget(60, parent)
-    , params_ {active, color, std::max(0, dots)}
+    , m_params {active, color, std::max(0, dots)}
 {
 }
 
 void SignalLine::setActive(bool active)
 {
-    params_.active = active;
+    m_params.active = active;
     update();
 }
 
 void SignalLine::setColor(const QColor& color)
 {
-    params_.color = color;
+    m_params.color = color;
     update();
 }
 
 void SignalLine::setDots(int dots)
 {
-    params_.dots = std::max(0, dots);
+    m_params.dots = std::max(0, dots);
     update();
 }
 
@@ -128,5 +128,5 @@ void SignalLine::paintDirect(QPainter& p, const QRectF& frame, const Params& par
 void SignalLine::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, rect(), params_, now(), &cache_);
+    paint(p, rect(), m_params, now(), &m_cache);
 }

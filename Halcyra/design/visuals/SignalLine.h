@@ -27,7 +27,7 @@ public:
     void setActive(bool active);
     void setColor(const QColor& color);
     void setDots(int dots);
-    [[nodiscard]] const Params& params() const { return params_; }
+    [[nodiscard]] const Params& params() const { return m_params; }
 
     // The wave of layer 0, 1 or 2 at horizontal fraction x and time t, and the wave of one
     // layer across a width as N + 1 points (the rest of the frame's geometry is in
@@ -47,6 +47,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Params params_;
-    SignalLineCanvas cache_;
+    Params m_params;
+    SignalLineCanvas m_cache;
 };

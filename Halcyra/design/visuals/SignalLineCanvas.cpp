@@ -28,15 +28,15 @@ std::array<double, 3> coefficients(int layer)
 
 void SignalLineCanvas::makeTables(int n)
 {
-    segments_ = n;
-    envelope_.resize(size_t(n) + 1);
+    m_segments = n;
+    m_envelope.resize(size_t(n) + 1);
     for (int i = 0; i <= n; ++i)
-        envelope_[size_t(i)] = std::pow(std::max(0.0, std::sin(pi * i / n)), 1.4);
+        m_envelope[size_t(i)] = std::pow(std::max(0.0, std::sin(pi * i / n)), 1.4);
     for (int k = 0; k < 3; ++k) {
         const std::array<double, 3> c = coefficients(k);
         for (size_t j = 0; j < 3; ++j) {
-            std::vector<double>& s = sines_[size_t(k) * 3 + j];
-            std::vector<double>& co = cosines_[size_t(k) * 3 + j];
+            std::vector<double>& s = m_sines[size_t(k) * 3 + j];
+            std::vector<double>& co = m_cosines[size_t(k) * 3 + j];
             s.resize(size_t(n) + 1);
             co.resize(size_t(n) + 1);
             for (int i = 0; i <= n; ++i) {
@@ -51,7 +51,7 @@ void SignalLineCanvas::makeTables(int n)
 const std::array<QPolygonF, 3>& SignalLineCanvas::waves(const QRectF& frame, double amp, double t)
 {
     const int n = SignalLineGeometry::segments(frame.width());
-    if (n != segments_)
+    if (n != m_segments)
         makeTables(n);
     const double w = frame.width();
     const double mid = frame.top() + frame.height() / 2;
@@ -73,23 +73,23 @@ const std::array<QPolygonF, 3>& SignalLineCanvas::waves(const QRectF& frame, dou
         const auto table = [&](const std::array<std::vector<double>, 9>& t, size_t j) {
             return t[size_t(k) * 3 + j].data();
         };
-        const double* s0 = table(sines_, 0);
-        const double* s1 = table(sines_, 1);
-        const double* s2 = table(sines_, 2);
-        const double* c0 = table(cosines_, 0);
-        const double* c1 = table(cosines_, 1);
-        const double* c2 = table(cosines_, 2);
-        QPolygonF& wave = waves_[size_t(k)];
+        const double* s0 = table(m_sines, 0);
+        const double* s1 = table(m_sines, 1);
+        const double* s2 = table(m_sines, 2);
+        const double* c0 = table(m_cosines, 0);
+        const double* c1 = table(m_cosines, 1);
+        const double* c2 = table(m_cosines, 2);
+        QPolygonF& wave = m_waves[size_t(k)];
         wave.resize(n + 1);
         const double a = gains[size_t(k)] * amp;
         for (int i = 0; i <= n; ++i) {
             const double x = double(i) / n;
             const double carrier = 0.55 * (ps[0] * c0[i] + pc[0] * s0[i]) + 0.28 * (ps[1] * c1[i] + pc[1] * s1[i]) +
                                    0.17 * (ps[2] * c2[i] + pc[2] * s2[i]);
-            wave[i] = QPointF(frame.left() + x * w, mid + a * envelope_[size_t(i)] * carrier);
+            wave[i] = QPointF(frame.left() + x * w, mid + a * m_envelope[size_t(i)] * carrier);
         }
     }
-    return waves_;
+    return m_waves;
 }
 
 bool SignalLineCanvas::draw(QPainter& p, const QRectF& frame, bool active, const QColor& color, int dots, double t)
@@ -117,8 +117,8 @@ bool SignalLineCanvas::draw(QPainter& p, const QRectF& frame, bool active, const
     if (area.isEmpty())
         return true;
     g.origin = area.topLeft();
-    if (canvas_.size() != area.size())
-        canvas_ = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
+    if (m_canvas.size() != area.size())
+        m_canvas = QImage(area.size(), QImage::Format_ARGB32_Premultiplied);
     prepare(g, frame, color);
 
     const double mid = frame.top() + frame.height() / 2;
@@ -129,7 +129,7 @@ bool SignalLineCanvas::draw(QPainter& p, const QRectF& frame, bool active, const
     // combine as if drawn bottom up, and the canvas needs no clearing nor the glow a
     // blend of its own.
     drawGlow(g);
-    Raster::fillPolygon(canvas_, band(g), columns_[bandPaint], Raster::Layer::under);
+    Raster::fillPolygon(m_canvas, band(g), m_columns[bandPaint], Raster::Layer::under);
     line(QPolygonF({QPointF(frame.left(), mid), QPointF(frame.right(), mid)}), basePaint, g, Raster::Layer::under);
     line(w[2], backPaint, g);
     line(w[1], middlePaint, g);
@@ -145,8 +145,8 @@ bool SignalLineCanvas::draw(QPainter& p, const QRectF& frame, bool active, const
     // scales, its smooth path at fractional ones.
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform, g.scale != std::round(g.scale));
-    canvas_.setDevicePixelRatio(g.scale);
-    p.drawImage(device.inverted().map(QPointF(g.origin)), canvas_);
+    m_canvas.setDevicePixelRatio(g.scale);
+    p.drawImage(device.inverted().map(QPointF(g.origin)), m_canvas);
     p.restore();
     return true;
 }
@@ -154,34 +154,34 @@ bool SignalLineCanvas::draw(QPainter& p, const QRectF& frame, bool active, const
 void SignalLineCanvas::prepare(const Placement& g, const QRectF& frame, const QColor& color)
 {
     const QTransform toCanvas = g.device * QTransform::fromTranslate(-g.origin.x(), -g.origin.y());
-    if (prepared_ && toCanvas == preparedFor_ && frame == preparedFrame_ && color == preparedColor_ &&
-        canvas_.width() == preparedWidth_)
+    if (m_prepared && toCanvas == m_preparedFor && frame == m_preparedFrame && color == m_preparedColor &&
+        m_canvas.width() == m_preparedWidth)
         return;
-    prepared_ = true;
-    preparedFor_ = toCanvas;
-    preparedFrame_ = frame;
-    preparedColor_ = color;
-    preparedWidth_ = canvas_.width();
+    m_prepared = true;
+    m_preparedFor = toCanvas;
+    m_preparedFrame = frame;
+    m_preparedColor = color;
+    m_preparedWidth = m_canvas.width();
     const SignalLineGeometry::Paints paints = SignalLineGeometry::paints(frame, color);
     const std::array<const SignalLineGeometry::Stroke*, 5> strokes = {&paints.baseline, nullptr, &paints.back, &paints.middle,
                                                               &paints.main};
     for (size_t i = 0; i < strokes.size(); ++i) {
-        gradients_[i] = strokes[i] ? strokes[i]->gradient : paints.band;
-        widths_[i] = strokes[i] ? strokes[i]->width : 0;
-        columns_[i] = Raster::Columns(gradients_[i], toCanvas, canvas_.width());
+        m_gradients[i] = strokes[i] ? strokes[i]->gradient : paints.band;
+        m_widths[i] = strokes[i] ? strokes[i]->width : 0;
+        m_columns[i] = Raster::Columns(m_gradients[i], toCanvas, m_canvas.width());
     }
-    gradients_[glowPaint] = paints.glow.gradient;
-    widths_[glowPaint] = paints.glow.width;
+    m_gradients[glowPaint] = paints.glow.gradient;
+    m_widths[glowPaint] = paints.glow.width;
     // The glow's own buffer: its colours are those of that buffer's columns.
     const double scale = BlurLayer::bufferScale(SignalLineGeometry::glowRadius, g.scale, SignalLineGeometry::glowBufferScale);
     const QTransform toGlow = QTransform::fromScale(scale, scale).translate(-g.covered.left(), -g.covered.top());
-    columns_[glowPaint] =
+    m_columns[glowPaint] =
         Raster::Columns(paints.glow.gradient, toGlow, std::max(1, Geometry::pixels(g.covered.width() * scale)));
 }
 
 const QPolygonF& SignalLineCanvas::mapped(const QPolygonF& line, const QTransform& to, QPoint origin, size_t slot)
 {
-    QPolygonF& out = scratch_[slot];
+    QPolygonF& out = m_scratch[slot];
     out.resize(line.size());
     for (qsizetype i = 0; i < line.size(); ++i)
         out[i] = to.map(line[i]) - QPointF(origin);
@@ -191,9 +191,9 @@ const QPolygonF& SignalLineCanvas::mapped(const QPolygonF& line, const QTransfor
 // The band's outline: the main wave, then the middle one back.
 const QPolygonF& SignalLineCanvas::band(const Placement& g)
 {
-    const QPolygonF& upper = waves_[0];
-    const QPolygonF& lower = waves_[1];
-    QPolygonF& out = scratch_[0];
+    const QPolygonF& upper = m_waves[0];
+    const QPolygonF& lower = m_waves[1];
+    QPolygonF& out = m_scratch[0];
     out.resize(upper.size() + lower.size());
     for (qsizetype i = 0; i < upper.size(); ++i)
         out[i] = g.device.map(upper[i]) - QPointF(g.origin);
@@ -211,36 +211,36 @@ const QPolygonF& SignalLineCanvas::onCanvas(const QPolygonF& line, const Placeme
 // beyond.
 void SignalLineCanvas::line(const QPolygonF& points, int paint, const Placement& g, Raster::Layer layer)
 {
-    const double width = widths_[size_t(paint)];
+    const double width = m_widths[size_t(paint)];
     const int count = Sprites::strands(width * g.scale);
     if (count == 0) {
-        QPainter q(&canvas_);
+        QPainter q(&m_canvas);
         q.setRenderHint(QPainter::Antialiasing);
         if (layer == Raster::Layer::under)
             q.setCompositionMode(QPainter::CompositionMode_DestinationOver);
         q.setTransform(g.device * QTransform::fromTranslate(-g.origin.x(), -g.origin.y()));
-        q.setPen(QPen(QBrush(gradients_[size_t(paint)]), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+        q.setPen(QPen(QBrush(m_gradients[size_t(paint)]), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         q.drawPolyline(points);
         return;
     }
     const double strand = width / count;
     // The engine's opacity for a pen narrower than a pixel, computed as it does.
     const int opacity = std::clamp(int(256 * strand * g.scale), 0, 256);
-    const Raster::Columns& colors = columns_[size_t(paint)];
+    const Raster::Columns& colors = m_columns[size_t(paint)];
     if (count == 1) {
-        Raster::hairline(canvas_, onCanvas(points, g, 2), colors, opacity, true, layer);
+        Raster::hairline(m_canvas, onCanvas(points, g, 2), colors, opacity, true, layer);
         return;
     }
     // Side by side the strands share their columns' colour, so the order they are laid in
     // does not matter.
-    Sprites::normals(points, normals_);
-    QPolygonF& offset = scratch_[3];
+    Sprites::normals(points, m_normals);
+    QPolygonF& offset = m_scratch[3];
     offset.resize(points.size());
     for (int s = 0; s < count; ++s) {
         const double o = (s - (count - 1) / 2.0) * strand;
         for (qsizetype i = 0; i < points.size(); ++i)
-            offset[i] = points[i] + normals_[size_t(i)] * o;
-        Raster::hairline(canvas_, onCanvas(offset, g, 2), colors, opacity, true, layer);
+            offset[i] = points[i] + m_normals[size_t(i)] * o;
+        Raster::hairline(m_canvas, onCanvas(offset, g, 2), colors, opacity, true, layer);
     }
 }
 
@@ -251,13 +251,13 @@ void SignalLineCanvas::drawGlow(const Placement& g)
     const double scale = BlurLayer::bufferScale(SignalLineGeometry::glowRadius, g.scale, SignalLineGeometry::glowBufferScale);
     const QSize size(std::max(1, Geometry::pixels(g.covered.width() * scale)),
                      std::max(1, Geometry::pixels(g.covered.height() * scale)));
-    if (glowBuffer_.size() != size)
-        glowBuffer_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
-    glowBuffer_.fill(Qt::transparent);
+    if (m_glowBuffer.size() != size)
+        m_glowBuffer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    m_glowBuffer.fill(Qt::transparent);
     const QTransform toGlow = QTransform::fromScale(scale, scale).translate(-g.covered.left(), -g.covered.top());
-    Raster::hairline(glowBuffer_, mapped(waves_[0], toGlow, QPoint(), 2), columns_[glowPaint],
-                     std::clamp(int(256 * widths_[glowPaint] * scale), 0, 256), false);
-    Blur::gaussian(glowBuffer_, SignalLineGeometry::glowRadius * scale);
+    Raster::hairline(m_glowBuffer, mapped(m_waves[0], toGlow, QPoint(), 2), m_columns[glowPaint],
+                     std::clamp(int(256 * m_widths[glowPaint] * scale), 0, 256), false);
+    Blur::gaussian(m_glowBuffer, SignalLineGeometry::glowRadius * scale);
     // The glow spread over its device pixels, of which the canvas takes its part. Where the
     // glow's corner falls between device pixels (at fractional scales) the painter would
     // have drawn it there, resampled: the source is shifted to match.
@@ -265,10 +265,10 @@ void SignalLineCanvas::drawGlow(const Placement& g)
     const double perX = g.covered.width() * scale / g.glow.width();
     const double perY = g.covered.height() * scale / g.glow.height();
     const QPoint skip = g.origin - g.glow.topLeft();
-    Blur::upscale(glowBuffer_,
-                  QRectF(shift.x() + skip.x() * perX, shift.y() + skip.y() * perY, canvas_.width() * perX,
-                         canvas_.height() * perY),
-                  canvas_);
+    Blur::upscale(m_glowBuffer,
+                  QRectF(shift.x() + skip.x() * perX, shift.y() + skip.y() * perY, m_canvas.width() * perX,
+                         m_canvas.height() * perY),
+                  m_canvas);
 }
 
 // As Sprites draws a disc or a glow.
@@ -281,7 +281,7 @@ void SignalLineCanvas::drawSprite(bool soft, QPointF center, double radius, cons
     const double side = 2 * radius * g.scale;
     const QImage& image = soft ? Sprites::glowImage(color.rgb(), side) : Sprites::discImage(color.rgb(), side);
     const QRectF rect(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius);
-    Raster::drawScaled(canvas_, image, g.device.mapRect(rect).translated(-QPointF(g.origin)), qRound(alpha * 256),
+    Raster::drawScaled(m_canvas, image, g.device.mapRect(rect).translated(-QPointF(g.origin)), qRound(alpha * 256),
                        {true, g.scale != 1});
 }
 
@@ -297,13 +297,13 @@ void SignalLineCanvas::drawSpark(QPointF center, double radius, const QColor& co
     if (width * g.scale <= 1) {
         const int opacity = std::clamp(int(256 * width * g.scale), 0, 256);
         for (const QPointF& d : {across, down})
-            Raster::hairline(canvas_, onCanvas(QPolygonF({center - d, center + d}), g, 2),
+            Raster::hairline(m_canvas, onCanvas(QPolygonF({center - d, center + d}), g, 2),
                              Raster::Columns(premultiplied), opacity, true);
         return;
     }
     for (const QPointF& d : {across, down}) {
         const QPointF grow(d.y() != 0 ? width / 2 : 0, d.x() != 0 ? width / 2 : 0);
         const QRectF rect(center - d - grow, center + d + grow);
-        Raster::fillRect(canvas_, g.device.mapRect(rect).translated(-QPointF(g.origin)), premultiplied);
+        Raster::fillRect(m_canvas, g.device.mapRect(rect).translated(-QPointF(g.origin)), premultiplied);
     }
 }

@@ -34,7 +34,7 @@ public:
     bool draw(QPainter& painter, const QRectF& frame, bool active, const QColor& color, int dots, double t);
 
     // The blurred layer of the glow when the painter draws the frame itself.
-    BlurLayer& glowLayer() { return glowLayer_; }
+    BlurLayer& glowLayer() { return m_glowLayer; }
 
 private:
     struct Placement {
@@ -56,26 +56,26 @@ private:
     void drawSpark(QPointF center, double radius, const QColor& color, const Placement& g);
 
     // Waves.
-    int segments_ = -1;
-    std::vector<double> envelope_;
-    std::array<std::vector<double>, 9> sines_, cosines_; // per layer and carrier term
-    std::array<QPolygonF, 3> waves_;
+    int m_segments = -1;
+    std::vector<double> m_envelope;
+    std::array<std::vector<double>, 9> m_sines, m_cosines; // per layer and carrier term
+    std::array<QPolygonF, 3> m_waves;
 
     // The frame's drawing and what it was prepared for.
-    QImage canvas_;
-    QImage glowBuffer_;
-    QTransform preparedFor_;
-    QRectF preparedFrame_;
-    QColor preparedColor_;
-    int preparedWidth_ = 0;
-    bool prepared_ = false;
+    QImage m_canvas;
+    QImage m_glowBuffer;
+    QTransform m_preparedFor;
+    QRectF m_preparedFrame;
+    QColor m_preparedColor;
+    int m_preparedWidth = 0;
+    bool m_prepared = false;
     // Per paint (baseline, band, back, middle and main line, glow): the gradient, the width
     // it is stroked at and its colours per pixel column (the glow's in its own buffer).
-    std::array<QLinearGradient, 6> gradients_;
-    std::array<double, 6> widths_ {};
-    std::array<Raster::Columns, 6> columns_;
-    std::array<QPolygonF, 4> scratch_;
-    std::vector<QPointF> normals_;
+    std::array<QLinearGradient, 6> m_gradients;
+    std::array<double, 6> m_widths {};
+    std::array<Raster::Columns, 6> m_columns;
+    std::array<QPolygonF, 4> m_scratch;
+    std::vector<QPointF> m_normals;
 
-    BlurLayer glowLayer_;
+    BlurLayer m_glowLayer;
 };

@@ -21,14 +21,14 @@ Starfield::Starfield(double brightness, QWidget* parent)
 
 Starfield::Starfield(double brightness, QRandomGenerator& random, QWidget* parent)
     : AnimatedWidget(24, parent)
-    , brightness_(brightness)
-    , stars_(makeStars(random))
+    , m_brightness(brightness)
+    , m_stars(makeStars(random))
 {
 }
 
 void Starfield::setBrightness(double brightness)
 {
-    brightness_ = brightness;
+    m_brightness = brightness;
     update();
 }
 
@@ -140,12 +140,12 @@ void Starfield::frame()
     // Only the stars' squares and the shooting star change: widgets above the field repaint
     // those small areas, not the whole window.
     const double t = now();
-    update(damage(rect(), stars_, brightness_, t) + lastMeteor_);
-    lastMeteor_ = meteorDamage(rect(), brightness_, t);
+    update(damage(rect(), m_stars, m_brightness, t) + m_lastMeteor);
+    m_lastMeteor = meteorDamage(rect(), m_brightness, t);
 }
 
 void Starfield::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint(p, rect(), stars_, brightness_, now());
+    paint(p, rect(), m_stars, m_brightness, now());
 }

@@ -30,8 +30,8 @@ public:
     Starfield(double brightness, QRandomGenerator& random, QWidget* parent = nullptr);
 
     void setBrightness(double brightness);
-    [[nodiscard]] double brightness() const { return brightness_; }
-    [[nodiscard]] const QList<StarPoint>& stars() const { return stars_; }
+    [[nodiscard]] double brightness() const { return m_brightness; }
+    [[nodiscard]] const QList<StarPoint>& stars() const { return m_stars; }
 
     static constexpr int count = 150;
     static constexpr double period = 11;
@@ -69,7 +69,7 @@ protected:
     void frame() override;
 
 private:
-    double brightness_;
-    QList<StarPoint> stars_;
-    QRegion lastMeteor_;
+    double m_brightness;
+    QList<StarPoint> m_stars;
+    QRegion m_lastMeteor;
 };
