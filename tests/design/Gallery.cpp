@@ -60,7 +60,7 @@ Staged stage(const Shot& shot, bool rightToLeft)
         if (appear->progress() == 0 && !appear->property("keep").toBool())
             appear->setProgress(1);
     }
-    return {host, component};
+    return { host, component };
 }
 
 QImage render(QWidget* host, double scale)
@@ -121,8 +121,8 @@ QImage sheet(const QString& title, const QList<QString>& names, const QList<QIma
         p.drawImage(QPointF(margin + ltr[i].deviceIndependentSize().width() + gap, y), rtl[i]);
         // A hairline between the left-to-right and right-to-left renderings.
         p.fillRect(QRectF(margin + ltr[i].deviceIndependentSize().width() + gap / 2.0, y, 1,
-                          std::max(ltr[i].deviceIndependentSize().height(), rtl[i].deviceIndependentSize().height())),
-                   DS::border());
+                       std::max(ltr[i].deviceIndependentSize().height(), rtl[i].deviceIndependentSize().height())),
+            DS::border());
         y += int(std::max(ltr[i].deviceIndependentSize().height(), rtl[i].deviceIndependentSize().height())) + gap;
     }
     return out;

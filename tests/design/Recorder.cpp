@@ -7,8 +7,7 @@ public:
     explicit Engine(Recorder* owner)
         : QPaintEngine(AllFeatures)
         , m_owner(owner)
-    {
-    }
+    { }
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -51,12 +50,16 @@ public:
         add(Op::image, m_transform.mapRect(r));
         const int w = image.width(), h = image.height();
         if (w > 2 && h > 2)
-            m_owner->m_ops.last().soft = qAlpha(image.pixel(w / 2 + w / 4, h / 2)) < qAlpha(image.pixel(w / 2, h / 2)) * 3 / 4;
+            m_owner->m_ops.last().soft
+                = qAlpha(image.pixel(w / 2 + w / 4, h / 2)) < qAlpha(image.pixel(w / 2, h / 2)) * 3 / 4;
     }
-    void drawTextItem(const QPointF& p, const QTextItem&) override { add(Op::text, QRectF(m_transform.map(p), QSizeF())); }
+    void drawTextItem(const QPointF& p, const QTextItem&) override
+    {
+        add(Op::text, QRectF(m_transform.map(p), QSizeF()));
+    }
 
 private:
-    void add(Op::Kind kind, const QRectF& bounds) { m_owner->m_ops << Op {kind, bounds, m_brush, m_pen, m_opacity}; }
+    void add(Op::Kind kind, const QRectF& bounds) { m_owner->m_ops << Op { kind, bounds, m_brush, m_pen, m_opacity }; }
 
     Recorder* m_owner;
     QPen m_pen;
@@ -68,8 +71,7 @@ private:
 Recorder::Recorder(QSize size)
     : m_size(size)
     , m_engine(new Engine(this))
-{
-}
+{ }
 
 Recorder::~Recorder()
 {
@@ -132,7 +134,7 @@ int Recorder::strokes() const
 {
     int n = 0;
     for (const Op& op : m_ops)
-        n += (op.kind == Op::path || op.kind == Op::polygon) && op.brush.style() == Qt::NoBrush &&
-             op.pen.style() != Qt::NoPen;
+        n += (op.kind == Op::path || op.kind == Op::polygon) && op.brush.style() == Qt::NoBrush
+            && op.pen.style() != Qt::NoPen;
     return n;
 }

@@ -13,14 +13,14 @@ class Recorder : public QPaintDevice {
 public:
     struct Op {
         enum Kind { ellipse, path, polygon, image, line, text, rect } kind;
-        QRectF bounds;  // in device coordinates
+        QRectF bounds; // in device coordinates
         QBrush brush;
         QPen pen;
         double opacity;
         bool soft = false; // an image whose centre is much denser than halfway out (a glow)
     };
 
-    explicit Recorder(QSize size = {200, 200});
+    explicit Recorder(QSize size = { 200, 200 });
     ~Recorder() override;
 
     [[nodiscard]] QPaintEngine* paintEngine() const override;

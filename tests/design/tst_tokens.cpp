@@ -108,8 +108,8 @@ private slots:
         QTest::addColumn<int>("weight");
         QTest::addColumn<int>("pixels");
         QTest::newRow("mono defaults to medium") << DS::mono(15) << "JetBrains Mono" << int(QFont::Medium) << 15;
-        QTest::newRow("mono semibold") << DS::mono(15, DS::Weight::semibold) << "JetBrains Mono"
-                                       << int(QFont::DemiBold) << 15;
+        QTest::newRow("mono semibold") << DS::mono(15, DS::Weight::semibold) << "JetBrains Mono" << int(QFont::DemiBold)
+                                       << 15;
         QTest::newRow("interface regular") << DS::font(14) << "Inter" << int(QFont::Normal) << 14;
         QTest::newRow("interface bold title") << DS::font(34, DS::Weight::bold) << "Inter" << int(QFont::Bold) << 34;
         QTest::newRow("heavy") << DS::font(9, DS::Weight::heavy) << "Inter" << int(QFont::ExtraBold) << 9;

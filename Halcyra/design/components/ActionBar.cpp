@@ -1,11 +1,11 @@
 #include "design/components/ActionBar.h"
 
-#include "design/theme/Color.h"
-#include "design/dress/DropShadow.h"
-#include "design/theme/DS.h"
 #include "design/components/Eyebrow.h"
 #include "design/components/Labels.h"
 #include "design/components/StyledButton.h"
+#include "design/dress/DropShadow.h"
+#include "design/theme/Color.h"
+#include "design/theme/DS.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -21,8 +21,7 @@ QFont captionFont(const QString& caption)
 } // namespace
 
 ActionBar::ActionBar(const QString& caption, const QString& value, const std::optional<QString>& secondaryTitle,
-                     std::function<void()> secondary, const QString& title, bool disabled,
-                     std::function<void()> action, QWidget* parent)
+    std::function<void()> secondary, const QString& title, bool disabled, std::function<void()> action, QWidget* parent)
     : QWidget(parent)
 {
     DropShadow::markHost(this);

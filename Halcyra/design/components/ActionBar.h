@@ -18,8 +18,8 @@ class ActionBar : public QWidget {
 
 public:
     ActionBar(const QString& caption, const QString& value, const std::optional<QString>& secondaryTitle,
-              std::function<void()> secondary, const QString& title, bool disabled, std::function<void()> action,
-              QWidget* parent = nullptr);
+        std::function<void()> secondary, const QString& title, bool disabled, std::function<void()> action,
+        QWidget* parent = nullptr);
 
     void setCaption(const QString& caption);
     void setValue(const QString& value);

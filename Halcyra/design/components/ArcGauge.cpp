@@ -1,7 +1,7 @@
 #include "design/components/ArcGauge.h"
 
-#include "design/theme/Color.h"
 #include "design/motion/Easing.h"
+#include "design/theme/Color.h"
 #include "design/theme/Geometry.h"
 
 #include <QPainter>
@@ -32,8 +32,7 @@ ArcGauge::ArcGauge(double fraction, const QColor& color, double lineWidth, QWidg
     , m_shown(fraction)
     , m_color(color)
     , m_lineWidth(std::isfinite(lineWidth) && lineWidth > 0 ? lineWidth : 7)
-{
-}
+{ }
 
 void ArcGauge::setFraction(double fraction)
 {
@@ -63,15 +62,15 @@ double ArcGauge::trim(double fraction)
     return std::min(fraction, 1.0) * 0.75;
 }
 
-void ArcGauge::paint(QPainter& p, const QRectF& frame, double fraction, const QColor& color, double lineWidth,
-                     BlurLayer* glow)
+void ArcGauge::paint(
+    QPainter& p, const QRectF& frame, double fraction, const QColor& color, double lineWidth, BlurLayer* glow)
 {
     if (!Geometry::drawable(frame))
         return;
     const double side = std::min(frame.width(), frame.height());
     // The circle is inset by half the line so the stroke stays inside the frame.
     const QRectF square(frame.center().x() - side / 2 + lineWidth / 2, frame.center().y() - side / 2 + lineWidth / 2,
-                        side - lineWidth, side - lineWidth);
+        side - lineWidth, side - lineWidth);
     if (!(square.width() > 0))
         return;
     p.save();

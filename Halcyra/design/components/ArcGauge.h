@@ -16,8 +16,8 @@ class ArcGauge : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ArcGauge(double fraction = 0, const QColor& color = DS::primary(), double lineWidth = 7,
-                      QWidget* parent = nullptr);
+    explicit ArcGauge(
+        double fraction = 0, const QColor& color = DS::primary(), double lineWidth = 7, QWidget* parent = nullptr);
 
     void setFraction(double fraction);
     void setColor(const QColor& color);
@@ -30,7 +30,7 @@ public:
     [[nodiscard]] static double trim(double fraction);
 
     static void paint(QPainter& painter, const QRectF& frame, double fraction, const QColor& color, double lineWidth,
-                      BlurLayer* glow);
+        BlurLayer* glow);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -27,8 +27,8 @@ void BrandMark::paint(QPainter& p, const QRectF& frame, bool rightToLeft)
     const double h = frame.height();
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient g(rightToLeft ? frame.topRight() : frame.topLeft(),
-                      rightToLeft ? frame.bottomLeft() : frame.bottomRight());
+    QLinearGradient g(
+        rightToLeft ? frame.topRight() : frame.topLeft(), rightToLeft ? frame.bottomLeft() : frame.bottomRight());
     g.setColorAt(0, DS::primary());
     g.setColorAt(1, DS::primaryDeep());
     p.setPen(Qt::NoPen);
@@ -44,7 +44,7 @@ void BrandMark::paint(QPainter& p, const QRectF& frame, bool rightToLeft)
     p.drawPath(curve);
     p.setPen(Qt::NoPen);
     p.setBrush(DS::bg());
-    for (const QPointF c : {QPointF(0.18 * w, 0.62 * h), QPointF(0.5 * w, 0.5 * h), QPointF(0.82 * w, 0.38 * h)})
+    for (const QPointF c : { QPointF(0.18 * w, 0.62 * h), QPointF(0.5 * w, 0.5 * h), QPointF(0.82 * w, 0.38 * h) })
         p.drawEllipse(c, 0.08 * w, 0.08 * w);
     p.restore();
 }

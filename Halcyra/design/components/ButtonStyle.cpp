@@ -2,19 +2,19 @@
 
 #include "design/theme/Color.h"
 
-const ButtonStyle ButtonStyle::zelvo {ButtonStyle::Kind::zelvo, false};
-const ButtonStyle ButtonStyle::zelvoSmall {ButtonStyle::Kind::zelvo, true};
-const ButtonStyle ButtonStyle::ghost {ButtonStyle::Kind::ghost, false};
-const ButtonStyle ButtonStyle::ghostSmall {ButtonStyle::Kind::ghost, true};
+const ButtonStyle ButtonStyle::zelvo { ButtonStyle::Kind::zelvo, false };
+const ButtonStyle ButtonStyle::zelvoSmall { ButtonStyle::Kind::zelvo, true };
+const ButtonStyle ButtonStyle::ghost { ButtonStyle::Kind::ghost, false };
+const ButtonStyle ButtonStyle::ghostSmall { ButtonStyle::Kind::ghost, true };
 
 ButtonStyle ZelvoButtonStyle(bool compact)
 {
-    return {ButtonStyle::Kind::zelvo, compact};
+    return { ButtonStyle::Kind::zelvo, compact };
 }
 
 ButtonStyle GhostButtonStyle(bool compact)
 {
-    return {ButtonStyle::Kind::ghost, compact};
+    return { ButtonStyle::Kind::ghost, compact };
 }
 
 QFont ButtonStyle::font() const

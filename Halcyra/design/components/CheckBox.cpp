@@ -1,8 +1,8 @@
 #include "design/components/CheckBox.h"
 
+#include "design/motion/Easing.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
-#include "design/motion/Easing.h"
 #include "design/theme/Shapes.h"
 #include "design/theme/Symbols.h"
 

@@ -25,8 +25,8 @@ public:
     // The symbol shown inside: "checkmark" when on, "minus" when only mixed, none else.
     [[nodiscard]] QString mark() const;
 
-    [[nodiscard]] QSize sizeHint() const override { return {16, 16}; }
-    [[nodiscard]] QSize minimumSizeHint() const override { return {16, 16}; }
+    [[nodiscard]] QSize sizeHint() const override { return { 16, 16 }; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return { 16, 16 }; }
 
     static constexpr double side = 16;
 

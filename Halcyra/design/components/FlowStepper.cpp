@@ -1,9 +1,9 @@
 #include "design/components/FlowStepper.h"
 
 #include "design/motion/AnimationClock.h"
+#include "design/motion/Easing.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
-#include "design/motion/Easing.h"
 #include "design/theme/Fract.h"
 #include "design/theme/Geometry.h"
 
@@ -65,13 +65,13 @@ FlowStepper::Connector FlowStepper::connector(double width, int steps, double cu
 {
     const double half = width / (2 * std::max(steps, 1));
     const double span = width - 2 * half;
-    return {half, span, std::max(0.0, current * span / std::max(steps - 1, 1))};
+    return { half, span, std::max(0.0, current * span / std::max(steps - 1, 1)) };
 }
 
 FlowStepper::Halo FlowStepper::halo(double elapsed)
 {
     const double e = Ease::out(fract(elapsed / period));
-    return {0.8 + 0.7 * e, 1 - e};
+    return { 0.8 + 0.7 * e, 1 - e };
 }
 
 QSize FlowStepper::sizeHint() const
@@ -81,7 +81,7 @@ QSize FlowStepper::sizeHint() const
     for (const QString& s : m_steps)
         widest = std::max(widest, m.horizontalAdvance(s));
     return QSize(int(std::ceil(widest * std::max<qsizetype>(m_steps.size(), 1))),
-                 int(std::ceil(markerHeight + spacing + m.height())));
+        int(std::ceil(markerHeight + spacing + m.height())));
 }
 
 QSize FlowStepper::minimumSizeHint() const
@@ -98,7 +98,7 @@ void FlowStepper::showEvent(QShowEvent* event)
 }
 
 void FlowStepper::paint(QPainter& p, const QRectF& frame, const QStringList& steps, int current, double progress,
-                        double pulse, bool rightToLeft)
+    double pulse, bool rightToLeft)
 {
     const int n = int(steps.size());
     if (!Geometry::drawable(frame) || n == 0)

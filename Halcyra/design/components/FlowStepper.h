@@ -41,8 +41,8 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
-    static void paint(QPainter& painter, const QRectF& frame, const QStringList& steps, int current,
-                      double progress, double pulse, bool rightToLeft);
+    static void paint(QPainter& painter, const QRectF& frame, const QStringList& steps, int current, double progress,
+        double pulse, bool rightToLeft);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

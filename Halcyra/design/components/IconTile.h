@@ -10,8 +10,8 @@ class IconTile : public QWidget {
     Q_OBJECT
 
 public:
-    explicit IconTile(const QString& symbol, double size = 28, const QColor& color = DS::primary(),
-                      QWidget* parent = nullptr);
+    explicit IconTile(
+        const QString& symbol, double size = 28, const QColor& color = DS::primary(), QWidget* parent = nullptr);
 
     void setSymbol(const QString& symbol);
     void setColor(const QColor& color);
@@ -21,8 +21,8 @@ public:
     [[nodiscard]] double cornerRadius() const { return 0.28 * m_size; }
 
     // Draws a tile into `frame` (a square) anywhere.
-    static void paint(QPainter& painter, const QRectF& frame, const QString& symbol, const QColor& color,
-                      bool rightToLeft);
+    static void paint(
+        QPainter& painter, const QRectF& frame, const QString& symbol, const QColor& color, bool rightToLeft);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

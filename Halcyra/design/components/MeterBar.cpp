@@ -1,7 +1,7 @@
 #include "design/components/MeterBar.h"
 
-#include "design/theme/Color.h"
 #include "design/motion/Easing.h"
+#include "design/theme/Color.h"
 #include "design/theme/Geometry.h"
 #include "design/theme/Shapes.h"
 

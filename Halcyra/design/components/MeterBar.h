@@ -26,8 +26,7 @@ public:
 
     static constexpr int height = 6;
 
-    static void paint(QPainter& painter, const QRectF& frame, double fraction, const QColor& color,
-                      bool rightToLeft);
+    static void paint(QPainter& painter, const QRectF& frame, double fraction, const QColor& color, bool rightToLeft);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,9 +1,9 @@
 #include "design/components/PageHeader.h"
 
-#include "design/dress/Appear.h"
-#include "design/theme/DS.h"
 #include "design/components/Eyebrow.h"
 #include "design/components/Labels.h"
+#include "design/dress/Appear.h"
+#include "design/theme/DS.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -36,8 +36,8 @@ public:
 
 } // namespace
 
-PageHeader::PageHeader(const QString& eyebrow, const QString& l1, const QString& l2,
-                       const std::optional<QString>& sub, QWidget* trailing, QWidget* parent)
+PageHeader::PageHeader(const QString& eyebrow, const QString& l1, const QString& l2, const std::optional<QString>& sub,
+    QWidget* trailing, QWidget* parent)
     : QWidget(parent)
     , m_trailing(trailing)
 {

@@ -17,7 +17,7 @@ class PageHeader : public QWidget {
 
 public:
     PageHeader(const QString& eyebrow, const QString& l1, const QString& l2, const std::optional<QString>& sub = {},
-               QWidget* trailing = nullptr, QWidget* parent = nullptr);
+        QWidget* trailing = nullptr, QWidget* parent = nullptr);
 
     [[nodiscard]] QLabel* subLabel() const { return m_sub; }
     [[nodiscard]] QWidget* trailing() const { return m_trailing; }

@@ -33,12 +33,12 @@ void RevealButton::setPath(const QString& path)
 QSize RevealButton::sizeHint() const
 {
     const int side = int(std::ceil(Symbols::box(symbolSize)));
-    return {side, side};
+    return { side, side };
 }
 
 void RevealButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    Symbols::paint(p, QRectF(rect()).center(), Symbols::name("arrow.up.forward.square"), symbolSize,
-                   DS::Weight::medium, DS::muted(), isRightToLeft());
+    Symbols::paint(p, QRectF(rect()).center(), Symbols::name("arrow.up.forward.square"), symbolSize, DS::Weight::medium,
+        DS::muted(), isRightToLeft());
 }

@@ -12,8 +12,7 @@ Sparkline::Sparkline(const QList<double>& values, const QColor& color, QWidget* 
     : QWidget(parent)
     , m_values(values)
     , m_color(color)
-{
-}
+{ }
 
 void Sparkline::setValues(const QList<double>& values)
 {

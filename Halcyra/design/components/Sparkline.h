@@ -12,8 +12,8 @@ class Sparkline : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Sparkline(const QList<double>& values = {}, const QColor& color = DS::primary(),
-                       QWidget* parent = nullptr);
+    explicit Sparkline(
+        const QList<double>& values = {}, const QColor& color = DS::primary(), QWidget* parent = nullptr);
 
     void setValues(const QList<double>& values);
     void setColor(const QColor& color);

@@ -1,8 +1,8 @@
 #include "design/components/StyledButton.h"
 
-#include "design/theme/Color.h"
 #include "design/dress/DropShadow.h"
 #include "design/motion/Easing.h"
+#include "design/theme/Color.h"
 #include "design/theme/Geometry.h"
 #include "design/theme/Shapes.h"
 
@@ -78,7 +78,7 @@ void StyledButton::animatePressed(bool down)
         return;
     }
     Ease::animate(this, m_animation, m_pressed, target, m_style.pressDuration(),
-                  [this](double value) { setPressedAmount(value); });
+        [this](double value) { setPressedAmount(value); });
 }
 
 void StyledButton::setPressedAmount(double amount)

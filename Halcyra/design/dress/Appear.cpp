@@ -74,8 +74,7 @@ void Appear::setProgress(double progress)
 
 AppearEffect::AppearEffect(QObject* parent)
     : QGraphicsEffect(parent)
-{
-}
+{ }
 
 void AppearEffect::setProgress(double progress)
 {

@@ -1,9 +1,9 @@
 #include "design/dress/DropShadow.h"
 
 #include "design/dress/Appear.h"
+#include "design/dress/PaintHooks.h"
 #include "design/paint/Blur.h"
 #include "design/theme/Color.h"
-#include "design/dress/PaintHooks.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -40,8 +40,8 @@ QWidget* DropShadow::hostFor(const QWidget* caster)
 {
     for (QWidget* w = caster ? caster->parentWidget() : nullptr; w; w = w->parentWidget()) {
         const auto* area = w->parentWidget() ? qobject_cast<QAbstractScrollArea*>(w->parentWidget()) : nullptr;
-        if (w->isWindow() || w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent) ||
-            w->property(hostMark).toBool() || (area && area->viewport() == w))
+        if (w->isWindow() || w->autoFillBackground() || w->testAttribute(Qt::WA_OpaquePaintEvent)
+            || w->property(hostMark).toBool() || (area && area->viewport() == w))
             return w;
     }
     return nullptr;

@@ -25,7 +25,7 @@ PaintHooks* PaintHooks::of(QWidget* widget, bool create)
 
 void PaintHooks::add(const QObject* owner, int stage, Hook hook)
 {
-    m_hooks.push_back({owner, stage, std::move(hook)});
+    m_hooks.push_back({ owner, stage, std::move(hook) });
     std::stable_sort(m_hooks.begin(), m_hooks.end(), [](const Entry& a, const Entry& b) { return a.stage < b.stage; });
     m_widget->update();
 }
@@ -39,8 +39,8 @@ bool PaintHooks::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_widget || event->type() != QEvent::Paint || m_hooks.empty())
         return false;
-    const auto firstAfter =
-        std::find_if(m_hooks.begin(), m_hooks.end(), [](const Entry& e) { return e.stage >= 0; }) - m_hooks.begin();
+    const auto firstAfter
+        = std::find_if(m_hooks.begin(), m_hooks.end(), [](const Entry& e) { return e.stage >= 0; }) - m_hooks.begin();
     // A hook may remove hooks while it runs; work on a copy.
     const std::vector<Entry> hooks = m_hooks;
     if (firstAfter > 0) {

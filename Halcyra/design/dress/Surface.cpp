@@ -1,8 +1,8 @@
 #include "design/dress/Surface.h"
 
-#include "design/theme/Color.h"
 #include "design/dress/DropShadow.h"
 #include "design/dress/PaintHooks.h"
+#include "design/theme/Color.h"
 #include "design/theme/Shapes.h"
 
 #include <QLinearGradient>

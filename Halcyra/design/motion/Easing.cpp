@@ -89,7 +89,7 @@ QEasingCurve outCurve()
 }
 
 void animate(QObject* owner, QPointer<QVariantAnimation>& slot, double from, double to, double seconds,
-             std::function<void(double)> apply)
+    std::function<void(double)> apply)
 {
     if (slot)
         slot->stop();
@@ -99,7 +99,7 @@ void animate(QObject* owner, QPointer<QVariantAnimation>& slot, double from, dou
     animation->setDuration(int(seconds * 1000));
     animation->setEasingCurve(outCurve());
     QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
-                     [apply = std::move(apply)](const QVariant& value) { apply(value.toDouble()); });
+        [apply = std::move(apply)](const QVariant& value) { apply(value.toDouble()); });
     slot = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -17,8 +17,7 @@ public:
         , m_y1(y1)
         , m_x2(x2)
         , m_y2(y2)
-    {
-    }
+    { }
 
     // The eased progress at time fraction x (clamped to 0…1): y of the curve's point whose
     // x is `x`.
@@ -45,7 +44,7 @@ inline constexpr CubicBezier inOut(0.42, 0, 0.58, 1);
 // step to `apply`. The animation belongs to `owner` and is kept in `slot`, replacing (and
 // stopping) the one running there, so a new target starts from wherever the last stopped.
 void animate(QObject* owner, QPointer<QVariantAnimation>& slot, double from, double to, double seconds,
-             std::function<void(double)> apply);
+    std::function<void(double)> apply);
 
 } // namespace Ease
 
@@ -57,8 +56,7 @@ public:
     constexpr Spring(double response = 0.55, double dampingFraction = 0.825)
         : m_response(response)
         , m_damping(dampingFraction)
-    {
-    }
+    { }
 
     // Progress at `t` seconds after the start; 0 before it, 1 for a spring that cannot
     // move (response not above 0).

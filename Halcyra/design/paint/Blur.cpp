@@ -24,8 +24,8 @@ std::array<int, 3> boxes(double sigma)
     if (lower % 2 == 0)
         --lower;
     const int upper = lower + 2;
-    const double m = std::round((12 * sigma * sigma - 3.0 * lower * lower - 4.0 * 3 * lower - 3.0 * 3) /
-                                (-4.0 * lower - 4));
+    const double m
+        = std::round((12 * sigma * sigma - 3.0 * lower * lower - 4.0 * 3 * lower - 3.0 * 3) / (-4.0 * lower - 4));
     std::array<int, 3> sizes {};
     for (int i = 0; i < 3; ++i)
         sizes[size_t(i)] = i < m ? lower : upper;
@@ -39,8 +39,7 @@ struct BoxDivider {
     quint32 factor;
     explicit BoxDivider(int width)
         : factor(quint32(((quint64(1) << 24) + quint64(width) - 1) / quint64(width)))
-    {
-    }
+    { }
     [[nodiscard]] quint32 operator()(quint32 sum) const { return (sum * factor) >> 24; }
 };
 
@@ -49,14 +48,13 @@ struct WideDivider {
     quint32 width;
     explicit WideDivider(int w)
         : width(quint32(w))
-    {
-    }
+    { }
     [[nodiscard]] quint32 operator()(quint32 sum) const { return sum / width; }
 };
 
 // One box pass along every row, from `src` to `dst` (both `stride` pixels per row). Pixels
 // beyond the edges count as transparent.
-template<typename Divide>
+template <typename Divide>
 void boxRows(const quint32* src, quint32* dst, int stride, int w, int h, int half, Divide divide)
 {
     for (int y = 0; y < h; ++y) {
@@ -85,7 +83,7 @@ void boxRows(const quint32* src, quint32* dst, int stride, int w, int h, int hal
 
 // One box pass along every column, all columns at once: a running sum per column and
 // channel, so the inner loops run along rows.
-template<typename Divide>
+template <typename Divide>
 void boxColumns(const quint32* src, quint32* dst, int stride, int w, int h, int half, Divide divide)
 {
     const size_t channels = size_t(w) * 4;
@@ -115,8 +113,7 @@ void boxColumns(const quint32* src, quint32* dst, int stride, int w, int h, int 
 
 // The three box passes in each direction, alternating rows and columns; `scratch` holds
 // the rows' results.
-template<typename Divide>
-void boxPair(quint32* pixels, quint32* scratch, int stride, int w, int h, int box)
+template <typename Divide> void boxPair(quint32* pixels, quint32* scratch, int stride, int w, int h, int box)
 {
     const int half = (box - 1) / 2;
     boxRows(pixels, scratch, stride, w, h, half, Divide(box));
@@ -233,8 +230,8 @@ double spread(double sigma)
 
 void gaussian(QImage& image, double sigma)
 {
-    if (!(sigma >= 0.5) || !std::isfinite(sigma) || image.isNull() ||
-        image.format() != QImage::Format_ARGB32_Premultiplied)
+    if (!(sigma >= 0.5) || !std::isfinite(sigma) || image.isNull()
+        || image.format() != QImage::Format_ARGB32_Premultiplied)
         return;
     const int w = image.width();
     const int h = image.height();
@@ -272,19 +269,17 @@ void taps(Taps& cached, int count, double start, double extent, int limit)
     for (int i = 0; i < count; ++i) {
         const double s = std::clamp(start + (i + 0.5) * extent / count - 0.5, 0.0, double(limit - 1));
         const int a = int(s);
-        out[size_t(i)] = {a, std::min(a + 1, limit - 1), quint32((s - a) * 256 + 0.5)};
+        out[size_t(i)] = { a, std::min(a + 1, limit - 1), quint32((s - a) * 256 + 0.5) };
     }
 }
 
-template<typename T>
-void grow(std::vector<T>& buffer, size_t size)
+template <typename T> void grow(std::vector<T>& buffer, size_t size)
 {
     if (buffer.size() < size)
         buffer.resize(size);
 }
 
-void transpose(const quint32* src, size_t srcStride, quint32* __restrict dst, size_t dstStride, int width,
-               int height)
+void transpose(const quint32* src, size_t srcStride, quint32* __restrict dst, size_t dstStride, int width, int height)
 {
     for (int y = 0; y < height; ++y) {
         const quint32* in = src + size_t(y) * srcStride;
@@ -299,7 +294,7 @@ void transpose(const quint32* src, size_t srcStride, quint32* __restrict dst, si
 
 // Two neighbouring rows prepared for mixing: 256·a + 128 and b − a per channel.
 void prepareRows(const quint8* __restrict a, const quint8* __restrict b, quint16* __restrict base,
-                 quint16* __restrict step, size_t n)
+    quint16* __restrict step, size_t n)
 {
     for (size_t i = 0; i < n; ++i) {
         base[i] = quint16((a[i] << 8) + 128);
@@ -329,14 +324,14 @@ void preparePairs(const quint32* pixels, int rows, int width, std::vector<quint1
     const auto* bytes = reinterpret_cast<const quint8*>(pixels);
     for (int y = 0; y < rows; ++y) {
         const size_t at = size_t(y) * run;
-        prepareRows(bytes + at, bytes + size_t(std::min(y + 1, rows - 1)) * run, base.data() + at, step.data() + at,
-                    run);
+        prepareRows(
+            bytes + at, bytes + size_t(std::min(y + 1, rows - 1)) * run, base.data() + at, step.data() + at, run);
     }
 }
 
 // Rows of `width` pixels mixed from `rows` source rows by `taps`, into `out`.
 void mixRows(const quint32* pixels, int rows, int width, const std::vector<Tap>& taps, std::vector<quint32>& out,
-             std::vector<quint16>& base, std::vector<quint16>& step)
+    std::vector<quint16>& base, std::vector<quint16>& step)
 {
     preparePairs(pixels, rows, width, base, step);
     const size_t run = size_t(width) * 4;
@@ -344,7 +339,7 @@ void mixRows(const quint32* pixels, int rows, int width, const std::vector<Tap>&
     for (size_t i = 0; i < taps.size(); ++i) {
         const size_t at = size_t(taps[i].a) * run;
         mixRow(base.data() + at, step.data() + at, quint16(taps[i].w),
-               reinterpret_cast<quint8*>(out.data() + i * size_t(width)), run);
+            reinterpret_cast<quint8*>(out.data() + i * size_t(width)), run);
     }
 }
 
@@ -354,8 +349,8 @@ void Upscaler::prepare(const QImage& image, const QRectF& source, QSize size, in
 {
     m_ready = false;
     const int sw = image.width(), sh = image.height();
-    if (sw < 1 || sh < 1 || size.isEmpty() || firstColumn < 0 || columns < 1 || firstColumn + columns > size.width() ||
-        image.format() != QImage::Format_ARGB32_Premultiplied || !(source.width() > 0) || !(source.height() > 0))
+    if (sw < 1 || sh < 1 || size.isEmpty() || firstColumn < 0 || columns < 1 || firstColumn + columns > size.width()
+        || image.format() != QImage::Format_ARGB32_Premultiplied || !(source.width() > 0) || !(source.height() > 0))
         return;
     taps(m_columnTaps, size.width(), source.left(), source.width(), sw);
     taps(m_rowTaps, size.height(), source.top(), source.height(), sh);
@@ -371,7 +366,7 @@ void Upscaler::prepare(const QImage& image, const QRectF& source, QSize size, in
     grow(m_block, size_t(sw) * size_t(count));
     for (int y = 0; y < count; ++y)
         transpose(reinterpret_cast<const quint32*>(image.constScanLine(m_first + y)), 0, m_block.data() + y,
-                  size_t(count), sw, 1);
+            size_t(count), sw, 1);
     m_span.assign(m_columnTaps.taps.begin() + firstColumn, m_columnTaps.taps.begin() + firstColumn + columns);
     mixRows(m_block.data(), sw, count, m_span, m_tall, m_base, m_step);
     grow(m_wide, size_t(count) * size_t(columns));
@@ -383,9 +378,9 @@ void Upscaler::prepare(const QImage& image, const QRectF& source, QSize size, in
 
 void Upscaler::scale(const QRect& part, QImage& target) const
 {
-    if (!m_ready || part.isEmpty() || part.left() < m_firstColumn || part.right() >= m_firstColumn + m_columns ||
-        part.top() < 0 || part.bottom() >= m_size.height() || target.size() != part.size() ||
-        target.format() != QImage::Format_ARGB32_Premultiplied)
+    if (!m_ready || part.isEmpty() || part.left() < m_firstColumn || part.right() >= m_firstColumn + m_columns
+        || part.top() < 0 || part.bottom() >= m_size.height() || target.size() != part.size()
+        || target.format() != QImage::Format_ARGB32_Premultiplied)
         return;
     const size_t run = size_t(m_columns) * 4;
     const size_t skip = size_t(part.left() - m_firstColumn) * 4;
@@ -407,8 +402,8 @@ void upscale(const QImage& image, const QRectF& source, QImage& target)
     upscaler.scale(target.rect(), target);
 }
 
-void roundedShadow(QPainter& painter, const QRectF& rect, double radius, double sigma, const QColor& color,
-                   QPointF offset)
+void roundedShadow(
+    QPainter& painter, const QRectF& rect, double radius, double sigma, const QColor& color, QPointF offset)
 {
     if (!Geometry::drawable(rect) || color.alpha() == 0)
         return;
@@ -419,7 +414,7 @@ void roundedShadow(QPainter& painter, const QRectF& rect, double radius, double 
     const int pad = Geometry::pixels(spread(sigmaPx));
     QColor opaque = color;
     opaque.setAlpha(255);
-    const ShadowKey key {rPx, int(std::round(sigmaPx * 4)), int(std::round(dpr * 100)), opaque.rgba()};
+    const ShadowKey key { rPx, int(std::round(sigmaPx * 4)), int(std::round(dpr * 100)), opaque.rgba() };
 
     static QCache<QString, QImage> cache(64);
     QImage* image = cache.object(keyOf(key));
@@ -431,11 +426,11 @@ void roundedShadow(QPainter& painter, const QRectF& rect, double radius, double 
     // pixels, target in points.
     const double m = (rPx + pad) / dpr; // margin in points
     const QRectF target = rect.adjusted(-pad / dpr, -pad / dpr, pad / dpr, pad / dpr).translated(offset);
-    const double sm = rPx + pad;       // margin in source pixels
+    const double sm = rPx + pad; // margin in source pixels
     const double side = image->width();
-    const std::array<double, 4> tx = {target.left(), target.left() + m, target.right() - m, target.right()};
-    const std::array<double, 4> ty = {target.top(), target.top() + m, target.bottom() - m, target.bottom()};
-    const std::array<double, 4> sx = {0, sm, side - sm, side};
+    const std::array<double, 4> tx = { target.left(), target.left() + m, target.right() - m, target.right() };
+    const std::array<double, 4> ty = { target.top(), target.top() + m, target.bottom() - m, target.bottom() };
+    const std::array<double, 4> sx = { 0, sm, side - sm, side };
     painter.save();
     painter.setOpacity(painter.opacity() * color.alphaF());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);

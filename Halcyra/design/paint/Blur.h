@@ -63,8 +63,8 @@ private:
 // side) with colour `color`, blurred by `sigma`, moved by `offset`. The blurred corners
 // are cached per radius, deviation, colour and scale; the sides are stretched from them,
 // so resizing a card costs no blur.
-void roundedShadow(QPainter& painter, const QRectF& rect, double radius, double sigma, const QColor& color,
-                   QPointF offset);
+void roundedShadow(
+    QPainter& painter, const QRectF& rect, double radius, double sigma, const QColor& color, QPointF offset);
 
 // The number of shadow images made so far (for tests of the cache).
 [[nodiscard]] int shadowCacheMisses();

@@ -1,8 +1,8 @@
 #include "design/paint/BlurLayer.h"
 
 #include "design/paint/Blur.h"
-#include "design/theme/Geometry.h"
 #include "design/paint/Sprites.h"
+#include "design/theme/Geometry.h"
 
 #include <QPainter>
 
@@ -22,12 +22,12 @@ QRectF BlurLayer::coverage(const QRectF& area, double radius)
     // Whole points, so the finished layer lands on whole device pixels.
     const QRectF grown = area.adjusted(-grow, -grow, grow, grow);
     return QRectF(QPointF(std::floor(grown.left()), std::floor(grown.top())),
-                  QPointF(std::ceil(grown.right()), std::ceil(grown.bottom())));
+        QPointF(std::ceil(grown.right()), std::ceil(grown.bottom())));
 }
 
 double BlurLayer::bufferScale(double radius, double deviceScale, double maxScale)
 {
-    return std::min({deviceScale, bufferSigma / radius, maxScale});
+    return std::min({ deviceScale, bufferSigma / radius, maxScale });
 }
 
 bool BlurLayer::prepare(const QRectF& area, double radius, double deviceScale, double maxScale)
@@ -38,15 +38,15 @@ bool BlurLayer::prepare(const QRectF& area, double radius, double deviceScale, d
     m_covered = coverage(area, radius);
     m_scale = bufferScale(radius, deviceScale, maxScale);
     const QSize size(std::max(1, Geometry::pixels(m_covered.width() * m_scale)),
-                     std::max(1, Geometry::pixels(m_covered.height() * m_scale)));
+        std::max(1, Geometry::pixels(m_covered.height() * m_scale)));
     if (m_buffer.size() != size)
         m_buffer = QImage(size, QImage::Format_ARGB32_Premultiplied);
     m_buffer.fill(Qt::transparent);
     return true;
 }
 
-void BlurLayer::render(const QRectF& area, double radius, double deviceScale,
-                       const std::function<void(QPainter&)>& draw, double maxScale)
+void BlurLayer::render(
+    const QRectF& area, double radius, double deviceScale, const std::function<void(QPainter&)>& draw, double maxScale)
 {
     if (!prepare(area, radius, deviceScale, maxScale))
         return;
@@ -61,7 +61,7 @@ void BlurLayer::render(const QRectF& area, double radius, double deviceScale,
 }
 
 void BlurLayer::renderPixels(const QRectF& area, double radius, double deviceScale,
-                             const std::function<void(QImage&, const QTransform&)>& draw, double maxScale)
+    const std::function<void(QImage&, const QTransform&)>& draw, double maxScale)
 {
     if (!prepare(area, radius, deviceScale, maxScale))
         return;

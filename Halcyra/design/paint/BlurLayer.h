@@ -20,12 +20,11 @@ public:
     // `maxScale` pixels per point (a caller may coarsen the buffer so that what it draws
     // there takes the raster engine's fast hairline path).
     void render(const QRectF& area, double radius, double deviceScale, const std::function<void(QPainter&)>& draw,
-                double maxScale = 1e9);
+        double maxScale = 1e9);
     // The same with `draw` setting the buffer's pixels itself, `toBuffer` mapping points
     // onto them.
     void renderPixels(const QRectF& area, double radius, double deviceScale,
-                      const std::function<void(QImage& buffer, const QTransform& toBuffer)>& draw,
-                      double maxScale = 1e9);
+        const std::function<void(QImage& buffer, const QTransform& toBuffer)>& draw, double maxScale = 1e9);
 
     // Draws the last rendered layer: scaled up to the painter's device pixels here, then
     // copied, which keeps the raster engine from spreading a transformed image over its

@@ -29,7 +29,7 @@ std::pair<int, int> pixelsOf(double a, double b, int limit)
 {
     const double lo = std::clamp(std::floor(a), 0.0, double(limit));
     const double hi = std::clamp(std::ceil(b), 0.0, double(limit));
-    return {int(lo), int(hi)};
+    return { int(lo), int(hi) };
 }
 
 // The share (0…1) of pixel `i` that the range [a, b) covers.
@@ -67,7 +67,7 @@ Taps taps(int fixedCoordinate, int size)
         a = b = 0;
     else if (a >= size - 1)
         a = b = size - 1;
-    return {a, b, quint32((fixedCoordinate & 0xFFFF) >> 8)};
+    return { a, b, quint32((fixedCoordinate & 0xFFFF) >> 8) };
 }
 
 // An image drawn at its own size: the engine copies it to the nearest whole pixels, and,
@@ -96,8 +96,7 @@ void drawUnstretched(QImage& target, const QImage& image, const QRectF& rect, in
 
 Columns::Columns(quint32 solid)
     : m_solid(solid)
-{
-}
+{ }
 
 const quint32* Columns::run(int x, int n, std::vector<quint32>& scratch) const
 {
@@ -150,8 +149,8 @@ void fillPolygon(QImage& target, const QPolygonF& polygon, const Columns& paint,
     active.clear();
     for (qsizetype i = 0; i < n; ++i) {
         const QPointF p = polygon[i], q = polygon[(i + 1) % n];
-        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(q.x()) || !std::isfinite(q.y()) ||
-            std::abs(p.x()) > 1e6 || std::abs(p.y()) > 1e6 || std::abs(q.x()) > 1e6 || std::abs(q.y()) > 1e6)
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(q.x()) || !std::isfinite(q.y())
+            || std::abs(p.x()) > 1e6 || std::abs(p.y()) > 1e6 || std::abs(q.x()) > 1e6 || std::abs(q.y()) > 1e6)
             return;
         qint64 ax = qRound(p.x() * 64), ay = qRound(p.y() * 64), bx = qRound(q.x() * 64), by = qRound(q.y() * 64);
         int winding = 1;
@@ -166,11 +165,12 @@ void fillPolygon(QImage& target, const QPolygonF& polygon, const Columns& paint,
             continue;
         const qint64 start = 32768 + ax * 1024;
         if (bx == ax) {
-            edges.push_back({start, 0, top, bottom, winding});
+            edges.push_back({ start, 0, top, bottom, winding });
             continue;
         }
         const auto step = qint64(double(bx - ax) / double(by - ay) * 65536.0);
-        edges.push_back({start + ((step * (qint64(top) * 65536 + 32768 - ay * 1024)) >> 16), step, top, bottom, winding});
+        edges.push_back(
+            { start + ((step * (qint64(top) * 65536 + 32768 - ay * 1024)) >> 16), step, top, bottom, winding });
     }
     if (edges.empty())
         return;
@@ -200,8 +200,8 @@ void fillPolygon(QImage& target, const QPolygonF& polygon, const Columns& paint,
             winding += e->winding;
             e->x += e->step;
         }
-        active.erase(std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->bottom == y; }),
-                     active.end());
+        active.erase(
+            std::remove_if(active.begin(), active.end(), [y](const Edge* e) { return e->bottom == y; }), active.end());
     }
 }
 
@@ -312,7 +312,7 @@ void drawScaled(QImage& target, const QImage& image, const QRectF& rect, int opa
     for (int y = y0; y < y1; ++y) {
         const Taps ty = taps(texel(y, rect.top(), sy), ih);
         Rows::mix(between.data(), reinterpret_cast<const quint32*>(image.constScanLine(ty.a)),
-                  reinterpret_cast<const quint32*>(image.constScanLine(ty.b)), ty.w, iw);
+            reinterpret_cast<const quint32*>(image.constScanLine(ty.b)), ty.w, iw);
         const double h = share(y, rect.top(), rect.bottom());
         if (h <= 0)
             continue;

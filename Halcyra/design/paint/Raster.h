@@ -44,8 +44,7 @@ namespace Raster {
 enum class Layer { over, under };
 
 // `color` at `coverage` (0…255) laid over, or slid under, `dst`.
-template<Layer layer = Layer::over>
-inline void blend(quint32& dst, quint32 color, quint32 coverage)
+template <Layer layer = Layer::over> inline void blend(quint32& dst, quint32 color, quint32 coverage)
 {
     const quint32 s = coverage >= 255 ? color : byteMul(color, coverage);
     if (s == 0)
@@ -83,7 +82,7 @@ private:
 // pixel, or an antialiased pair of pixels, per step along the major axis), in device
 // coordinates. `opacity` (0…256) is the pen's width in device pixels times 256.
 void hairline(QImage& target, const QPolygonF& line, const Columns& paint, int opacity, bool antialiased,
-              Layer layer = Layer::over);
+    Layer layer = Layer::over);
 
 // The aliased fill of a closed polygon with the non-zero rule, as the engine scans it: the
 // points rounded to 1/64 pixel, a pixel filled when its centre lies inside, an edge through

@@ -29,8 +29,7 @@ int ratio(int num, int den)
     return int(qint64(num) * 65536 / den);
 }
 
-template<Layer layer>
-struct Surface {
+template <Layer layer> struct Surface {
     quint32* bits;
     qsizetype stride;
     int width, height;
@@ -101,8 +100,7 @@ bool clip(double& x1, double& y1, double& x2, double& y2, int width, int height,
 // starting at `minor` less half a pixel (16.16) and moving by `step` per pixel. `pair`
 // lights the two pixels of a step: (major, minor pixel, coverage of the first, of the
 // second).
-template<typename Pair>
-[[gnu::always_inline]] inline void walk(int from, int to, int minor, int step, Pair pair)
+template <typename Pair> [[gnu::always_inline]] inline void walk(int from, int to, int minor, int step, Pair pair)
 {
     int i = from >> 6;
     const int last = to >> 6;
@@ -121,8 +119,7 @@ template<typename Pair>
         at(to & 63);
 }
 
-template<typename Px>
-void segmentAA(const Px& px, QPointF a, QPointF b)
+template <typename Px> void segmentAA(const Px& px, QPointF a, QPointF b)
 {
     double ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
     bool cut = false;
@@ -149,19 +146,17 @@ void segmentAA(const Px& px, QPointF a, QPointF b)
         }
         const int y = (y1 - 32) * 1024 - ((((x1 & 63) - 32) * step) >> 6);
         walk(x1, x2, y, step,
-             [&](int column, int row, int upper, int lower) { px.plotColumn(column, row, upper, lower); });
+            [&](int column, int row, int upper, int lower) { px.plotColumn(column, row, upper, lower); });
     }
 }
 
 // Aliased polylines keep the last pixel lit and the direction they went, to light every
 // pixel once and leave no gap where the direction turns.
-template<typename Px>
-class Aliased {
+template <typename Px> class Aliased {
 public:
     explicit Aliased(const Px& px)
         : m_px(px)
-    {
-    }
+    { }
 
     // Draws one segment; false when it was too short to light a pixel.
     bool segment(QPointF a, QPointF b)
@@ -216,13 +211,13 @@ private:
         if (m == ms)
             return false;
         n += ((m * 64 + (step > 0 ? 32 : 0) - m1) * step) >> 6;
-        Point first {m, n >> 16};
-        Point last {ms - 1, (n + (ms - m - 1) * step) >> 16};
+        Point first { m, n >> 16 };
+        Point last { ms - 1, (n + (ms - m - 1) * step) >> 16 };
         if (swapped)
             std::swap(first, last);
         const bool axisAligned = std::abs(step) < (1 << 14);
         if (m_lastX >= 0) {
-            const Point previous = steep ? Point {m_lastY, m_lastX} : Point {m_lastX, m_lastY};
+            const Point previous = steep ? Point { m_lastY, m_lastX } : Point { m_lastX, m_lastY };
             if (first.major == previous.major && first.minor == previous.minor) {
                 if (swapped) {
                     --ms;
@@ -230,10 +225,9 @@ private:
                     ++m;
                     n += step;
                 }
-            } else if (m_lastDir != dir &&
-                       ((axisAligned && m_lastAxisAligned && previous.major != first.major &&
-                         previous.minor != first.minor) ||
-                        std::abs(previous.major - first.major) > 1 || std::abs(previous.minor - first.minor) > 1)) {
+            } else if (m_lastDir != dir
+                && ((axisAligned && m_lastAxisAligned && previous.major != first.major && previous.minor != first.minor)
+                    || std::abs(previous.major - first.major) > 1 || std::abs(previous.minor - first.minor) > 1)) {
                 if (swapped) {
                     ++ms;
                 } else {
@@ -272,12 +266,12 @@ bool finite(QPointF p)
 
 namespace {
 
-template<Layer layer>
+template <Layer layer>
 void draw(QImage& target, const QPolygonF& line, const Columns& paint, int opacity, bool antialiased)
 {
     const qsizetype n = line.size();
-    const Surface<layer> px {reinterpret_cast<quint32*>(target.bits()), target.bytesPerLine() / 4, target.width(),
-                            target.height(), paint, std::min(opacity, 256)};
+    const Surface<layer> px { reinterpret_cast<quint32*>(target.bits()), target.bytesPerLine() / 4, target.width(),
+        target.height(), paint, std::min(opacity, 256) };
     if (antialiased) {
         for (qsizetype i = 1; i < n; ++i) {
             if (finite(line[i - 1]) && finite(line[i]))

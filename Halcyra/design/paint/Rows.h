@@ -42,7 +42,7 @@ inline Pixels pair(quint32 first, quint32 second)
 // Two values, each in the four lanes of its pixel.
 inline Pixels spread(quint16 first, quint16 second)
 {
-    return Pixels {first, first, first, first, second, second, second, second};
+    return Pixels { first, first, first, first, second, second, second, second };
 }
 
 // Each pixel's alpha in its four lanes.
@@ -67,7 +67,7 @@ inline Pixels mix(Pixels a, Pixels b, Pixels w)
 } // namespace Lanes
 
 // dst[i] gets src[i] at alpha[i] (0…255) over, or under, it.
-template<Raster::Layer layer = Raster::Layer::over>
+template <Raster::Layer layer = Raster::Layer::over>
 void blend(quint32* dst, const quint32* src, const quint8* alpha, int n)
 {
     using namespace Lanes;
@@ -98,14 +98,14 @@ inline void mix(quint32* out, const quint32* a, const quint32* b, quint32 w, int
 
 // dst[i] gets, at alpha[i] and over it, the pixels texels[a[i]] and texels[b[i]] mixed with
 // weight w[i] of the second.
-inline void blendMixed(quint32* dst, const quint32* texels, const int* a, const int* b, const quint8* w,
-                       const quint8* alpha, int n)
+inline void blendMixed(
+    quint32* dst, const quint32* texels, const int* a, const int* b, const quint8* w, const quint8* alpha, int n)
 {
     using namespace Lanes;
     int i = 0;
     for (; i + 2 <= n; i += 2) {
-        const Pixels m = Lanes::mix(pair(texels[a[i]], texels[a[i + 1]]), pair(texels[b[i]], texels[b[i + 1]]),
-                                    spread(w[i], w[i + 1]));
+        const Pixels m = Lanes::mix(
+            pair(texels[a[i]], texels[a[i + 1]]), pair(texels[b[i]], texels[b[i + 1]]), spread(w[i], w[i + 1]));
         const Pixels s = times(m, spread(alpha[i], alpha[i + 1]));
         store(s + times(load(dst + i), 255 - alphas(s)), dst + i);
     }

@@ -56,8 +56,8 @@ int levelFor(double pixels)
 void draw(QPainter& p, Kind kind, QPointF center, double radius, const QColor& color)
 {
     const double alpha = color.alphaF();
-    if (!(radius > 0) || !std::isfinite(radius) || !(alpha > 0) || !std::isfinite(center.x()) ||
-        !std::isfinite(center.y()))
+    if (!(radius > 0) || !std::isfinite(radius) || !(alpha > 0) || !std::isfinite(center.x())
+        || !std::isfinite(center.y()))
         return;
     const QImage& image = sprite(kind, color.rgb(), levelFor(2 * radius * deviceScale(p)));
     if (!p.testRenderHint(QPainter::SmoothPixmapTransform))

@@ -20,7 +20,7 @@ QColor mix(const QColor& a, const QColor& b, double t)
 {
     const auto lerp = [t](float x, float y) { return x + float(t) * (y - x); };
     return QColor::fromRgbF(lerp(a.redF(), b.redF()), lerp(a.greenF(), b.greenF()), lerp(a.blueF(), b.blueF()),
-                            lerp(a.alphaF(), b.alphaF()));
+        lerp(a.alphaF(), b.alphaF()));
 }
 
 QColor white(double opacity)

@@ -37,7 +37,7 @@ QFont make(const QString& family, double size, Weight weight)
 {
     loadFonts();
     QFont font(family);
-    font.setFamilies({family});
+    font.setFamilies({ family });
     const double px = std::isfinite(size) ? std::round(size) : 13;
     font.setPixelSize(int(std::clamp(px, 1.0, 4096.0)));
     font.setWeight(qtWeight(weight));
@@ -126,11 +126,16 @@ void loadFonts()
 {
     static const bool loaded = [] {
         const QStringList files = {
-            QStringLiteral("Inter-Regular.otf"),        QStringLiteral("Inter-Medium.otf"),
-            QStringLiteral("Inter-SemiBold.otf"),       QStringLiteral("Inter-Bold.otf"),
-            QStringLiteral("Inter-ExtraBold.otf"),      QStringLiteral("JetBrainsMono-Regular.ttf"),
-            QStringLiteral("JetBrainsMono-Medium.ttf"), QStringLiteral("JetBrainsMono-SemiBold.ttf"),
-            QStringLiteral("JetBrainsMono-Bold.ttf"),   QStringLiteral("JetBrainsMono-ExtraBold.ttf"),
+            QStringLiteral("Inter-Regular.otf"),
+            QStringLiteral("Inter-Medium.otf"),
+            QStringLiteral("Inter-SemiBold.otf"),
+            QStringLiteral("Inter-Bold.otf"),
+            QStringLiteral("Inter-ExtraBold.otf"),
+            QStringLiteral("JetBrainsMono-Regular.ttf"),
+            QStringLiteral("JetBrainsMono-Medium.ttf"),
+            QStringLiteral("JetBrainsMono-SemiBold.ttf"),
+            QStringLiteral("JetBrainsMono-Bold.ttf"),
+            QStringLiteral("JetBrainsMono-ExtraBold.ttf"),
         };
         bool all = true;
         for (const QString& file : files)

@@ -8,15 +8,15 @@
 // stated opacity. A point is a pixel: fonts are set by pixel size.
 namespace DS {
 
-const QColor& bg();          // window background; label colour on primary buttons
-const QColor& surface();     // card and panel fill
-const QColor& elevated();    // raised surface
-const QColor& border();      // hairlines, dividers, card and outline-button strokes
-const QColor& primary();     // accent
+const QColor& bg(); // window background; label colour on primary buttons
+const QColor& surface(); // card and panel fill
+const QColor& elevated(); // raised surface
+const QColor& border(); // hairlines, dividers, card and outline-button strokes
+const QColor& primary(); // accent
 const QColor& primaryDeep(); // pressed primary button, start of accent gradients
-const QColor& glow();        // light accent for highlights and glows
-const QColor& text();        // primary text
-const QColor& muted();       // secondary text
+const QColor& glow(); // light accent for highlights and glows
+const QColor& text(); // primary text
+const QColor& muted(); // secondary text
 const QColor& success();
 const QColor& warning();
 const QColor& danger();

@@ -51,10 +51,8 @@ QPainterPath continuousRect(const QRectF& rect, double radius)
         QPointF at;
         double dx, dy;
     };
-    const std::array<Corner, 4> corners = {{{rect.topLeft(), 1, 1},
-                                            {rect.topRight(), -1, 1},
-                                            {rect.bottomRight(), -1, -1},
-                                            {rect.bottomLeft(), 1, -1}}};
+    const std::array<Corner, 4> corners = { { { rect.topLeft(), 1, 1 }, { rect.topRight(), -1, 1 },
+        { rect.bottomRight(), -1, -1 }, { rect.bottomLeft(), 1, -1 } } };
     const auto& q = quadrant();
     for (size_t c = 0; c < corners.size(); ++c) {
         const Corner& k = corners[c];

@@ -33,8 +33,8 @@ const Table& table()
             const QStringList cells = line.split(u'\t');
             if (cells.size() != 4)
                 continue;
-            made.entries.insert(cells[0], Entry {cells[1], cells[2] == QLatin1String("fill"),
-                                                 cells[3] == QLatin1String("mirror")});
+            made.entries.insert(
+                cells[0], Entry { cells[1], cells[2] == QLatin1String("fill"), cells[3] == QLatin1String("mirror") });
             made.order << cells[0];
         }
         return made;
@@ -75,8 +75,7 @@ double box(double size)
     return 1.2 * size;
 }
 
-QImage image(const QString& symbol, double size, DS::Weight weight, const QColor& color, double scale,
-             bool rightToLeft)
+QImage image(const QString& symbol, double size, DS::Weight weight, const QColor& color, double scale, bool rightToLeft)
 {
     const QString path = resourcePath(symbol, weight);
     const int side = Geometry::toInt(std::ceil(box(size) * scale - 0.01));
@@ -110,7 +109,7 @@ QImage image(const QString& symbol, double size, DS::Weight weight, const QColor
 }
 
 bool paint(QPainter& painter, const QPointF& center, const QString& symbol, double size, DS::Weight weight,
-           const QColor& color, bool rightToLeft)
+    const QColor& color, bool rightToLeft)
 {
     const double scale = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const double m = painter.worldTransform().m11();

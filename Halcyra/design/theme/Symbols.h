@@ -25,8 +25,8 @@ namespace Symbols {
 }
 
 struct Entry {
-    QString icon;         // the icon's file name, without weight suffix or extension
-    bool filled = false;  // drawn from the filled weight only
+    QString icon; // the icon's file name, without weight suffix or extension
+    bool filled = false; // drawn from the filled weight only
     bool mirrors = false; // turns round in right-to-left layouts (forward, backward)
 };
 
@@ -46,11 +46,11 @@ struct Entry {
 
 // The icon tinted `color`, `box(size)` points square at `scale` device pixels per point;
 // a null image for an unknown symbol or an empty size. Cached.
-[[nodiscard]] QImage image(const QString& symbol, double size, DS::Weight weight, const QColor& color, double scale,
-                           bool rightToLeft = false);
+[[nodiscard]] QImage image(
+    const QString& symbol, double size, DS::Weight weight, const QColor& color, double scale, bool rightToLeft = false);
 
 // Draws the symbol centred on `center`; false when there is nothing to draw.
 bool paint(QPainter& painter, const QPointF& center, const QString& symbol, double size, DS::Weight weight,
-           const QColor& color, bool rightToLeft = false);
+    const QColor& color, bool rightToLeft = false);
 
 } // namespace Symbols

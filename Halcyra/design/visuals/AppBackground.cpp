@@ -13,8 +13,7 @@
 
 AppBackground::AppBackground(QWidget* parent)
     : AppBackground(*QRandomGenerator::system(), parent)
-{
-}
+{ }
 
 AppBackground::AppBackground(QRandomGenerator& random, QWidget* parent)
     : AnimatedWidget(24, parent)

@@ -25,8 +25,7 @@ public:
     // The still layers (base colour and glow) for a frame.
     static void paintBase(QPainter& painter, const QRectF& frame);
     // One frame; `cache` keeps the still layers between frames and may be null.
-    static void paint(QPainter& painter, const QRectF& frame, const QList<StarPoint>& stars, double t,
-                      QImage* cache);
+    static void paint(QPainter& painter, const QRectF& frame, const QList<StarPoint>& stars, double t, QImage* cache);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

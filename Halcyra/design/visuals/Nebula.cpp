@@ -1,23 +1,23 @@
 #include "design/visuals/Nebula.h"
 
+#include "design/paint/Sprites.h"
 #include "design/theme/Color.h"
 #include "design/theme/Fract.h"
 #include "design/theme/Geometry.h"
-#include "design/paint/Sprites.h"
 
 #include <QPainter>
 
 #include <cmath>
 #include <numbers>
 
-const std::array<Nebula::Blob, 6> Nebula::blobs = {{
-    {0.28, 0.48, 0.30, 0x8B5CF6},
-    {0.52, 0.38, 0.26, 0xE24FD6},
-    {0.72, 0.58, 0.30, 0x6E73E8},
-    {0.44, 0.66, 0.22, 0x3BA7E0},
-    {0.64, 0.28, 0.17, 0xF0913A},
-    {0.86, 0.40, 0.18, 0x9498F2},
-}};
+const std::array<Nebula::Blob, 6> Nebula::blobs = { {
+    { 0.28, 0.48, 0.30, 0x8B5CF6 },
+    { 0.52, 0.38, 0.26, 0xE24FD6 },
+    { 0.72, 0.58, 0.30, 0x6E73E8 },
+    { 0.44, 0.66, 0.22, 0x3BA7E0 },
+    { 0.64, 0.28, 0.17, 0xF0913A },
+    { 0.86, 0.40, 0.18, 0x9498F2 },
+} };
 
 namespace {
 
@@ -31,8 +31,7 @@ double referenceSize(QSizeF size)
 Nebula::Nebula(double density, QWidget* parent)
     : AnimatedWidget(24, parent)
     , m_density(density)
-{
-}
+{ }
 
 void Nebula::setDensity(double density)
 {
@@ -60,14 +59,14 @@ Nebula::Cloud Nebula::cloud(int index, QSizeF size, double d, double t)
     const double dx = 0.035 * std::sin(1.3 * index + std::fmod(0.12 * t, turn));
     const double dy = 0.03 * std::cos(1.7 * index + std::fmod(0.1 * t, turn));
     const double r = b.r * referenceSize(size) * (1 + 0.5 * (1 - d));
-    return {QPointF((b.x + dx) * size.width(), (b.y + dy) * size.height()), r,
-            Color::withOpacity(Color::hex(b.color), 0.3 * d)};
+    return { QPointF((b.x + dx) * size.width(), (b.y + dy) * size.height()), r,
+        Color::withOpacity(Color::hex(b.color), 0.3 * d) };
 }
 
 QPointF Nebula::dotCorner(int index, QSizeF size)
 {
     return QPointF(fract(std::sin(91.7 * index) * 4375.85) * size.width(),
-                   fract(std::sin(17.3 * index) * 9311.21) * size.height());
+        fract(std::sin(17.3 * index) * 9311.21) * size.height());
 }
 
 double Nebula::dotOpacity(int index, double d, double t)
@@ -99,7 +98,7 @@ void Nebula::paint(QPainter& p, const QRectF& frame, double density, double t, C
         const QPointF corner = dotCorner(i, frame.size());
         const double a = dotOpacity(i, *d, t) * mask(corner + QPointF(dotRadius, dotRadius), frame.size());
         if (a > 0)
-            visible.push_back({frame.topLeft() + corner + QPointF(dotRadius, dotRadius), Color::white(a)});
+            visible.push_back({ frame.topLeft() + corner + QPointF(dotRadius, dotRadius), Color::white(a) });
     }
     Cache local;
     if (drawClouds(p, frame, *d, t, cache ? *cache : local, visible))

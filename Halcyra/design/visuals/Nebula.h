@@ -41,7 +41,7 @@ public:
     struct Cloud {
         QPointF center;
         double radius; // vertical; the horizontal one is 1.5 times larger
-        QColor color;  // with its opacity
+        QColor color; // with its opacity
     };
     [[nodiscard]] static Cloud cloud(int index, QSizeF size, double d, double t);
     // The blur radius of the clouds for a size.

@@ -9,10 +9,10 @@
 #include "design/visuals/Nebula.h"
 
 #include "design/paint/Blur.h"
-#include "design/theme/Geometry.h"
 #include "design/paint/Painting.h"
 #include "design/paint/Raster.h"
 #include "design/paint/Sprites.h"
+#include "design/theme/Geometry.h"
 
 #include <QPainter>
 
@@ -28,8 +28,8 @@ const std::vector<double>& maskFactors(Nebula::Cache& cache, const QRectF& frame
 {
     const BlurLayer& clouds = cache.clouds;
     const QSize size = cache.clouds.image().size();
-    if (cache.maskSize == size && cache.maskArea == clouds.covered() && cache.maskScale == clouds.scale() &&
-        cache.maskFrame == frame)
+    if (cache.maskSize == size && cache.maskArea == clouds.covered() && cache.maskScale == clouds.scale()
+        && cache.maskFrame == frame)
         return cache.mask;
     cache.maskSize = size;
     cache.maskArea = clouds.covered();
@@ -72,7 +72,7 @@ std::pair<int, int> extent(const QImage& image, int y)
         ++first;
     while (last >= first && row[last] == 0)
         --last;
-    return {first, last};
+    return { first, last };
 }
 
 // The columns of a scaling of `count` pixels from `start` over `extent` source pixels that
@@ -82,7 +82,7 @@ std::pair<int, int> reach(int lo, int hi, double start, double extent, int count
     const double per = count / extent;
     const int from = int(std::floor((lo - 0.5 - start) * per - 0.5)) - 1;
     const int to = int(std::ceil((hi + 1.5 - start) * per - 0.5)) + 1;
-    return {std::max(0, from), std::min(count - 1, to)};
+    return { std::max(0, from), std::min(count - 1, to) };
 }
 
 } // namespace
@@ -96,22 +96,21 @@ bool Nebula::drawClouds(QPainter& p, const QRectF& frame, double d, double t, Ca
         for (int i = 0; i < int(blobs.size()); ++i) {
             const Cloud c = cloud(i, size, d, t);
             Raster::fillEllipse(buffer, toBuffer.map(frame.topLeft() + c.center), 1.5 * c.radius * toBuffer.m11(),
-                                c.radius * toBuffer.m22(), c.color.rgba64().premultiplied().toArgb32());
+                c.radius * toBuffer.m22(), c.color.rgba64().premultiplied().toArgb32());
         }
     });
     QImage& blurred = clouds.image();
     applyMask(blurred, maskFactors(cache, frame));
     // Only the frame's part of the layer: the mask is clear outside it.
     const QRectF source((frame.left() - clouds.covered().left()) * clouds.scale(),
-                        (frame.top() - clouds.covered().top()) * clouds.scale(), frame.width() * clouds.scale(),
-                        frame.height() * clouds.scale());
+        (frame.top() - clouds.covered().top()) * clouds.scale(), frame.width() * clouds.scale(),
+        frame.height() * clouds.scale());
     const QSize pixels((size * scale).toSize());
     if (pixels.isEmpty() || pixels.width() > 16384 || pixels.height() > 16384)
         return false;
 
     const QTransform device = p.deviceTransform();
-    if (device.type() > QTransform::TxScale || device.m11() != device.m22() ||
-        std::abs(device.m11() - scale) > 1e-9) {
+    if (device.type() > QTransform::TxScale || device.m11() != device.m22() || std::abs(device.m11() - scale) > 1e-9) {
         // A painter that turns or stretches the drawing gets the whole of it to draw, as does
         // one that scales it beyond the pixel ratio it draws at (a widget rendered into an
         // image of another ratio).
@@ -151,8 +150,8 @@ bool Nebula::drawClouds(QPainter& p, const QRectF& frame, double d, double t, Ca
         // The source rows this band mixes (with one to spare either side), and the columns
         // they leave anything in.
         const int first = std::max(0, int(std::floor(source.top() + (top + 0.5) * perRow - 0.5)) - 1);
-        const int last =
-            std::min(blurred.height() - 1, int(std::floor(source.top() + (top + rows - 0.5) * perRow - 0.5)) + 2);
+        const int last
+            = std::min(blurred.height() - 1, int(std::floor(source.top() + (top + rows - 0.5) * perRow - 0.5)) + 2);
         int lo = blurred.width(), hi = -1;
         for (int y = first; y <= last; ++y) {
             const auto [a, b] = extent(blurred, y);
@@ -173,12 +172,12 @@ bool Nebula::drawClouds(QPainter& p, const QRectF& frame, double d, double t, Ca
         if (part.isEmpty())
             continue;
         QImage band(cache.scaled.bits(), part.width(), part.height(), cache.scaled.bytesPerLine(),
-                    QImage::Format_ARGB32_Premultiplied);
+            QImage::Format_ARGB32_Premultiplied);
         cache.upscaler.scale(part, band);
         for (size_t i = 0; i < dots.size(); ++i) {
             if (dotRects[i].intersects(part))
                 Raster::drawScaled(band, sprite, dotRects[i].translated(-QPointF(part.topLeft())),
-                                   qRound(dots[i].color.alphaF() * 256), {antialiased, scale != 1});
+                    qRound(dots[i].color.alphaF() * 256), { antialiased, scale != 1 });
         }
         band.setDevicePixelRatio(scale);
         p.drawImage(back.map(QPointF(origin + part.topLeft())), band);

@@ -1,10 +1,10 @@
 #include "design/visuals/OrbitMark.h"
 
+#include "design/paint/Sprites.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
 #include "design/theme/Geometry.h"
 #include "design/theme/Shapes.h"
-#include "design/paint/Sprites.h"
 #include "design/theme/Symbols.h"
 
 #include <QPainter>
@@ -26,16 +26,15 @@ struct Palette {
 Palette paletteFor(bool mono)
 {
     if (mono)
-        return {Color::white(0.55), Qt::white, Qt::white, Qt::transparent, Qt::white, Qt::white, false};
-    return {DS::primaryDeep(), DS::glow(), DS::primary(), DS::surface(), DS::text(), DS::glow(), true};
+        return { Color::white(0.55), Qt::white, Qt::white, Qt::transparent, Qt::white, Qt::white, false };
+    return { DS::primaryDeep(), DS::glow(), DS::primary(), DS::surface(), DS::text(), DS::glow(), true };
 }
-
 
 } // namespace
 
 OrbitMark::OrbitMark(double size, bool animated, bool fast, bool mono, QWidget* parent)
     : AnimatedWidget(30, parent)
-    , m_style {std::isfinite(size) && size > 0 ? size : 30, animated, fast, mono}
+    , m_style { std::isfinite(size) && size > 0 ? size : 30, animated, fast, mono }
 {
     const int side = Geometry::pixels(m_style.size);
     setFixedSize(side, side);
@@ -84,7 +83,7 @@ QPainterPath OrbitMark::star(QPointF c, double arm)
 
 std::array<OrbitMark::Spark, 3> OrbitMark::sparks(double t, bool animated, bool fast)
 {
-    static constexpr std::array<double, 3> still = {0.25, 0.55, 0.8};
+    static constexpr std::array<double, 3> still = { 0.25, 0.55, 0.8 };
     const double time = std::isfinite(t) ? t : 0;
     const double speed = fast ? 0.42 : 0.15;
     std::array<Spark, 3> out {};
@@ -96,7 +95,7 @@ std::array<OrbitMark::Spark, 3> OrbitMark::sparks(double t, bool animated, bool 
             u = v < 0 ? v + 1 : v;
         }
         const double e = 0.65 * u + 0.35 * u * u * (3 - 2 * u);
-        out[k] = {(1 - e) * startAngle, u};
+        out[k] = { (1 - e) * startAngle, u };
     }
     return out;
 }
@@ -118,7 +117,7 @@ OrbitMark::Pulse OrbitMark::pulse(const std::array<Spark, 3>& sparks, double t, 
     }
     const double c = std::min(flash, 1.0);
     const double time = std::isfinite(t) ? t : 0;
-    return {1 + 0.08 * std::sin(std::fmod(2.4 * time, 2 * pi)) + 0.35 * c, c};
+    return { 1 + 0.08 * std::sin(std::fmod(2.4 * time, 2 * pi)) + 0.35 * c, c };
 }
 
 void OrbitMark::drawSparks(QPainter& p, const Style& style, double w, double rx, double ry, double t, bool front)
@@ -138,8 +137,8 @@ void OrbitMark::drawSparks(QPainter& p, const Style& style, double w, double rx,
             const QPointF at(rx * std::cos(theta), ry * std::sin(theta));
             if (m >= 1) {
                 const double q = 1 - m / 15.0;
-                Sprites::disc(p, at, 0.022 * q * w * (0.8 + 0.2 * df),
-                              Color::withOpacity(palette.spark, 0.55 * q * q * f * df));
+                Sprites::disc(
+                    p, at, 0.022 * q * w * (0.8 + 0.2 * df), Color::withOpacity(palette.spark, 0.55 * q * q * f * df));
                 continue;
             }
             const double opacity = f * df;
@@ -190,8 +189,8 @@ void OrbitMark::draw(QPainter& p, const Style& style, QSizeF size, double t)
     const Pulse pl = pulse(sparks(t, style.animated, style.fast), t, style.animated);
     const QPointF starAt(orx, 0);
     if (style.animated && !style.mono && s > 40)
-        Sprites::glow(p, starAt, 0.2 * s * (0.6 * pl.flash + 0.7),
-                      Color::withOpacity(DS::glow(), 0.35 * pl.flash + 0.35));
+        Sprites::glow(
+            p, starAt, 0.2 * s * (0.6 * pl.flash + 0.7), Color::withOpacity(DS::glow(), 0.35 * pl.flash + 0.35));
     p.setPen(Qt::NoPen);
     p.setBrush(palette.star);
     p.drawPath(star(starAt, 0.085 * s * pl.scale));
@@ -216,7 +215,7 @@ QImage OrbitMark::menuBarRendering()
     image.setDevicePixelRatio(2);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    draw(p, QRectF(0, 0, 18, 18), Style {18, false, false, true}, 0);
+    draw(p, QRectF(0, 0, 18, 18), Style { 18, false, false, true }, 0);
     return image;
 }
 

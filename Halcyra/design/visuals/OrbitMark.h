@@ -4,8 +4,8 @@
 
 #include <QIcon>
 #include <QPainterPath>
-#include <QPolygonF>
 #include <QPointF>
+#include <QPolygonF>
 #include <QSizeF>
 
 #include <array>
@@ -26,8 +26,8 @@ public:
         bool mono = false;
     };
 
-    explicit OrbitMark(double size = 30, bool animated = false, bool fast = false, bool mono = false,
-                       QWidget* parent = nullptr);
+    explicit OrbitMark(
+        double size = 30, bool animated = false, bool fast = false, bool mono = false, QWidget* parent = nullptr);
 
     [[nodiscard]] const Style& style() const { return m_style; }
     void setFast(bool fast);
@@ -60,8 +60,7 @@ public:
     [[nodiscard]] static Pulse pulse(const std::array<Spark, 3>& sparks, double t, bool animated);
 
     // Draws the near (`front`) or far parts of the sparks on a ring, in the tilted frame.
-    static void drawSparks(QPainter& painter, const Style& style, double w, double rx, double ry, double t,
-                           bool front);
+    static void drawSparks(QPainter& painter, const Style& style, double w, double rx, double ry, double t, bool front);
     void drawSparks(QPainter& painter, double w, double rx, double ry, double t, bool front) const
     {
         drawSparks(painter, m_style, w, rx, ry, t, front);

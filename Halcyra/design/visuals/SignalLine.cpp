@@ -36,9 +36,8 @@ void drawMark(QPainter& p, const Mark& m)
 
 SignalLine::SignalLine(bool active, const QColor& color, int dots, QWidget* parent)
     : AnimatedWidget(60, parent)
-    , m_params {active, color, std::max(0, dots)}
-{
-}
+    , m_params { active, color, std::max(0, dots) }
+{ }
 
 void SignalLine::setActive(bool active)
 {
@@ -78,8 +77,7 @@ void SignalLine::paint(QPainter& p, const QRectF& frame, const Params& params, d
         paintDirect(p, frame, params, t, canvas);
 }
 
-void SignalLine::paintDirect(QPainter& p, const QRectF& frame, const Params& params, double t,
-                             SignalLineCanvas& cache)
+void SignalLine::paintDirect(QPainter& p, const QRectF& frame, const Params& params, double t, SignalLineCanvas& cache)
 {
     const double mid = frame.top() + frame.height() / 2;
     const double amp = amplitude(frame.height(), params.active, t);
@@ -89,8 +87,8 @@ void SignalLine::paintDirect(QPainter& p, const QRectF& frame, const Params& par
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Qt::NoBrush);
-    Sprites::polyline(p, QPolygonF({QPointF(frame.left(), mid), QPointF(frame.right(), mid)}),
-                      paint.baseline.gradient, paint.baseline.width);
+    Sprites::polyline(p, QPolygonF({ QPointF(frame.left(), mid), QPointF(frame.right(), mid) }),
+        paint.baseline.gradient, paint.baseline.width);
 
     QPolygonF band = waves[0];
     for (qsizetype i = waves[1].size() - 1; i >= 0; --i)

@@ -21,8 +21,8 @@ class SignalLine : public AnimatedWidget {
 public:
     using Params = SignalLineGeometry::Params;
 
-    explicit SignalLine(bool active = true, const QColor& color = DS::primary(), int dots = 7,
-                        QWidget* parent = nullptr);
+    explicit SignalLine(
+        bool active = true, const QColor& color = DS::primary(), int dots = 7, QWidget* parent = nullptr);
 
     void setActive(bool active);
     void setColor(const QColor& color);
@@ -40,8 +40,8 @@ public:
     static void paint(QPainter& painter, const QRectF& frame, const Params& params, double t, SignalLineCanvas* cache);
     // The frame drawn through the painter itself, shape by shape: for painters the canvas
     // cannot stand in for, and the reference the canvas is held to.
-    static void paintDirect(QPainter& painter, const QRectF& frame, const Params& params, double t,
-                            SignalLineCanvas& cache);
+    static void paintDirect(
+        QPainter& painter, const QRectF& frame, const Params& params, double t, SignalLineCanvas& cache);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

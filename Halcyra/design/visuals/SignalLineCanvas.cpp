@@ -1,10 +1,10 @@
 #include "design/visuals/SignalLineCanvas.h"
 
 #include "design/paint/Blur.h"
-#include "design/theme/Geometry.h"
 #include "design/paint/Painting.h"
-#include "design/visuals/SignalLineGeometry.h"
 #include "design/paint/Sprites.h"
+#include "design/theme/Geometry.h"
+#include "design/visuals/SignalLineGeometry.h"
 
 #include <QPainter>
 
@@ -21,7 +21,7 @@ enum Paint { basePaint, bandPaint, backPaint, middlePaint, mainPaint, glowPaint 
 std::array<double, 3> coefficients(int layer)
 {
     const double g = 1 + 0.18 * layer;
-    return {11 * g, 23 * g, 5};
+    return { 11 * g, 23 * g, 5 };
 }
 
 } // namespace
@@ -60,19 +60,18 @@ const std::array<QPolygonF, 3>& SignalLineCanvas::waves(const QRectF& frame, dou
     const double fast = std::fmod(2.2 * t, 2 * pi);
     const double backward = std::fmod(3.4 * t, 2 * pi);
     const double slow = std::fmod(0.9 * t, 2 * pi);
-    const std::array<double, 3> gains = {1.0, 0.75, 0.5};
+    const std::array<double, 3> gains = { 1.0, 0.75, 0.5 };
     for (int k = 0; k < 3; ++k) {
         // sin(φ + c·x) = sin φ · cos(c·x) + cos φ · sin(c·x): only φ changes with time.
         const double h = 1.9 * k;
-        const std::array<double, 3> phase = {fast + h, 0.7 * h - backward, slow + h};
+        const std::array<double, 3> phase = { fast + h, 0.7 * h - backward, slow + h };
         std::array<double, 3> ps {}, pc {};
         for (size_t j = 0; j < 3; ++j) {
             ps[j] = std::sin(phase[j]);
             pc[j] = std::cos(phase[j]);
         }
-        const auto table = [&](const std::array<std::vector<double>, 9>& t, size_t j) {
-            return t[size_t(k) * 3 + j].data();
-        };
+        const auto table
+            = [&](const std::array<std::vector<double>, 9>& t, size_t j) { return t[size_t(k) * 3 + j].data(); };
         const double* s0 = table(m_sines, 0);
         const double* s1 = table(m_sines, 1);
         const double* s2 = table(m_sines, 2);
@@ -84,8 +83,8 @@ const std::array<QPolygonF, 3>& SignalLineCanvas::waves(const QRectF& frame, dou
         const double a = gains[size_t(k)] * amp;
         for (int i = 0; i <= n; ++i) {
             const double x = double(i) / n;
-            const double carrier = 0.55 * (ps[0] * c0[i] + pc[0] * s0[i]) + 0.28 * (ps[1] * c1[i] + pc[1] * s1[i]) +
-                                   0.17 * (ps[2] * c2[i] + pc[2] * s2[i]);
+            const double carrier = 0.55 * (ps[0] * c0[i] + pc[0] * s0[i]) + 0.28 * (ps[1] * c1[i] + pc[1] * s1[i])
+                + 0.17 * (ps[2] * c2[i] + pc[2] * s2[i]);
             wave[i] = QPointF(frame.left() + x * w, mid + a * m_envelope[size_t(i)] * carrier);
         }
     }
@@ -99,17 +98,17 @@ bool SignalLineCanvas::draw(QPainter& p, const QRectF& frame, bool active, const
     const QTransform device = p.deviceTransform();
     // Besides, a widget rendered into an image of another pixel ratio is drawn at its own
     // ratio and scaled by the painter; through it, the frame keeps that look.
-    if (device.type() > QTransform::TxScale || device.m11() != device.m22() || !(device.m11() > 0) ||
-        std::abs(device.m11() - Sprites::deviceScale(p)) > 1e-9 || p.opacity() < 1 ||
-        p.compositionMode() != QPainter::CompositionMode_SourceOver)
+    if (device.type() > QTransform::TxScale || device.m11() != device.m22() || !(device.m11() > 0)
+        || std::abs(device.m11() - Sprites::deviceScale(p)) > 1e-9 || p.opacity() < 1
+        || p.compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
-    Placement g {device, {}, {}, device.m11(), BlurLayer::coverage(frame, SignalLineGeometry::glowRadius)};
+    Placement g { device, {}, {}, device.m11(), BlurLayer::coverage(frame, SignalLineGeometry::glowRadius) };
     // The glow's area, placed where the painter puts an image drawn there; the canvas is the
     // part of it the painter can change.
     const QPointF corner = device.map(g.covered.topLeft());
     const QSize size(Geometry::pixels(g.covered.width() * g.scale), Geometry::pixels(g.covered.height() * g.scale));
-    if (size.isEmpty() || size.width() >= 16384 || size.height() >= 16384 || !(std::abs(corner.x()) < 1e9) ||
-        !(std::abs(corner.y()) < 1e9))
+    if (size.isEmpty() || size.width() >= 16384 || size.height() >= 16384 || !(std::abs(corner.x()) < 1e9)
+        || !(std::abs(corner.y()) < 1e9))
         return false;
     g.glow = QRect(QPoint(qRound(corner.x()), qRound(corner.y())), size);
     const std::optional<QRect> visible = Painting::changeable(p);
@@ -130,11 +129,11 @@ bool SignalLineCanvas::draw(QPainter& p, const QRectF& frame, bool active, const
     // blend of its own.
     drawGlow(g);
     Raster::fillPolygon(m_canvas, band(g), m_columns[bandPaint], Raster::Layer::under);
-    line(QPolygonF({QPointF(frame.left(), mid), QPointF(frame.right(), mid)}), basePaint, g, Raster::Layer::under);
+    line(QPolygonF({ QPointF(frame.left(), mid), QPointF(frame.right(), mid) }), basePaint, g, Raster::Layer::under);
     line(w[2], backPaint, g);
     line(w[1], middlePaint, g);
     line(w[0], mainPaint, g);
-    SignalLineGeometry::dotMarks(frame, {active, color, dots}, t, amp, [&](const SignalLineGeometry::Mark& m) {
+    SignalLineGeometry::dotMarks(frame, { active, color, dots }, t, amp, [&](const SignalLineGeometry::Mark& m) {
         if (m.kind == SignalLineGeometry::Mark::Kind::spark)
             drawSpark(m.center, m.radius, m.color, g);
         else
@@ -154,8 +153,8 @@ bool SignalLineCanvas::draw(QPainter& p, const QRectF& frame, bool active, const
 void SignalLineCanvas::prepare(const Placement& g, const QRectF& frame, const QColor& color)
 {
     const QTransform toCanvas = g.device * QTransform::fromTranslate(-g.origin.x(), -g.origin.y());
-    if (m_prepared && toCanvas == m_preparedFor && frame == m_preparedFrame && color == m_preparedColor &&
-        m_canvas.width() == m_preparedWidth)
+    if (m_prepared && toCanvas == m_preparedFor && frame == m_preparedFrame && color == m_preparedColor
+        && m_canvas.width() == m_preparedWidth)
         return;
     m_prepared = true;
     m_preparedFor = toCanvas;
@@ -163,8 +162,8 @@ void SignalLineCanvas::prepare(const Placement& g, const QRectF& frame, const QC
     m_preparedColor = color;
     m_preparedWidth = m_canvas.width();
     const SignalLineGeometry::Paints paints = SignalLineGeometry::paints(frame, color);
-    const std::array<const SignalLineGeometry::Stroke*, 5> strokes = {&paints.baseline, nullptr, &paints.back, &paints.middle,
-                                                              &paints.main};
+    const std::array<const SignalLineGeometry::Stroke*, 5> strokes
+        = { &paints.baseline, nullptr, &paints.back, &paints.middle, &paints.main };
     for (size_t i = 0; i < strokes.size(); ++i) {
         m_gradients[i] = strokes[i] ? strokes[i]->gradient : paints.band;
         m_widths[i] = strokes[i] ? strokes[i]->width : 0;
@@ -173,10 +172,11 @@ void SignalLineCanvas::prepare(const Placement& g, const QRectF& frame, const QC
     m_gradients[glowPaint] = paints.glow.gradient;
     m_widths[glowPaint] = paints.glow.width;
     // The glow's own buffer: its colours are those of that buffer's columns.
-    const double scale = BlurLayer::bufferScale(SignalLineGeometry::glowRadius, g.scale, SignalLineGeometry::glowBufferScale);
+    const double scale
+        = BlurLayer::bufferScale(SignalLineGeometry::glowRadius, g.scale, SignalLineGeometry::glowBufferScale);
     const QTransform toGlow = QTransform::fromScale(scale, scale).translate(-g.covered.left(), -g.covered.top());
-    m_columns[glowPaint] =
-        Raster::Columns(paints.glow.gradient, toGlow, std::max(1, Geometry::pixels(g.covered.width() * scale)));
+    m_columns[glowPaint]
+        = Raster::Columns(paints.glow.gradient, toGlow, std::max(1, Geometry::pixels(g.covered.width() * scale)));
 }
 
 const QPolygonF& SignalLineCanvas::mapped(const QPolygonF& line, const QTransform& to, QPoint origin, size_t slot)
@@ -248,15 +248,16 @@ void SignalLineCanvas::line(const QPolygonF& points, int paint, const Placement&
 // blurred and scaled up to the device's pixels, here over the whole canvas.
 void SignalLineCanvas::drawGlow(const Placement& g)
 {
-    const double scale = BlurLayer::bufferScale(SignalLineGeometry::glowRadius, g.scale, SignalLineGeometry::glowBufferScale);
+    const double scale
+        = BlurLayer::bufferScale(SignalLineGeometry::glowRadius, g.scale, SignalLineGeometry::glowBufferScale);
     const QSize size(std::max(1, Geometry::pixels(g.covered.width() * scale)),
-                     std::max(1, Geometry::pixels(g.covered.height() * scale)));
+        std::max(1, Geometry::pixels(g.covered.height() * scale)));
     if (m_glowBuffer.size() != size)
         m_glowBuffer = QImage(size, QImage::Format_ARGB32_Premultiplied);
     m_glowBuffer.fill(Qt::transparent);
     const QTransform toGlow = QTransform::fromScale(scale, scale).translate(-g.covered.left(), -g.covered.top());
     Raster::hairline(m_glowBuffer, mapped(m_waves[0], toGlow, QPoint(), 2), m_columns[glowPaint],
-                     std::clamp(int(256 * m_widths[glowPaint] * scale), 0, 256), false);
+        std::clamp(int(256 * m_widths[glowPaint] * scale), 0, 256), false);
     Blur::gaussian(m_glowBuffer, SignalLineGeometry::glowRadius * scale);
     // The glow spread over its device pixels, of which the canvas takes its part. Where the
     // glow's corner falls between device pixels (at fractional scales) the painter would
@@ -266,23 +267,23 @@ void SignalLineCanvas::drawGlow(const Placement& g)
     const double perY = g.covered.height() * scale / g.glow.height();
     const QPoint skip = g.origin - g.glow.topLeft();
     Blur::upscale(m_glowBuffer,
-                  QRectF(shift.x() + skip.x() * perX, shift.y() + skip.y() * perY, m_canvas.width() * perX,
-                         m_canvas.height() * perY),
-                  m_canvas);
+        QRectF(shift.x() + skip.x() * perX, shift.y() + skip.y() * perY, m_canvas.width() * perX,
+            m_canvas.height() * perY),
+        m_canvas);
 }
 
 // As Sprites draws a disc or a glow.
 void SignalLineCanvas::drawSprite(bool soft, QPointF center, double radius, const QColor& color, const Placement& g)
 {
     const double alpha = color.alphaF();
-    if (!(radius > 0) || !std::isfinite(radius) || !(alpha > 0) || !std::isfinite(center.x()) ||
-        !std::isfinite(center.y()))
+    if (!(radius > 0) || !std::isfinite(radius) || !(alpha > 0) || !std::isfinite(center.x())
+        || !std::isfinite(center.y()))
         return;
     const double side = 2 * radius * g.scale;
     const QImage& image = soft ? Sprites::glowImage(color.rgb(), side) : Sprites::discImage(color.rgb(), side);
     const QRectF rect(center.x() - radius, center.y() - radius, 2 * radius, 2 * radius);
     Raster::drawScaled(m_canvas, image, g.device.mapRect(rect).translated(-QPointF(g.origin)), qRound(alpha * 256),
-                       {true, g.scale != 1});
+        { true, g.scale != 1 });
 }
 
 // Two lines through the centre as the painter strokes them: hairlines while the pen is a
@@ -296,12 +297,12 @@ void SignalLineCanvas::drawSpark(QPointF center, double radius, const QColor& co
     const QPointF across(radius, 0), down(0, radius);
     if (width * g.scale <= 1) {
         const int opacity = std::clamp(int(256 * width * g.scale), 0, 256);
-        for (const QPointF& d : {across, down})
-            Raster::hairline(m_canvas, onCanvas(QPolygonF({center - d, center + d}), g, 2),
-                             Raster::Columns(premultiplied), opacity, true);
+        for (const QPointF& d : { across, down })
+            Raster::hairline(m_canvas, onCanvas(QPolygonF({ center - d, center + d }), g, 2),
+                Raster::Columns(premultiplied), opacity, true);
         return;
     }
-    for (const QPointF& d : {across, down}) {
+    for (const QPointF& d : { across, down }) {
         const QPointF grow(d.y() != 0 ? width / 2 : 0, d.x() != 0 ? width / 2 : 0);
         const QRectF rect(center - d - grow, center + d + grow);
         Raster::fillRect(m_canvas, g.device.mapRect(rect).translated(-QPointF(g.origin)), premultiplied);

@@ -39,10 +39,10 @@ public:
 private:
     struct Placement {
         QTransform device; // the painter's points to device pixels
-        QRect glow;        // the glow's area in device pixels
-        QPoint origin;     // the canvas's top-left device pixel
-        double scale;      // device pixels per point
-        QRectF covered;    // the glow's area, in points
+        QRect glow; // the glow's area in device pixels
+        QPoint origin; // the canvas's top-left device pixel
+        double scale; // device pixels per point
+        QRectF covered; // the glow's area, in points
     };
 
     void makeTables(int segments);

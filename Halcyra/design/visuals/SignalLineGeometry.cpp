@@ -27,16 +27,15 @@ struct Phases {
         : fast(std::fmod(2.2 * t, 2 * pi))
         , back(std::fmod(3.4 * t, 2 * pi))
         , slow(std::fmod(0.9 * t, 2 * pi))
-    {
-    }
+    { }
 };
 
 double carrier(double x, const Phases& ph, int layer)
 {
     const double g = 1 + 0.18 * layer;
     const double h = 1.9 * layer;
-    return 0.55 * std::sin(ph.fast + 11 * x * g + h) + 0.28 * std::sin(23 * x * g - ph.back + 0.7 * h) +
-           0.17 * std::sin(ph.slow + 5 * x + h);
+    return 0.55 * std::sin(ph.fast + 11 * x * g + h) + 0.28 * std::sin(23 * x * g - ph.back + 0.7 * h)
+        + 0.17 * std::sin(ph.slow + 5 * x + h);
 }
 
 double waveY(double x, const Phases& ph, double mid, double amp, int layer)
@@ -75,8 +74,8 @@ double amplitude(double height, bool active, double t)
     return height * base * (0.86 + 0.14 * std::sin(0.9 * t));
 }
 
-void dotMarks(const QRectF& frame, const Params& params, double t, double amp,
-                          const std::function<void(const Mark&)>& draw)
+void dotMarks(
+    const QRectF& frame, const Params& params, double t, double amp, const std::function<void(const Mark&)>& draw)
 {
     const double w = frame.width();
     const double mid = frame.top() + frame.height() / 2;
@@ -90,14 +89,14 @@ void dotMarks(const QRectF& frame, const Params& params, double t, double amp,
             if (a <= 0)
                 continue;
             const double f = 1 - j / 11.0;
-            draw({Mark::Kind::disc, QPointF(frame.left() + a * w, waveY(a, phases, mid, amp, 0)), 1.8 * f + 0.6,
-                  Color::withOpacity(glow, 0.45 * f * f * e)});
+            draw({ Mark::Kind::disc, QPointF(frame.left() + a * w, waveY(a, phases, mid, amp, 0)), 1.8 * f + 0.6,
+                Color::withOpacity(glow, 0.45 * f * f * e) });
         }
         const QPointF head(frame.left() + d.u * w, waveY(d.u, phases, mid, amp, 0));
-        draw({Mark::Kind::glow, head, 12, Color::withOpacity(glow, 0.5 * e)});
-        draw({Mark::Kind::disc, head, 2.4 * d.twinkle, Color::white(e)});
+        draw({ Mark::Kind::glow, head, 12, Color::withOpacity(glow, 0.5 * e) });
+        draw({ Mark::Kind::disc, head, 2.4 * d.twinkle, Color::white(e) });
         if (d.twinkle > 0.93)
-            draw({Mark::Kind::spark, head, 6, Color::white(0.6 * e)});
+            draw({ Mark::Kind::spark, head, 6, Color::white(0.6 * e) });
     }
 }
 
@@ -107,8 +106,8 @@ Dot dot(int index, int count, bool active, double t)
     const double r = fract(std::sin(12.9 * index) * 437.5);
     const double p = double(index) / std::max(count, 1) + (0.8 + 0.4 * r) * speed * t;
     const double u = fract(p);
-    return {u, std::pow(std::max(0.0, std::sin(pi * u)), 0.8),
-            0.75 + 0.25 * std::sin(2.1 * index + std::fmod(6 * t, 2 * pi))};
+    return { u, std::pow(std::max(0.0, std::sin(pi * u)), 0.8),
+        0.75 + 0.25 * std::sin(2.1 * index + std::fmod(6 * t, 2 * pi)) };
 }
 
 namespace {
@@ -141,12 +140,9 @@ QLinearGradient mainGradient(const QRectF& frame, double mid, const QColor& colo
 Paints paints(const QRectF& frame, const QColor& color)
 {
     const double mid = frame.top() + frame.height() / 2;
-    return {{fadeEnds(frame, mid, Qt::white, 0.07), 0.6},
-            fadeEnds(frame, mid, DS::primary(), 0.1),
-            {fadeEnds(frame, mid, DS::primary(), 0.75), 5},
-            {fadeEnds(frame, mid, Color::hex(0x3BA7E0), 0.35), 0.8},
-            {fadeEnds(frame, mid, Color::hex(0xC56CF0), 0.45), 1},
-            {mainGradient(frame, mid, color), 1.8}};
+    return { { fadeEnds(frame, mid, Qt::white, 0.07), 0.6 }, fadeEnds(frame, mid, DS::primary(), 0.1),
+        { fadeEnds(frame, mid, DS::primary(), 0.75), 5 }, { fadeEnds(frame, mid, Color::hex(0x3BA7E0), 0.35), 0.8 },
+        { fadeEnds(frame, mid, Color::hex(0xC56CF0), 0.45), 1 }, { mainGradient(frame, mid, color), 1.8 } };
 }
 
 } // namespace SignalLineGeometry

@@ -49,8 +49,8 @@ struct Mark {
     double radius;
     QColor color;
 };
-void dotMarks(const QRectF& frame, const Params& params, double t, double amp,
-              const std::function<void(const Mark&)>& draw);
+void dotMarks(
+    const QRectF& frame, const Params& params, double t, double amp, const std::function<void(const Mark&)>& draw);
 inline constexpr double sparkWidth = 0.6;
 
 // The paints of a frame, each a horizontal gradient across it, with the widths the lines are

@@ -1,10 +1,10 @@
 #include "design/visuals/Starfield.h"
 
+#include "design/paint/Sprites.h"
 #include "design/theme/Color.h"
 #include "design/theme/Fract.h"
 #include "design/theme/Geometry.h"
 #include "design/theme/Shapes.h"
-#include "design/paint/Sprites.h"
 
 #include <QLinearGradient>
 #include <QPaintEvent>
@@ -16,15 +16,13 @@
 
 Starfield::Starfield(double brightness, QWidget* parent)
     : Starfield(brightness, *QRandomGenerator::system(), parent)
-{
-}
+{ }
 
 Starfield::Starfield(double brightness, QRandomGenerator& random, QWidget* parent)
     : AnimatedWidget(24, parent)
     , m_brightness(brightness)
     , m_stars(makeStars(random))
-{
-}
+{ }
 
 void Starfield::setBrightness(double brightness)
 {
@@ -87,8 +85,8 @@ Starfield::Meteor Starfield::meteor(QSizeF size, double brightness, double t)
     return m;
 }
 
-void Starfield::paint(QPainter& p, const QRectF& frame, const QList<StarPoint>& stars, double brightness, double t,
-                      double opacity)
+void Starfield::paint(
+    QPainter& p, const QRectF& frame, const QList<StarPoint>& stars, double brightness, double t, double opacity)
 {
     if (!Geometry::drawable(frame) || !std::isfinite(t))
         return;
@@ -132,7 +130,8 @@ QRegion Starfield::meteorDamage(const QRectF& frame, double brightness, double t
     const Meteor m = meteor(frame.size(), brightness, t);
     if (!m.visible)
         return {};
-    return QRegion(QRectF(m.tail, m.head).normalized().translated(frame.topLeft()).adjusted(-2, -2, 2, 2).toAlignedRect());
+    return QRegion(
+        QRectF(m.tail, m.head).normalized().translated(frame.topLeft()).adjusted(-2, -2, 2, 2).toAlignedRect());
 }
 
 void Starfield::frame()

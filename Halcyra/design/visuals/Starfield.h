@@ -56,12 +56,12 @@ public:
 
     // Draws the stars and the shooting star into `frame`, all multiplied by `opacity`.
     static void paint(QPainter& painter, const QRectF& frame, const QList<StarPoint>& stars, double brightness,
-                      double t, double opacity = 1);
+        double t, double opacity = 1);
 
     // What a frame at time t changes within `frame`: every star's square and the shooting
     // star's extent.
-    [[nodiscard]] static QRegion damage(const QRectF& frame, const QList<StarPoint>& stars, double brightness,
-                                        double t);
+    [[nodiscard]] static QRegion damage(
+        const QRectF& frame, const QList<StarPoint>& stars, double brightness, double t);
     [[nodiscard]] static QRegion meteorDamage(const QRectF& frame, double brightness, double t);
 
 protected:
