@@ -4,12 +4,14 @@
 
 #include "platform/Trash.h"
 #include "platform/linux/BlockDevices.h"
+#include "platform/linux/KernelText.h"
 #include "telemetry/SystemMonitor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -343,6 +345,48 @@ private slots:
             QVERIFY(!volume.url.startsWith(QLatin1String("/proc")) && !volume.url.startsWith(QLatin1String("/sys")));
             QVERIFY(!volume.name.isEmpty());
         }
+    }
+
+    // Kernel texts that differ from today's: fewer fields, odd lines, a counter that is not a number.
+    void kernelTexts()
+    {
+        const auto stat = Platform::KernelText::parseProcStat("cpu  10 20 30 40\n"
+                                                              "cpu0 10 20 30 40 5 6 7 8 0 0\n"
+                                                              "cpu1 x 2 3 4\n"
+                                                              "cpufreq 1 2 3 4\n"
+                                                              "cpu2 1 2 3\n");
+        QVERIFY(stat);
+        QCOMPARE(stat->total, (Platform::CpuTicks { 10, 30, 40, 20 }));
+        // iowait counts as idle; interrupts and stolen time as system.
+        QCOMPARE(stat->processors, (QList<Platform::CpuTicks> { { 10, 30 + 6 + 7 + 8, 40 + 5, 20 } }));
+        QVERIFY(!Platform::KernelText::parseProcStat("cpu0 1 2 3 4\n"));
+
+        const auto interfaces
+            = Platform::KernelText::parseNetDev("Inter-|   Receive |  Transmit\n face |bytes packets|bytes\n"
+                                                "  eth0: 18446744073709551615 1 0 0 0 0 0 0 42 1 0 0 0 0 0 0\n"
+                                                "  tun0: 5 1 0 0\n"
+                                                "wlan0:7 1 0 0 0 0 0 0 9 1 0 0 0 0 0 0\n");
+        QCOMPARE(interfaces.size(), 2);
+        QCOMPARE(interfaces.at(0).received, std::numeric_limits<quint64>::max());
+        QCOMPARE(interfaces.at(0).sent, quint64(42));
+        QCOMPARE(interfaces.at(1).name, QStringLiteral("wlan0"));
+        QCOMPARE(interfaces.at(1).received, quint64(7));
+    }
+
+    void hardwareInterfaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("hardware");
+        for (const char* name : { "en0", "enp3s0", "eno1", "eth0", "wlan0", "wlp2s0" })
+            QTest::newRow(name) << QString::fromLatin1(name) << true;
+        for (const char* name : { "lo", "docker0", "tun0", "wg0", "virbr0", "veth1a2b", "ifb0" })
+            QTest::newRow(name) << QString::fromLatin1(name) << false;
+    }
+    void hardwareInterfaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, hardware);
+        QCOMPARE(Platform::isHardwareInterface(name), hardware);
     }
 
     void rateText() { QCOMPARE(SystemMonitor::rate(900.7), QStringLiteral("900 B/s")); }
