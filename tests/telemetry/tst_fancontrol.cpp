@@ -9,6 +9,7 @@
 #include "telemetry/FanControl.h"
 #include "telemetry/FanRequestFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -371,6 +372,22 @@ private slots:
         QCOMPARE(fans.error(), OptionalText(L("Componente não encontrado dentro do app. Reinstale o Halcyra.")));
         QVERIFY(!fans.working());
         QVERIFY(admin.requests.isEmpty());
+    }
+
+    void jobFileNotWritten()
+    {
+        Recorder admin;
+        Fixture f;
+        f.bundled = TestEnv::writeFile(TestEnv::root() + QStringLiteral("/app/halcyra-fanhelper"), "new");
+        // A folder where the job file goes: it cannot be replaced.
+        const QString job = TestEnv::root() + QStringLiteral("/runtime/com.norvell.Halcyra.fanhelper.plist");
+        QVERIFY(QDir().mkpath(job + QStringLiteral("/inside")));
+        FanControl fans(f.options());
+        fans.install();
+        QVERIFY(fans.error() && !fans.error()->isEmpty());
+        QVERIFY(!fans.working());
+        QVERIFY(admin.requests.isEmpty());
+        TestEnv::removeTree(job);
     }
 
     void failures_data()
