@@ -381,7 +381,8 @@ private slots:
         f.bundled = TestEnv::writeFile(TestEnv::root() + QStringLiteral("/app/halcyra-fanhelper"), "new");
         // A folder where the job file goes: it cannot be replaced.
         const QString job = TestEnv::root() + QStringLiteral("/runtime/com.norvell.Halcyra.fanhelper.plist");
-        QVERIFY(QDir().mkpath(job + QStringLiteral("/inside")));
+        TestEnv::removeTree(job);
+        TestEnv::freshFolder(job + QStringLiteral("/inside"));
         FanControl fans(f.options());
         fans.install();
         QVERIFY(fans.error() && !fans.error()->isEmpty());
