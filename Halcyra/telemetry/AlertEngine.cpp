@@ -1,7 +1,6 @@
 #include "telemetry/AlertEngine.h"
 
 #include "core/Defaults.h"
-#include "telemetry/CoreSnap.h"
 #include "telemetry/NotificationPresenter.h"
 #include "telemetry/Telemetry.h"
 

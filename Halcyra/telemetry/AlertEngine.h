@@ -6,14 +6,12 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 
 #include <functional>
 
 class Telemetry;
-struct CoreSnap;
 
 // What an AlertEngine takes from outside; tests give their own.
 struct AlertEngineOptions {
