@@ -111,7 +111,9 @@ void AlertEngine::save()
 
 void AlertEngine::evaluate(const CoreSnap& snap)
 {
-    evaluate(snap, readingsOf(telemetry()));
+    // Every snapshot comes here: with no rule on, not even the other readings are copied.
+    if (anyOn())
+        evaluate(snap, readingsOf(telemetry()));
 }
 
 void AlertEngine::evaluate(const CoreSnap& snap, const AlertReadings& readings)
