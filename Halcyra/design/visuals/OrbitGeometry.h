@@ -11,6 +11,12 @@
 #include <optional>
 #include <vector>
 
+// Where the orbit map puts a folder's children: the twelve largest as planets on three
+// elliptic orbits around the folder's sun, moving at constant speeds. Everything is a pure
+// function of the entries, the view's size and the time since the map was first shown, so
+// the map keeps no per-frame state. Coordinates are the view's points, y downward; angles
+// in radians. Any thread.
+
 // One planet of the orbit map: the child it stands for, its radius before scaling (6 to 30
 // points), its orbit (0 inner, 1 middle, 2 outer), its angle at t = 0 and its place among
 // the planets (0 for the largest).
@@ -33,11 +39,6 @@ struct OrbitPlaced {
     [[nodiscard]] double radius() const { return body.r * scale; }
 };
 
-// Where the orbit map puts a folder's children: the twelve largest as planets on three
-// elliptic orbits around the folder's sun, moving at constant speeds. Everything is a pure
-// function of the entries, the view's size and the time since the map was first shown, so
-// the map keeps no per-frame state. Coordinates are the view's points, y downward; angles
-// in radians. Any thread.
 namespace OrbitGeometry {
 
 struct Orbit {

@@ -9,6 +9,10 @@
 #include <span>
 #include <vector>
 
+// A folder's children as a squarified treemap: the rectangle divided among the largest
+// children in proportion to their sizes, in rows whose tiles stay as close to square as the
+// sizes allow. Pure functions, nothing cached; any thread.
+
 // One tile of a treemap: the child it stands for, its rectangle in the laid-out area and
 // its place in the order the tiles were made (0 for the largest child).
 struct TreeTile {
@@ -19,9 +23,6 @@ struct TreeTile {
     [[nodiscard]] const QString& id() const { return entry.id(); }
 };
 
-// A folder's children as a squarified treemap: the rectangle divided among the largest
-// children in proportion to their sizes, in rows whose tiles stay as close to square as the
-// sizes allow. Pure functions, nothing cached; any thread.
 namespace Treemap {
 
 inline constexpr int maxTiles = 36;
