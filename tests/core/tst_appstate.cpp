@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QSoundEffect>
 
+#include <limits>
+
 namespace {
 
 const QString totalFreedKey = QStringLiteral("totalFreed");
@@ -130,6 +132,41 @@ private slots:
         QCOMPARE(state.totalFreed(), qint64(2000));
         QCOMPARE(Defaults::standard()->value(totalFreedKey).toLongLong(), qint64(2000));
         QCOMPARE(changed.size(), 2);
+    }
+
+    // The total never overflows: it stops at the largest count. A stored total outside 0 to
+    // that count reads as a malformed one does, as 0, and is not taken over from the older suite.
+    void theTotalStaysInRange_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("inOlderSuite");
+        QTest::addColumn<qint64>("read");
+        const qint64 max = std::numeric_limits<qint64>::max();
+        QTest::newRow("near the largest")
+            << QVariant(QStringLiteral("9223372036854775000")) << false << qint64(9223372036854775000);
+        QTest::newRow("the largest, taken over") << QVariant(QString::number(max)) << true << max;
+        QTest::newRow("negative") << QVariant(QStringLiteral("-5")) << false << qint64(0);
+        QTest::newRow("negative, older suite") << QVariant(QStringLiteral("-5")) << true << qint64(0);
+        QTest::newRow("beyond the largest") << QVariant(QStringLiteral("9223372036854775808")) << false << qint64(0);
+        QTest::newRow("a huge real") << QVariant(1e30) << false << qint64(0);
+        QTest::newRow("a huge real, older suite") << QVariant(1e30) << true << qint64(0);
+        QTest::newRow("a whole real") << QVariant(2048.0) << false << qint64(2048);
+        QTest::newRow("not a number") << QVariant(QStringLiteral("lots")) << false << qint64(0);
+    }
+    void theTotalStaysInRange()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, inOlderSuite);
+        QFETCH(qint64, read);
+        (inOlderSuite ? Defaults::olderSuite() : Defaults::standard())->setValue(totalFreedKey, stored);
+        AppState state;
+        QCOMPARE(state.totalFreed(), read);
+        state.addFreed(10000);
+        const qint64 expected
+            = read > std::numeric_limits<qint64>::max() - 10000 ? std::numeric_limits<qint64>::max() : read + 10000;
+        QCOMPARE(state.totalFreed(), expected);
+        QCOMPARE(Defaults::standard()->value(totalFreedKey).toLongLong(), expected);
+        QCOMPARE(AppState().totalFreed(), expected);
     }
 
     void lastCleanHasOneStoredForm()
