@@ -1,5 +1,6 @@
 #include "platform/Trash.h"
 
+#include "platform/FileTree.h"
 #include "platform/PathCodec.h"
 #include "platform/SystemPaths.h"
 #include "platform/UniqueFd.h"
@@ -79,20 +80,6 @@ std::optional<QByteArray> reserveName(const QByteArray& infoDir, const QByteArra
     return std::nullopt;
 }
 
-// rename(2) would silently replace a file that appeared under the reserved name.
-bool renameNoReplace(const QByteArray& from, const QByteArray& to)
-{
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (exists(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.constData(), to.constData()) == 0;
-}
-
 std::optional<QString> moveToVolumeTrash(const QString& path)
 {
     QString pathInTrash;
@@ -136,7 +123,8 @@ std::optional<QString> moveToTrash(const QString& path)
     if (!name)
         return std::nullopt;
     const QByteArray target = filesDir + '/' + *name;
-    if (!renameNoReplace(source, target)) {
+    // rename(2) would silently replace a file that appeared under the reserved name.
+    if (!renameNoReplaceAt(AT_FDCWD, source, AT_FDCWD, target)) {
         const int error = errno;
         ::unlink((infoDir + '/' + *name + ".trashinfo").constData());
         if (error == EXDEV)
