@@ -39,6 +39,17 @@ bool exists(const QByteArray& path)
     return ::lstat(path.constData(), &st) == 0;
 }
 
+// mkdir -p, each missing folder private to the user: nobody else may list the Trash.
+bool makePrivateFolders(const QByteArray& path)
+{
+    for (qsizetype slash = path.indexOf('/', 1); slash >= 0; slash = path.indexOf('/', slash + 1))
+        ::mkdir(path.left(slash).constData(), 0700);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st { };
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 QByteArray baseName(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
@@ -112,7 +123,7 @@ std::optional<QString> moveToTrash(const QString& path)
     if (!exists(source))
         return std::nullopt;
 
-    if (!QDir().mkpath(trashFilesFolder()) || !QDir().mkpath(trashInfoFolder()))
+    if (!makePrivateFolders(encodePath(trashFilesFolder())) || !makePrivateFolders(encodePath(trashInfoFolder())))
         return std::nullopt;
     const QByteArray filesDir = encodePath(trashFilesFolder());
     const QByteArray infoDir = encodePath(trashInfoFolder());
@@ -140,7 +151,7 @@ bool recordTrashEntry(const QString& pathInTrash, const QString& originalPath)
     const QByteArray filesDir = encodePath(trashFilesFolder());
     if (!entry.startsWith(filesDir + '/') || entry.indexOf('/', filesDir.size() + 1) >= 0)
         return false; // only direct entries of the Trash have records
-    if (!QDir().mkpath(trashInfoFolder()))
+    if (!makePrivateFolders(encodePath(trashInfoFolder())))
         return false;
     const QByteArray info = encodePath(trashInfoFolder()) + '/' + entry.mid(filesDir.size() + 1) + ".trashinfo";
     return writeRecord(info, infoRecord(encodePath(originalPath))) || errno == EEXIST;

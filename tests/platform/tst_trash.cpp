@@ -21,6 +21,12 @@ QString infoFor(const QString& pathInTrash)
     return Platform::trashInfoFolder() + u'/' + QFileInfo(pathInTrash).fileName() + QStringLiteral(".trashinfo");
 }
 
+int modeOf(const QString& path)
+{
+    struct stat st { };
+    return ::lstat(Platform::encodePath(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
 } // namespace
 
 class TrashTest : public QObject {
@@ -95,6 +101,15 @@ private slots:
         QVERIFY(!exists(name));
         Platform::forgetTrashEntry(*where);
         QVERIFY(!exists(infoFor(*where)));
+    }
+
+    // Nobody else may list what the user threw away.
+    void trashFoldersArePrivate()
+    {
+        QVERIFY(Platform::moveToTrash(TestEnv::writeFile(scratch + QStringLiteral("/a"), "a")));
+        const QString trash = TestEnv::home() + QStringLiteral("/.local/share/Trash");
+        for (const QString& folder : { trash, Platform::trashFilesFolder(), Platform::trashInfoFolder() })
+            QCOMPARE(modeOf(folder), 0700);
     }
 
     void refusals()
