@@ -4,6 +4,7 @@
 #include "platform/Machine.h"
 #include "platform/PathCodec.h"
 #include "platform/SystemPaths.h"
+#include "platform/Trash.h"
 #include "platform/Workspace.h"
 
 #include <QDir>
@@ -152,11 +153,9 @@ bool isProtected(const QString& path)
         folders += Platform::hostSystemFolders();
         return folders;
     }();
-    static const std::array<QString, 10> homeFolders{
-        QStringLiteral("/Library"),  QStringLiteral("/Desktop"),  QStringLiteral("/Documents"),
-        QStringLiteral("/Downloads"), QStringLiteral("/Movies"),  QStringLiteral("/Music"),
-        QStringLiteral("/Pictures"), QStringLiteral("/Public"),   QStringLiteral("/Applications"),
-        QStringLiteral("/.Trash")};
+    static const std::array<QString, 9> homeFolders { QStringLiteral("/Library"), QStringLiteral("/Desktop"),
+        QStringLiteral("/Documents"), QStringLiteral("/Downloads"), QStringLiteral("/Movies"), QStringLiteral("/Music"),
+        QStringLiteral("/Pictures"), QStringLiteral("/Public"), QStringLiteral("/Applications") };
 
     // Every rule reads the resolved path: "/tmp/../etc" is "/etc".
     const QString p = QDir::cleanPath(path);
@@ -175,7 +174,8 @@ bool isProtected(const QString& path)
     }
     if (parent == h && name.startsWith(u'.'))
         return true;
-    if (p == h)
+    // The user's Trash: ~/.Trash on a Mac, the freedesktop Trash here.
+    if (p == h || p == QDir::cleanPath(Platform::trashFilesFolder()))
         return true;
     for (const QString& folder : homeFolders) {
         if (p == h + folder)

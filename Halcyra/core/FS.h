@@ -33,7 +33,8 @@ struct Child {
 QList<Child> children(const QString& folder, bool hidden);
 
 // True for an item the cleaner must never offer: the system's own folders, anything
-// directly in the root folder or in /Users, the home folder and its standard folders, and
+// directly in the root folder or in /Users, the home folder and its standard folders (the
+// user's Trash among them, Platform::trashFilesFolder() on this host), and
 // hidden items directly in the home folder. Decided on the path with "." and ".." resolved.
 bool isProtected(const QString& path);
 

@@ -5,10 +5,12 @@
 #include "core/AppState.h"
 #include "core/Cleaner.h"
 #include "core/Defaults.h"
+#include "core/FS.h"
 #include "core/L.h"
 #include "core/Sound.h"
 #include "core/Sweeper.h"
 #include "platform/Process.h"
+#include "platform/Trash.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -262,6 +264,31 @@ private slots:
         QCOMPARE(state.message(), QStringLiteral("earlier"));
         QTRY_VERIFY(state.junkGroups().isEmpty()); // pruned: the file is gone
         QVERIFY(!Defaults::standard()->contains(lastCleanKey));
+    }
+
+    // What the app moved to the Trash is what the junk scan offers to empty, and an entry
+    // emptied for good takes its record with it.
+    void oneTrash()
+    {
+        const QString file = TestEnv::writeFile(JunkHome::path(QStringLiteral("Downloads/thrown.bin")), "thrown");
+        const auto inTrash = Platform::moveToTrash(file);
+        QVERIFY(inTrash);
+        const QString record = Platform::trashInfoFolder() + QStringLiteral("/thrown.bin.trashinfo");
+        QVERIFY(FS::exists(record));
+        AppState state;
+        state.scanJunk();
+        QTRY_VERIFY_WITH_TIMEOUT(state.junkScanned(), 20000);
+        QCOMPARE(state.junkGroups().size(), 1);
+        const JunkGroup trash = state.junkGroups().first();
+        QCOMPARE(trash.id, QStringLiteral("trash"));
+        QCOMPARE(trash.items.size(), 1);
+        QCOMPARE(trash.items.first().url, *inTrash);
+        state.cleanJunk();
+        QTRY_VERIFY(!state.busy());
+        QVERIFY(!FS::exists(*inTrash));
+        QVERIFY(!FS::exists(record));
+        QCOMPARE(state.totalFreed(), trash.items.first().size);
+        QVERIFY(state.junkGroups().isEmpty());
     }
 
     void cleaningTheSelection()

@@ -2,6 +2,7 @@
 
 #include "core/FS.h"
 #include "platform/PathCodec.h"
+#include "platform/Trash.h"
 
 #include <QDir>
 #include <QFile>
@@ -226,6 +227,8 @@ private slots:
         QTest::newRow("Documents") << h + "/Documents" << true;
         QTest::newRow("Library") << h + "/Library" << true;
         QTest::newRow("Trash") << h + "/.Trash" << true;
+        QTest::newRow("the host's Trash") << Platform::trashFilesFolder() << true;
+        QTest::newRow("in the host's Trash") << Platform::trashFilesFolder() + "/x" << false;
         QTest::newRow("zshrc") << h + "/.zshrc" << true;
         QTest::newRow("a report") << h + "/Documents/report.pdf" << false;
         QTest::newRow("Caches") << h + "/Library/Caches" << false;
