@@ -64,6 +64,9 @@ QList<Entry> firstPass(const QList<Entry>& entries, const QString& trash, Outcom
             outcome.trashed += entry.size;
             continue;
         }
+        // Gone meanwhile (an app clearing its own cache): nothing to retry, nothing freed.
+        if (!FS::exists(entry.url))
+            continue;
         failed.append(entry);
         outcome.failureNames.append(lastComponent(entry.url));
     }

@@ -51,7 +51,8 @@ struct Places {
     const QString& target, const QString& destination, uint uid, Platform::Host host = Platform::currentHost());
 
 // Deletes or trashes every entry in order; the failures below the protected places are
-// retried once, together, in one administrator command. Blocks for as long as that takes.
+// retried once, together, in one administrator command. An entry that no longer exists is
+// neither retried nor counted. Blocks for as long as that takes.
 [[nodiscard]] Outcome clean(const QList<Entry>& entries);
 
 // The one message for what could not be removed: the count, then at most six names.

@@ -342,7 +342,9 @@ private slots:
         AppState state;
         state.setMessage(QStringLiteral("earlier"));
         QSignalSpy messages(&state, &AppState::messageChanged);
-        const QString gone = JunkHome::path(QStringLiteral("Downloads/gone.dmg"));
+        // A file where the Trash folder should be: nothing can be moved to the Trash.
+        TestEnv::writeFile(JunkHome::path(QStringLiteral(".local/share/Trash")), "not a folder");
+        const QString gone = TestEnv::writeFile(JunkHome::path(QStringLiteral("Downloads/gone.dmg")), "dmg");
         bool done = false;
         state.perform({ { gone, false, 10 } }, [&] { done = true; });
         QTRY_VERIFY(done);

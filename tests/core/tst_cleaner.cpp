@@ -229,11 +229,35 @@ private slots:
         AdminRecorder admin(true);
         QList<Cleaner::Entry> entries;
         for (int i = 1; i <= count; ++i)
-            entries.append({ scratch + QStringLiteral("/gone-%1").arg(i), i % 2 == 0, 10 });
-        const Cleaner::Outcome outcome = Cleaner::clean(entries);
-        QVERIFY(admin.commands.isEmpty()); // outside every place a retry may act in
-        QCOMPARE(outcome.failureNames.size(), count);
-        QCOMPARE(Cleaner::failureMessage(outcome.failureNames), failureText(count, names));
+            entries.append({ TestEnv::writeFile(scratch + QStringLiteral("/gone-%1").arg(i), "x"), i % 2 == 0, 10 });
+        // The user may not remove what root keeps in root's own folder.
+        const auto result = TestEnv::asUnprivileged([&] {
+            const Cleaner::Outcome outcome = Cleaner::clean(entries);
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << admin.commands << Cleaner::failureMessage(outcome.failureNames);
+            return bytes;
+        });
+        QVERIFY(result.has_value());
+        QList<QByteArray> commands;
+        QString message;
+        QDataStream in(*result);
+        in >> commands >> message;
+        QVERIFY(commands.isEmpty()); // outside every place a retry may act in
+        QCOMPARE(message, failureText(count, names));
+    }
+
+    // An item gone between the scan and the cleaning (an app clearing its own cache) is
+    // neither retried behind a password prompt nor counted, and is no failure either.
+    void aVanishedItemIsNeitherRetriedNorCounted()
+    {
+        AdminRecorder admin(true);
+        const Cleaner::Outcome outcome = Cleaner::clean({ { home("Library/Caches/vanished"), true, 5000 },
+            { home("Library/Logs/vanished.log"), false, 700 }, { trash() + "/vanished", true, 90 } });
+        QVERIFY(admin.commands.isEmpty());
+        QCOMPARE(outcome.freed, qint64(0));
+        QCOMPARE(outcome.trashed, qint64(0));
+        QVERIFY(outcome.failureNames.isEmpty());
     }
 
     void theAdministratorRetryActsOnlyOnResolvedPlaces()
