@@ -19,9 +19,10 @@ QString trashInfoFolder();
 // where it went, or nothing when it could not be moved; the item is then where it was.
 [[nodiscard]] std::optional<QString> moveToTrash(const QString& path);
 
-// Records where an item that something else moved into the Trash folder came from (an
-// administrator `mv`), so that the file manager can show and put it back. An existing record
-// is kept. False when no record could be written.
+// Records where an item that something else moved into the Trash folder came from (the root
+// helper's move), so that the file manager can show and put it back. The entry has just taken
+// its name, so a record already there belonged to nothing and is replaced. False when no
+// record could be written.
 bool recordTrashEntry(const QString& pathInTrash, const QString& originalPath);
 
 // Deletes a Trash entry's ".trashinfo" record after the entry itself was deleted for good.

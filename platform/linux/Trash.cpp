@@ -226,7 +226,16 @@ bool recordTrashEntry(const QString& pathInTrash, const QString& originalPath)
     if (!makePrivateFolders(encodePath(trashInfoFolder())))
         return false;
     const QByteArray info = encodePath(trashInfoFolder()) + '/' + entry.mid(filesDir.size() + 1) + ".trashinfo";
-    return writeRecord(info, infoRecord(encodePath(originalPath))) || errno == EEXIST;
+    // The entry has just taken its name, so a record already under that name belonged to
+    // nothing: it is replaced, in one step.
+    const QByteArray temporary = info + ".new";
+    ::unlink(temporary.constData());
+    if (!writeRecord(temporary, infoRecord(encodePath(originalPath))))
+        return false;
+    if (::rename(temporary.constData(), info.constData()) == 0)
+        return true;
+    ::unlink(temporary.constData());
+    return false;
 }
 
 void forgetTrashEntry(const QString& pathInTrash)

@@ -219,6 +219,23 @@ private slots:
         }
     }
 
+    // The record of an entry that something else moved in (the root helper): a stale record
+    // under the entry's new name belonged to nothing and is replaced.
+    void recordsForEntriesMovedIn()
+    {
+        const QString entry = TestEnv::writeFile(Platform::trashFilesFolder() + QStringLiteral("/moved 1-0"), "x");
+        TestEnv::writeFile(infoFor(entry), "[Trash Info]\nPath=/stale\nDeletionDate=2020-01-01T00:00:00\n");
+        QVERIFY(Platform::recordTrashEntry(entry, QStringLiteral("/home/u/Library/Logs/moved")));
+        QFile info(infoFor(entry));
+        QVERIFY(info.open(QIODevice::ReadOnly));
+        const QByteArray record = info.readAll();
+        QVERIFY(record.startsWith("[Trash Info]\nPath=/home/u/Library/Logs/moved\nDeletionDate="));
+        QVERIFY(!record.contains("2020"));
+        QVERIFY(!exists(infoFor(entry) + QStringLiteral(".new")));
+        // Only direct entries of the Trash have records.
+        QVERIFY(!Platform::recordTrashEntry(scratch + QStringLiteral("/elsewhere"), QStringLiteral("/x")));
+    }
+
     void refusals()
     {
         QVERIFY(!Platform::moveToTrash(scratch + QStringLiteral("/missing")).has_value());
