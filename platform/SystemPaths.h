@@ -17,6 +17,11 @@ QString systemPath(const QString& absolutePath);
 // The user's home folder, without a trailing slash, asked anew at every call.
 QString homePath();
 
+// The folder of the app's own log: where this host keeps what programs write about their
+// runs ($XDG_STATE_HOME/Halcyra when that variable holds an absolute path, else
+// ~/.local/state/Halcyra). Usable before the application object exists.
+QString appLogFolder();
+
 // Folders of this host's own system that, like the ones a Mac keeps under /System and
 // /private, the cleaner must never offer (empty on macOS, whose list is the cleaner's own).
 QStringList hostSystemFolders();
