@@ -40,7 +40,17 @@ TrayHost::TrayHost(AppState& state, const AppActions& actions, QObject* parent)
     m_popup->setAttribute(Qt::WA_NoMouseReplay);
     auto* layout = new QVBoxLayout(m_popup.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    m_panel = Pages::panel(state, actions, m_popup.get());
+    // Whatever the panel opens takes the user's attention, so the panel goes first, as a
+    // menu does.
+    const auto closingFirst = [this](const std::function<void()>& action) {
+        return [this, action] {
+            m_popup->hide();
+            if (action)
+                action();
+        };
+    };
+    const AppActions panelActions {closingFirst(actions.openMain), closingFirst(actions.openSettings), actions.quit};
+    m_panel = Pages::panel(state, panelActions, m_popup.get());
     layout->addWidget(m_panel);
     m_popup->adjustSize();
 
