@@ -128,7 +128,9 @@ QWidget* panel(AppState& state, const AppActions& actions, QWidget* parent)
 
 QWidget* settings(QWidget* parent)
 {
-    return new Placeholder(Symbols::name("gearshape"), L("Ajustes…"), parent);
+    auto* view = new Placeholder(Symbols::name("gearshape"), L("Ajustes…"), parent);
+    view->setFixedSize(580, 520);
+    return view;
 }
 
 } // namespace Pages

@@ -67,6 +67,9 @@ void RootView::switchPage()
     m_shown = next;
     m_page = Pages::make(next, m_state, m_pageHost);
     m_pageHost->layout()->addWidget(m_page);
+    // On screen at once (a layout would show it only on the next turn of the event loop), so
+    // that the page starts what it keeps live within the switch.
+    m_page->show();
     if (!before.isNull())
         CrossFade::start(m_pageHost, before);
 }

@@ -148,6 +148,8 @@ QWidget* Sidebar::makeFreedCard()
     stack->addWidget(
         Labels::make(caption, DS::tracked(DS::font(10, DS::Weight::semibold), 1.6, caption), DS::muted(), card));
     m_freed = Labels::make(QString(), DS::mono(18, DS::Weight::semibold), DS::text(), card);
+    // At the leading edge, though the figure itself reads left to right.
+    m_freed->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
     stack->addWidget(m_freed);
     return card;
 }

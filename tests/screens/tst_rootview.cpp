@@ -105,6 +105,7 @@ private slots:
 
         w.state.setSection(to);
         QCOMPARE(w.view->page() != before, rebuilt);
+        QVERIFY(w.view->page()->isVisible());
         QCOMPARE(pageName(*w.view), SectionLook::label(to.value_or(AppSection::overview)));
         QCOMPARE(CrossFade::over(w.view->pageHost()) != nullptr, rebuilt);
         if (rebuilt) {
