@@ -22,6 +22,10 @@ QString homePath();
 // ~/.local/state/Halcyra). Usable before the application object exists.
 QString appLogFolder();
 
+// The user's own temporary folder, which no other user may enter (a Mac gives each user
+// one; here the session's runtime folder, else ~/.cache). Created when missing.
+QString temporaryPath();
+
 // Folders of this host's own system that, like the ones a Mac keeps under /System and
 // /private, the cleaner must never offer (empty on macOS, whose list is the cleaner's own).
 QStringList hostSystemFolders();

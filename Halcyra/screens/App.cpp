@@ -3,6 +3,7 @@
 #include "screens/Pages.h"
 #include "screens/RootView.h"
 #include "screens/TrayHost.h"
+#include "telemetry/FanControl.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -66,6 +67,7 @@ void App::queueStartBlock()
 void App::startBlock()
 {
     ++startRuns;
+    FanControl::shared().refresh();
 }
 
 int App::startBlockRuns()

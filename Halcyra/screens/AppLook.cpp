@@ -1,8 +1,8 @@
 #include "screens/AppLook.h"
 
-#include "design/Color.h"
-#include "design/DS.h"
-#include "design/OrbitMark.h"
+#include "design/theme/Color.h"
+#include "design/theme/DS.h"
+#include "design/visuals/OrbitMark.h"
 
 #include <QApplication>
 #include <QImage>

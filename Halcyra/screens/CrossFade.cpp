@@ -1,6 +1,6 @@
 #include "screens/CrossFade.h"
 
-#include "design/Easing.h"
+#include "design/motion/Easing.h"
 
 #include <QEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "screens/Dialogs.h"
 
 #include "core/L.h"
-#include "design/DS.h"
+#include "design/theme/DS.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
 #include "screens/Placeholder.h"
 
-#include "design/Color.h"
-#include "design/DS.h"
-#include "design/Symbols.h"
+#include "design/theme/Color.h"
+#include "design/theme/DS.h"
+#include "design/theme/Symbols.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/FS.h"
-#include "design/AppBackground.h"
+#include "design/visuals/AppBackground.h"
 #include "screens/CrossFade.h"
 #include "screens/Dialogs.h"
 #include "screens/Pages.h"

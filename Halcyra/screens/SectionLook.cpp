@@ -1,7 +1,7 @@
 #include "screens/SectionLook.h"
 
 #include "core/L.h"
-#include "design/Symbols.h"
+#include "design/theme/Symbols.h"
 
 namespace SectionLook {
 

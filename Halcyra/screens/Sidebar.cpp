@@ -4,12 +4,12 @@
 #include "core/Fmt.h"
 #include "core/L.h"
 #include "core/Sound.h"
-#include "design/Color.h"
-#include "design/DS.h"
-#include "design/Labels.h"
-#include "design/OrbitMark.h"
-#include "design/Shapes.h"
-#include "design/Symbols.h"
+#include "design/components/Labels.h"
+#include "design/theme/Color.h"
+#include "design/theme/DS.h"
+#include "design/theme/Shapes.h"
+#include "design/theme/Symbols.h"
+#include "design/visuals/OrbitMark.h"
 #include "screens/SidebarItem.h"
 
 #include <QAbstractButton>

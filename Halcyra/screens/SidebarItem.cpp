@@ -1,10 +1,10 @@
 #include "screens/SidebarItem.h"
 
-#include "design/Color.h"
-#include "design/DS.h"
-#include "design/Easing.h"
-#include "design/Shapes.h"
-#include "design/Symbols.h"
+#include "design/motion/Easing.h"
+#include "design/theme/Color.h"
+#include "design/theme/DS.h"
+#include "design/theme/Shapes.h"
+#include "design/theme/Symbols.h"
 #include "screens/SectionLook.h"
 
 #include <QPainter>

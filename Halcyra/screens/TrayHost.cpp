@@ -1,7 +1,7 @@
 #include "screens/TrayHost.h"
 
 #include "core/L.h"
-#include "design/OrbitMark.h"
+#include "design/visuals/OrbitMark.h"
 #include "screens/Pages.h"
 
 #include <QCursor>
@@ -49,7 +49,7 @@ TrayHost::TrayHost(AppState& state, const AppActions& actions, QObject* parent)
                 action();
         };
     };
-    const AppActions panelActions {closingFirst(actions.openMain), closingFirst(actions.openSettings), actions.quit};
+    const AppActions panelActions { closingFirst(actions.openMain), closingFirst(actions.openSettings), actions.quit };
     m_panel = Pages::panel(state, panelActions, m_popup.get());
     layout->addWidget(m_panel);
     m_popup->adjustSize();
