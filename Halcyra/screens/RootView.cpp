@@ -57,7 +57,7 @@ void RootView::switchPage()
     QPixmap before;
     if (m_page) {
         if (m_pageHost->isVisible())
-            before = m_pageHost->grab();
+            before = pictureOfPage();
         // Hidden at once, so whatever the page keeps live stops now; deleted later, because
         // the switch may come from a click inside the old page itself.
         m_pageHost->layout()->removeWidget(m_page);
@@ -72,6 +72,21 @@ void RootView::switchPage()
     m_page->show();
     if (!before.isNull())
         CrossFade::start(m_pageHost, before);
+}
+
+QPixmap RootView::pictureOfPage()
+{
+    // One buffer for every switch: a fresh picture of the page's size each time costs more in
+    // fresh memory than in drawing.
+    const double scale = devicePixelRatioF();
+    const QSize size = (QSizeF(m_pageHost->size()) * scale).toSize();
+    if (m_picture.size() != size || m_picture.devicePixelRatio() != scale) {
+        m_picture = QPixmap(size);
+        m_picture.setDevicePixelRatio(scale);
+    }
+    m_picture.fill(Qt::transparent);
+    m_pageHost->render(&m_picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    return m_picture;
 }
 
 void RootView::syncBusy()

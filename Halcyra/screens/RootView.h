@@ -4,6 +4,7 @@
 #include "core/AppState.h"
 
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -40,6 +41,8 @@ protected:
 
 private:
     void switchPage();
+    // What the page room shows now, drawn into the one buffer kept for it.
+    [[nodiscard]] QPixmap pictureOfPage();
     void syncBusy();
     void syncCelebration();
     void syncAlert();
@@ -52,6 +55,7 @@ private:
     QWidget* m_pageHost = nullptr;
     QPointer<QWidget> m_page;
     AppSection m_shown = AppSection::overview;
+    QPixmap m_picture;
     QPointer<QWidget> m_busy;
     QPointer<QWidget> m_celebration;
     AppState::OptionalCelebration m_celebrated;

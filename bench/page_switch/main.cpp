@@ -1,6 +1,8 @@
-// Page switch time: from setting the store's section to the new page painted in the main
-// window (1080 × 700, offscreen), the median of 50 switches to each page, each from the page
-// before it. The reference is a repaint of the same window without a switch, in the same run.
+// Page switch time: from setting the store's section to the main window (1080 × 700,
+// offscreen) painted whole with the new page, the median of 50 switches to each page, each
+// from the page before it. The reference is a painting of the same window without a switch,
+// in the same run. The window is painted into an image of its size, as its backing store
+// would be.
 
 #include "core/AppSection.h"
 #include "screens/App.h"
@@ -10,7 +12,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -51,17 +55,22 @@ int main(int argc, char** argv)
     App app(false);
     app.openMain();
     RootView* window = app.mainWindow();
+    // Painting starts once the window is on screen.
+    while (!window->windowHandle() || !window->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     QCoreApplication::processEvents();
     AppState& state = app.state();
 
+    QImage frame(window->size(), QImage::Format_ARGB32_Premultiplied);
+    const auto paint = [&] { window->render(&frame); };
     std::vector<double> reference;
     for (int i = 0; i < switches; ++i) {
         QElapsedTimer timer;
         timer.start();
-        window->repaint();
+        paint();
         reference.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("Section set to new page painted, median of %d switches per page (repaint alone %.2f ms)\n", switches,
+    std::printf("Section set to new page painted, median of %d switches per page (painting alone %.2f ms)\n", switches,
         median(reference));
 
     const auto& sections = AppSections::allCases;
@@ -75,7 +84,7 @@ int main(int argc, char** argv)
             QElapsedTimer timer;
             timer.start();
             state.setSection(target);
-            window->repaint();
+            paint();
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
         const double figure = median(ms);

@@ -33,27 +33,34 @@ qint64 monotonicNs()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// Prints the time of the first frame `window` paints, then ends the program.
+// Prints the time of the first frame painted in `window`, then ends the program. A window
+// covered by its children gets no paint event itself, so every widget inside it is watched.
 class FirstFrame : public QObject {
 public:
-    explicit FirstFrame(QWidget* window) { window->installEventFilter(this); }
+    explicit FirstFrame(QWidget* window)
+        : m_window(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !m_seen) {
-            m_seen = true;
-            // After this paint and the flush that follows it.
-            QTimer::singleShot(0, [] {
-                std::printf("%lld\n", static_cast<long long>(monotonicNs()));
-                std::fflush(stdout);
-                QCoreApplication::exit(0);
-            });
-        }
+        if (event->type() != QEvent::Paint || m_seen || !watched->isWidgetType()
+            || static_cast<QWidget*>(watched)->window() != m_window)
+            return false;
+        m_seen = true;
+        // After this paint and the flush that follows it.
+        QTimer::singleShot(0, [] {
+            std::printf("%lld\n", static_cast<long long>(monotonicNs()));
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        });
         return false;
     }
 
 private:
+    QWidget* m_window;
     bool m_seen = false;
 };
 
@@ -80,9 +87,9 @@ int child(int argc, char** argv, bool app)
 }
 
 // An Xvfb on a free display; stopped with the object.
-class Display {
+class Xvfb {
 public:
-    Display()
+    Xvfb()
     {
         m_xvfb.start(QStringLiteral("Xvfb"),
             { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
@@ -96,7 +103,7 @@ public:
         if (!number.isEmpty())
             m_name = u':' + QString::fromLatin1(number);
     }
-    ~Display()
+    ~Xvfb()
     {
         m_xvfb.terminate();
         m_xvfb.waitForFinished(3000);
@@ -145,7 +152,7 @@ int main(int argc, char** argv)
         return child(argc, argv, qstrcmp(argv[2], "app") == 0);
 
     QCoreApplication application(argc, argv);
-    const Display display;
+    const Xvfb display;
     if (display.name().isEmpty()) {
         std::fprintf(stderr, "bench_startup: Xvfb did not start\n");
         return 1;
@@ -167,7 +174,7 @@ int main(int argc, char** argv)
         const double b = startOnce(QStringLiteral("bare"), environment);
         const double a = startOnce(QStringLiteral("app"), environment);
         if (a < 0 || b < 0) {
-            std::fprintf(stderr, "bench_startup: a child failed\n");
+            std::fprintf(stderr, "bench_startup: the %s program did not show a frame\n", a < 0 ? "app" : "bare");
             return 1;
         }
         bare.push_back(b);
