@@ -3,6 +3,7 @@
 #include "screens/Pages.h"
 #include "screens/RootView.h"
 #include "screens/TrayHost.h"
+#include "telemetry/AlertEngine.h"
 #include "telemetry/FanControl.h"
 
 #include <QApplication>
@@ -67,6 +68,7 @@ void App::queueStartBlock()
 void App::startBlock()
 {
     ++startRuns;
+    AlertEngine::shared().start();
     FanControl::shared().refresh();
 }
 
