@@ -6,10 +6,10 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
-CrossFade* CrossFade::start(QWidget* host, const QPixmap& picture)
+CrossFade* CrossFade::start(QWidget* host, const QPixmap& picture, double seconds)
 {
     delete over(host);
-    return new CrossFade(host, picture);
+    return new CrossFade(host, picture, seconds);
 }
 
 CrossFade* CrossFade::over(const QWidget* host)
@@ -17,7 +17,7 @@ CrossFade* CrossFade::over(const QWidget* host)
     return host->findChild<CrossFade*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-CrossFade::CrossFade(QWidget* host, const QPixmap& picture)
+CrossFade::CrossFade(QWidget* host, const QPixmap& picture, double seconds)
     : QWidget(host)
     , m_picture(picture)
 {
@@ -29,7 +29,7 @@ CrossFade::CrossFade(QWidget* host, const QPixmap& picture)
     auto* animation = new QVariantAnimation(this);
     animation->setStartValue(1.0);
     animation->setEndValue(0.0);
-    animation->setDuration(int(duration * 1000));
+    animation->setDuration(int(seconds * 1000));
     animation->setEasingCurve(Ease::inOutCurve());
     connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_opacity = value.toDouble();

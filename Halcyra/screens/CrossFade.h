@@ -6,21 +6,24 @@
 
 class QVariantAnimation;
 
-// The page switch's cross-fade: a picture of what the old page showed, laid over the new
-// page and faded out with an ease-in-out over 0.25 s, then gone. Only the picture fades:
-// the live pages never run under an effect. Clicks pass through to the new page.
+// A cross-fade from a picture: what a room showed before a change, laid over what it shows
+// after and faded out with an ease-in-out, then gone (the page switch, the overlays coming
+// and going). Only the picture fades: the live views never run under an effect. Clicks pass
+// through to what lies under it.
 class CrossFade : public QWidget {
     Q_OBJECT
 
 public:
-    // Lays `picture` over the whole of `host`, replacing a fade still running there.
-    static CrossFade* start(QWidget* host, const QPixmap& picture);
+    // Lays `picture` over the whole of `host`, replacing a fade still running there, and fades
+    // it out over `seconds`.
+    static CrossFade* start(QWidget* host, const QPixmap& picture, double seconds = duration);
 
     // The fade running over `host`, if any.
     [[nodiscard]] static CrossFade* over(const QWidget* host);
 
     [[nodiscard]] double opacity() const { return m_opacity; }
 
+    // The page switch's and the busy overlay's.
     static constexpr double duration = 0.25;
 
 protected:
@@ -28,7 +31,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CrossFade(QWidget* host, const QPixmap& picture);
+    CrossFade(QWidget* host, const QPixmap& picture, double seconds);
 
     QPixmap m_picture;
     double m_opacity = 1;

@@ -57,7 +57,7 @@ void RootView::switchPage()
     QPixmap before;
     if (m_page) {
         if (m_pageHost->isVisible())
-            before = pictureOfPage();
+            before = picture(m_pageHost, m_pagePicture);
         // Hidden at once, so whatever the page keeps live stops now; deleted later, because
         // the switch may come from a click inside the old page itself.
         m_pageHost->layout()->removeWidget(m_page);
@@ -74,44 +74,57 @@ void RootView::switchPage()
         CrossFade::start(m_pageHost, before);
 }
 
-QPixmap RootView::pictureOfPage()
+QPixmap RootView::picture(QWidget* room, QPixmap& buffer)
 {
-    // One buffer for every switch: a fresh picture of the page's size each time costs more in
+    // One buffer for every change: a fresh picture of the room's size each time costs more in
     // fresh memory than in drawing.
-    const double scale = devicePixelRatioF();
-    const QSize size = (QSizeF(m_pageHost->size()) * scale).toSize();
-    if (m_picture.size() != size || m_picture.devicePixelRatio() != scale) {
-        m_picture = QPixmap(size);
-        m_picture.setDevicePixelRatio(scale);
+    const double scale = room->devicePixelRatioF();
+    const QSize size = (QSizeF(room->size()) * scale).toSize();
+    if (buffer.size() != size || buffer.devicePixelRatio() != scale) {
+        buffer = QPixmap(size);
+        buffer.setDevicePixelRatio(scale);
     }
-    m_picture.fill(Qt::transparent);
-    m_pageHost->render(&m_picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    return m_picture;
+    buffer.fill(Qt::transparent);
+    room->render(&buffer, QPoint(), QRegion(), QWidget::DrawChildren);
+    return buffer;
+}
+
+void RootView::fadeFrom(const QPixmap& before, double seconds)
+{
+    if (!before.isNull())
+        CrossFade::start(this, before, seconds);
 }
 
 void RootView::syncBusy()
 {
-    if (m_state.busy() && !m_busy) {
+    const bool busy = m_state.busy();
+    if (busy == bool(m_busy))
+        return;
+    const QPixmap before = isVisible() ? picture(this, m_windowPicture) : QPixmap();
+    if (busy) {
         m_busy = Pages::busyOverlay(this);
         m_busy->setGeometry(rect());
         m_busy->show();
-        m_busy->setFocus();
-    } else if (!m_state.busy() && m_busy) {
+    } else {
         m_busy->hide();
         m_busy->deleteLater();
+        m_busy = nullptr;
     }
     stackLayers();
+    fadeFrom(before, CrossFade::duration);
 }
 
 void RootView::syncCelebration()
 {
     const auto celebrate = m_state.celebrate();
-    if (celebrate == m_celebrated && (m_celebration || !celebrate))
+    if (celebrate == m_celebrated && bool(m_celebration) == bool(celebrate))
         return;
     m_celebrated = celebrate;
+    const QPixmap before = isVisible() ? picture(this, m_windowPicture) : QPixmap();
     if (m_celebration) {
         m_celebration->hide();
         m_celebration->deleteLater();
+        m_celebration = nullptr;
     }
     if (celebrate) {
         m_celebration = Pages::celebration(
@@ -120,16 +133,20 @@ void RootView::syncCelebration()
         m_celebration->show();
     }
     stackLayers();
+    // It comes with the busy overlay's fade; it goes with a slower one of its own.
+    fadeFrom(before, celebrate ? CrossFade::duration : celebrationFadeOut);
 }
 
 void RootView::stackLayers()
 {
-    // Back to front: background, sidebar and page, busy overlay, celebration.
+    // Back to front: background, sidebar and page, busy overlay, celebration, a fade.
     m_background->lower();
     if (m_busy)
         m_busy->raise();
     if (m_celebration)
         m_celebration->raise();
+    if (CrossFade* fade = CrossFade::over(this))
+        fade->raise();
 }
 
 void RootView::syncAlert()

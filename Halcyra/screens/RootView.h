@@ -14,8 +14,9 @@ class Sidebar;
 // The whole content of the main window: the app background under the sidebar and the page
 // of the store's section; the busy overlay and, above it, the celebration while the store
 // asks for them; the store's messages in an alert. A change of section builds the new page
-// afresh (the old one goes) and cross-fades from a picture of the old one. Re-reads the Full
-// Disk Access state whenever the app becomes active. GUI thread only.
+// afresh (the old one goes) and cross-fades from a picture of the old one; the overlays fade
+// in and out the same way. Re-reads the Full Disk Access state whenever the app becomes
+// active. GUI thread only.
 class RootView : public QWidget {
     Q_OBJECT
 
@@ -35,14 +36,19 @@ public:
     [[nodiscard]] QWidget* celebration() const { return m_celebration; }
     [[nodiscard]] QMessageBox* alert() const { return m_alert; }
 
+    // The celebration's fade when it is dismissed.
+    static constexpr double celebrationFadeOut = 0.3;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void switchPage();
-    // What the page room shows now, drawn into the one buffer kept for it.
-    [[nodiscard]] QPixmap pictureOfPage();
+    // What `room` shows now, drawn into `buffer`, which is kept for the next time.
+    [[nodiscard]] static QPixmap picture(QWidget* room, QPixmap& buffer);
+    // Fades the whole window from `before` to what it shows now.
+    void fadeFrom(const QPixmap& before, double seconds);
     void syncBusy();
     void syncCelebration();
     void syncAlert();
@@ -55,7 +61,8 @@ private:
     QWidget* m_pageHost = nullptr;
     QPointer<QWidget> m_page;
     AppSection m_shown = AppSection::overview;
-    QPixmap m_picture;
+    QPixmap m_pagePicture;
+    QPixmap m_windowPicture;
     QPointer<QWidget> m_busy;
     QPointer<QWidget> m_celebration;
     AppState::OptionalCelebration m_celebrated;

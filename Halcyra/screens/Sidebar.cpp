@@ -5,6 +5,7 @@
 #include "core/L.h"
 #include "core/Sound.h"
 #include "design/components/Labels.h"
+#include "design/components/RollingNumber.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
 #include "design/theme/Shapes.h"
@@ -120,7 +121,6 @@ Sidebar::Sidebar(AppState& state, QWidget* parent)
     connect(&m_state, &AppState::sectionChanged, this, &Sidebar::syncActive);
     connect(&m_state, &AppState::totalFreedChanged, this, &Sidebar::syncFreed);
     syncActive();
-    syncFreed();
     syncSound();
 }
 
@@ -147,9 +147,9 @@ QWidget* Sidebar::makeFreedCard()
     const QString caption = L("LIBERADO");
     stack->addWidget(
         Labels::make(caption, DS::tracked(DS::font(10, DS::Weight::semibold), 1.6, caption), DS::muted(), card));
-    m_freed = Labels::make(QString(), DS::mono(18, DS::Weight::semibold), DS::text(), card);
-    // At the leading edge, though the figure itself reads left to right.
-    m_freed->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+    m_freed = new RollingNumber(
+        [](double bytes) { return Fmt::bytes(qint64(bytes)); }, DS::mono(18, DS::Weight::semibold), DS::text(), card);
+    m_freed->setValue(double(m_state.totalFreed()));
     stack->addWidget(m_freed);
     return card;
 }
@@ -189,7 +189,8 @@ void Sidebar::syncActive()
 
 void Sidebar::syncFreed()
 {
-    m_freed->setText(Fmt::bytes(m_state.totalFreed()));
+    // The digits roll when a cleaning adds to the total.
+    m_freed->rollTo(double(m_state.totalFreed()), freedRoll);
 }
 
 void Sidebar::syncSound()

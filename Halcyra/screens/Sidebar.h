@@ -7,7 +7,7 @@
 
 class AppState;
 class QAbstractButton;
-class QLabel;
+class RollingNumber;
 class SidebarItem;
 
 // The fixed column at the leading side of the main window: the animated logo with the
@@ -22,7 +22,7 @@ public:
 
     [[nodiscard]] const QList<SidebarItem*>& items() const { return m_items; }
     [[nodiscard]] SidebarItem* item(AppSection section) const;
-    [[nodiscard]] QLabel* freedLabel() const { return m_freed; }
+    [[nodiscard]] RollingNumber* freed() const { return m_freed; }
     [[nodiscard]] QAbstractButton* soundButton() const { return m_soundButton; }
     // The sidebar's own copy of the sound setting, read once when it was made.
     [[nodiscard]] bool sound() const { return m_sound; }
@@ -38,6 +38,8 @@ public:
     static constexpr int headerTop = 44;
     static constexpr int headerBottom = 26;
     static constexpr double markSize = 34;
+    // Seconds the freed total's digits take to roll to a new total.
+    static constexpr double freedRoll = 0.5;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,6 +54,6 @@ private:
     AppState& m_state;
     bool m_sound;
     QList<SidebarItem*> m_items;
-    QLabel* m_freed = nullptr;
+    RollingNumber* m_freed = nullptr;
     QAbstractButton* m_soundButton = nullptr;
 };

@@ -38,10 +38,18 @@ void walk(Display* display, ::Window root, const std::function<void(::Window)>& 
         XFree(children);
 }
 
+// Windows come and go while the tree is walked; a request about one that just went fails,
+// and Xlib's own handler would end the test for it.
+int ignoreErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 } // namespace
 
 XSession::XSession()
 {
+    XSetErrorHandler(ignoreErrors);
     // Xvfb picks a free display and writes its number to the descriptor named.
     m_xvfb.start(QStringLiteral("Xvfb"),
         { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
@@ -115,7 +123,8 @@ QList<XSession::Window> XSession::windows(const QString& windowClass) const
             return;
         int x = 0, y = 0;
         ::Window child = 0;
-        XTranslateCoordinates(m_display, window, root, 0, 0, &x, &y, &child);
+        if (!XTranslateCoordinates(m_display, window, root, 0, 0, &x, &y, &child))
+            return;
         found.append({ window, QRect(x, y, attributes.width, attributes.height) });
     });
     return found;

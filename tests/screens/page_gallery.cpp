@@ -10,6 +10,7 @@
 #include "core/Sound.h"
 #include "design/dress/Appear.h"
 #include "design/motion/AnimationClock.h"
+#include "design/overlays/CelebrationView.h"
 #include "screens/App.h"
 #include "screens/AppLook.h"
 #include "screens/CrossFade.h"
@@ -144,6 +145,9 @@ private slots:
     void celebration()
     {
         m_app->state().setCelebrate(AppState::Celebration { 4200000000, 750000000 });
+        auto* view = qobject_cast<CelebrationView*>(m_app->mainWindow()->celebration());
+        QVERIFY(view);
+        view->setElapsed(4); // its entrance played out
         shoot(QStringLiteral("celebration"), m_app->mainWindow());
         m_app->state().setCelebrate(std::nullopt);
     }

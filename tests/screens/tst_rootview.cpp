@@ -161,6 +161,9 @@ private slots:
         QVERIFY(w.state.busy()); // until the result comes back to this thread
         QVERIFY(w.view->busyOverlay() && w.view->busyOverlay()->isVisible());
         QCOMPARE(w.view->busyOverlay()->geometry(), w.view->rect());
+        // It fades in: a picture of the window without it fades out above it.
+        QVERIFY(CrossFade::over(w.view.get()));
+        QVERIFY(depth(*w.view, CrossFade::over(w.view.get())) > depth(*w.view, w.view->busyOverlay()));
         QVERIFY(depth(*w.view, w.view->busyOverlay()) > depth(*w.view, w.view->sidebar()->parentWidget()));
 
         w.state.setCelebrate(AppState::Celebration { 2000, 3000 });
@@ -174,8 +177,11 @@ private slots:
         const QPointer<QWidget> shown = w.view->celebration();
         w.state.setCelebrate(w.state.celebrate());
         QCOMPARE(w.view->celebration(), shown.data());
+        QTRY_VERIFY(!CrossFade::over(w.view.get()));
         w.state.setCelebrate(std::nullopt);
+        QVERIFY(CrossFade::over(w.view.get())); // it fades out
         QTRY_VERIFY(!shown);
+        QTRY_VERIFY(!CrossFade::over(w.view.get()));
     }
 
     // Every way of dismissing the alert clears the message; a later message shows again.

@@ -5,6 +5,8 @@
 #include "core/Fmt.h"
 #include "core/L.h"
 #include "core/Sound.h"
+#include "design/components/RollingNumber.h"
+#include "design/motion/AnimationClock.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
 #include "screens/SectionLook.h"
@@ -13,7 +15,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
 
 #include <optional>
 
@@ -135,14 +136,20 @@ private slots:
         QCOMPARE(sidebar.soundButton()->text(), L("Sons desligados"));
     }
 
+    // The freed total shows as the store formats it and rolls to a new total.
     void freedTotalFollowsTheStore()
     {
         AppState state;
         Sidebar sidebar(state);
-        QCOMPARE(sidebar.freedLabel()->text(), Fmt::bytes(state.totalFreed()));
+        const qint64 before = state.totalFreed();
+        QCOMPARE(sidebar.freed()->text(), Fmt::bytes(before));
         state.addFreed(1234567);
-        QCOMPARE(sidebar.freedLabel()->text(), Fmt::bytes(state.totalFreed()));
-        QVERIFY(state.totalFreed() >= 1234567);
+        QCOMPARE(sidebar.freed()->text(), Fmt::bytes(before + 1234567));
+        const double now = AnimationClock::shared().now();
+        const RollingNumber::Roll start = sidebar.freed()->rollAt(now);
+        QCOMPARE(start.from, Fmt::bytes(before));
+        QVERIFY(start.rising && start.progress < 1);
+        QCOMPARE(sidebar.freed()->rollAt(now + Sidebar::freedRoll).progress, 1.0);
     }
 
     // Only the active row is tinted and bordered; an inactive row lights faintly under the pointer.
