@@ -3,6 +3,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -47,9 +50,16 @@ int ignoreErrors(Display*, XErrorEvent*)
 
 } // namespace
 
+void XSession::tieToTest(QProcess& process)
+{
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
 XSession::XSession()
 {
     XSetErrorHandler(ignoreErrors);
+    tieToTest(m_xvfb);
+    tieToTest(m_tray);
     // Xvfb picks a free display and writes its number to the descriptor named.
     m_xvfb.start(QStringLiteral("Xvfb"),
         { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),

@@ -43,6 +43,9 @@ public:
     // Key names as xdotool takes them ("ctrl+q", "Up").
     void keys(const QStringList& keys) const;
 
+    // Makes `process` end with the test, should the test itself end abruptly (a time limit).
+    static void tieToTest(QProcess& process);
+
     // Sends the window the close request a window manager sends when its close button is
     // pressed (WM_DELETE_WINDOW).
     void requestClose(unsigned long window) const;

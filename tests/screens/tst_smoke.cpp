@@ -187,6 +187,7 @@ private:
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
             environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
         m_app = std::make_unique<QProcess>();
+        XSession::tieToTest(*m_app);
         m_app->setProcessEnvironment(environment);
         m_app->setProcessChannelMode(QProcess::ForwardedChannels);
         m_app->start(QStringLiteral(HALCYRA_PROGRAM), {});
