@@ -1,5 +1,6 @@
 #include "core/FS.h"
 
+#include "core/TreeWalk.h"
 #include "platform/Machine.h"
 #include "platform/PathCodec.h"
 #include "platform/SystemPaths.h"
@@ -21,42 +22,6 @@ namespace {
 bool isDotOrDotDot(const char* name)
 {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// Sums the allocated size of every regular file below the open folder `fd`, which it
-// takes over. Sub-folders are opened relative to their parent with O_NOFOLLOW, so a
-// folder swapped for a link while we walk is never entered.
-qint64 folderSize(int fd)
-{
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return 0;
-    }
-    const int dirFd = ::dirfd(dir);
-    qint64 total = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (isDotOrDotDot(entry->d_name))
-            continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_UNKNOWN || type == DT_REG) {
-            struct stat st {};
-            if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            if (S_ISREG(st.st_mode)) {
-                total += qint64(st.st_blocks) * 512;
-                continue;
-            }
-            type = S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
-        }
-        if (type == DT_DIR) {
-            const int child = ::openat(dirFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child >= 0)
-                total += folderSize(child);
-        }
-    }
-    ::closedir(dir);
-    return total;
 }
 
 QString joined(const QString& folder, const char* name)
@@ -137,14 +102,7 @@ bool isDir(const QString& path)
 
 qint64 size(const QString& path)
 {
-    const QByteArray bytes = Platform::encodePath(path);
-    struct stat st {};
-    if (::lstat(bytes.constData(), &st) != 0)
-        return 0;
-    if (!S_ISDIR(st.st_mode))
-        return qint64(st.st_blocks) * 512;
-    const int fd = ::open(bytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    return fd < 0 ? 0 : folderSize(fd);
+    return TreeWalk::size(path);
 }
 
 QList<Child> children(const QString& folder, bool hidden)
