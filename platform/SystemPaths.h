@@ -17,6 +17,10 @@ QString systemPath(const QString& absolutePath);
 // The user's home folder, without a trailing slash, asked anew at every call.
 QString homePath();
 
+// The user's own temporary folder, which no other user may enter (a Mac gives each user
+// one; here the session's runtime folder, else ~/.cache). Created when missing.
+QString temporaryPath();
+
 // Folders of this host's own system that, like the ones a Mac keeps under /System and
 // /private, the cleaner must never offer (empty on macOS, whose list is the cleaner's own).
 QStringList hostSystemFolders();

@@ -9,12 +9,14 @@
 
 namespace Fmt {
 
-QString bytes(qint64 count)
+namespace {
+
+// Adaptive units over `base` (1000 or 1024): whole kilobytes, one decimal for megabytes,
+// two beyond, trailing zeros dropped.
+QString scaled(qint64 count, double base)
 {
-    if (count < 0)
-        return QStringLiteral("…");
     const QLocale locale;
-    if (count < 1000) {
+    if (double(count) < base) {
         // Qt's own translations carry the word for bytes.
         return locale.toString(count) + u' ' + QCoreApplication::translate("QLocale", "bytes");
     }
@@ -22,13 +24,13 @@ QString bytes(qint64 count)
     static constexpr std::array<int, 6> decimals{0, 1, 2, 2, 2, 2};
     double value = double(count);
     std::size_t unit = 0;
-    value /= 1000.0;
+    value /= base;
     while (unit + 1 < units.size()) {
         // Round first: 999,999 bytes read "1 MB", not "1,000 KB".
         const double scale = std::pow(10.0, decimals[unit]);
         if (std::round(value * scale) / scale < 1000.0)
             break;
-        value /= 1000.0;
+        value /= base;
         ++unit;
     }
     QString number = locale.toString(value, 'f', decimals[unit]);
@@ -43,6 +45,22 @@ QString bytes(qint64 count)
         }
     }
     return number + u' ' + QLatin1String(units[unit]);
+}
+
+} // namespace
+
+QString bytes(qint64 count)
+{
+    if (count < 0)
+        return QStringLiteral("…");
+    return scaled(count, 1000.0);
+}
+
+QString memoryBytes(qint64 count)
+{
+    if (count < 0)
+        return QStringLiteral("…");
+    return scaled(count, 1024.0);
 }
 
 QString date(const std::optional<QDateTime>& when)

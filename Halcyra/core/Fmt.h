@@ -12,6 +12,9 @@ namespace Fmt {
 // size not measured yet and shows as "…".
 QString bytes(qint64 count);
 
+// The same in multiples of 1024, as memory and transfer rates are counted ("1 KB" for 1024).
+QString memoryBytes(qint64 count);
+
 // The medium date style without the time ("Dec 16, 2026"); no date shows as "—".
 QString date(const std::optional<QDateTime>& when);
 

@@ -4,12 +4,12 @@
 // is a plain fill of the same image, measured in the same run. Arguments, if any, pick the
 // visuals whose names contain one of them (for profiling one alone).
 
-#include "design/AnimationClock.h"
-#include "design/AppBackground.h"
-#include "design/Nebula.h"
-#include "design/OrbitMark.h"
-#include "design/SignalLine.h"
-#include "design/Starfield.h"
+#include "design/motion/AnimationClock.h"
+#include "design/visuals/AppBackground.h"
+#include "design/visuals/Nebula.h"
+#include "design/visuals/OrbitMark.h"
+#include "design/visuals/SignalLine.h"
+#include "design/visuals/Starfield.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,31 +53,30 @@ Result measure(QSize size, double scale, int fps, const std::function<void(QPain
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(ms.begin(), ms.end());
-    return {ms[ms.size() / 2], ms[ms.size() * 9 / 10]};
+    return { ms[ms.size() / 2], ms[ms.size() * 9 / 10] };
 }
 
 QStringList filters;
 
 void report(const char* what, double goal, QSize size, int fps,
-            const std::function<void(QPainter&, const QRectF&, double)>& paint)
+    const std::function<void(QPainter&, const QRectF&, double)>& paint)
 {
     const QString name = QString::fromUtf8(what);
     if (!filters.isEmpty() && std::none_of(filters.cbegin(), filters.cend(), [&](const QString& f) {
             return name.contains(f, Qt::CaseInsensitive);
         }))
         return;
-    for (const double scale : {1.0, 2.0}) {
+    for (const double scale : { 1.0, 2.0 }) {
         const Result r = measure(size, scale, fps, paint);
-        const Result ref = measure(size, scale, fps, [](QPainter& p, const QRectF& f, double) {
-            p.fillRect(f, QColor(14, 14, 14));
-        });
+        const Result ref = measure(
+            size, scale, fps, [](QPainter& p, const QRectF& f, double) { p.fillRect(f, QColor(14, 14, 14)); });
         // A visual without a goal of its own is timed for comparison only.
         const char* verdict = scale > 1 || goal <= 0 ? "      " : (r.median <= goal ? "met   " : "MISSED");
         const QByteArray goalText = goal > 0 ? QByteArray::number(goal, 'f', 2) + " ms" : QByteArray("none");
         std::printf("%-28s %4dx%-4d @%.0fx  median %7.3f ms  p90 %7.3f ms  goal %8s  %s  "
                     "(plain fill %6.3f ms, ratio %5.1f)\n",
-                    what, size.width(), size.height(), scale, r.median, r.p90, goalText.constData(), verdict,
-                    ref.median, ref.median > 0 ? r.median / ref.median : 0.0);
+            what, size.width(), size.height(), scale, r.median, r.p90, goalText.constData(), verdict, ref.median,
+            ref.median > 0 ? r.median / ref.median : 0.0);
     }
 }
 
@@ -95,18 +94,18 @@ int main(int argc, char** argv)
     const QList<StarPoint> stars = Starfield::makeStars(random);
     QImage base;
     report("AppBackground", 2.0, QSize(1080, 700), 24,
-           [&](QPainter& p, const QRectF& f, double t) { AppBackground::paint(p, f, stars, t, &base); });
+        [&](QPainter& p, const QRectF& f, double t) { AppBackground::paint(p, f, stars, t, &base); });
     Nebula::Cache clouds;
     report("Nebula (density 1)", 2.0, QSize(1080, 700), 24,
-           [&](QPainter& p, const QRectF& f, double t) { Nebula::paint(p, f, 1, t, &clouds); });
+        [&](QPainter& p, const QRectF& f, double t) { Nebula::paint(p, f, 1, t, &clouds); });
     report("OrbitMark (30, animated)", 0.3, QSize(30, 30), 30, [](QPainter& p, const QRectF& f, double t) {
-        OrbitMark::draw(p, f, OrbitMark::Style {30, true, false, false}, t);
+        OrbitMark::draw(p, f, OrbitMark::Style { 30, true, false, false }, t);
     });
     report("OrbitMark (56, animated)", 0, QSize(56, 56), 30, [](QPainter& p, const QRectF& f, double t) {
-        OrbitMark::draw(p, f, OrbitMark::Style {56, true, true, false}, t);
+        OrbitMark::draw(p, f, OrbitMark::Style { 56, true, true, false }, t);
     });
     SignalLineCanvas line;
     report("SignalLine (7 dots)", 0.5, QSize(400, 60), 60,
-           [&](QPainter& p, const QRectF& f, double t) { SignalLine::paint(p, f, {}, t, &line); });
+        [&](QPainter& p, const QRectF& f, double t) { SignalLine::paint(p, f, {}, t, &line); });
     return 0;
 }

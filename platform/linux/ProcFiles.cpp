@@ -1,17 +1,35 @@
 #include "platform/linux/ProcFiles.h"
 
+#include "platform/UniqueFd.h"
+
 #include <QFile>
 
+#include <cerrno>
 #include <charconv>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Platform::ProcFiles {
 
 QByteArray read(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Plain reads: the monitors read these files every two seconds, and QFile's buffering
+    // costs more than the kernel's answer.
+    const UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!fd.valid())
         return {};
-    return file.readAll();
+    QByteArray content;
+    char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return {};
+        if (n == 0)
+            return content;
+        content.append(buffer, n);
+    }
 }
 
 QHash<QByteArray, quint64> parseMeminfo(const QByteArray& text)

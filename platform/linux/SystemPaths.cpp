@@ -26,6 +26,18 @@ QString homePath()
     return home;
 }
 
+QString temporaryPath()
+{
+    // Not /tmp: a name there can be taken first by another user, and what the app writes
+    // here may be handed to a command run as root.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QDir(runtime).exists())
+        return QDir::cleanPath(runtime);
+    const QString cache = homePath() + QStringLiteral("/.cache");
+    QDir().mkpath(cache);
+    return cache;
+}
+
 QStringList hostSystemFolders()
 {
     // On a Mac these live in /private (/etc, /var) or do not exist; here they stand at the

@@ -1,8 +1,8 @@
 #include "Gallery.h"
 
 #include "core/L.h"
-#include "design/Appear.h"
-#include "design/DS.h"
+#include "design/dress/Appear.h"
+#include "design/theme/DS.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -11,7 +11,7 @@
 namespace Gallery {
 
 Canvas::Canvas(QSize size, Paint paint)
-    : paint_(std::move(paint))
+    : m_paint(std::move(paint))
 {
     setFixedSize(size);
 }
@@ -19,7 +19,7 @@ Canvas::Canvas(QSize size, Paint paint)
 void Canvas::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    paint_(p, QRectF(rect()));
+    m_paint(p, QRectF(rect()));
 }
 
 QString text(const char* source, bool rightToLeft)
@@ -60,7 +60,7 @@ Staged stage(const Shot& shot, bool rightToLeft)
         if (appear->progress() == 0 && !appear->property("keep").toBool())
             appear->setProgress(1);
     }
-    return {host, component};
+    return { host, component };
 }
 
 QImage render(QWidget* host, double scale)
@@ -121,8 +121,8 @@ QImage sheet(const QString& title, const QList<QString>& names, const QList<QIma
         p.drawImage(QPointF(margin + ltr[i].deviceIndependentSize().width() + gap, y), rtl[i]);
         // A hairline between the left-to-right and right-to-left renderings.
         p.fillRect(QRectF(margin + ltr[i].deviceIndependentSize().width() + gap / 2.0, y, 1,
-                          std::max(ltr[i].deviceIndependentSize().height(), rtl[i].deviceIndependentSize().height())),
-                   DS::border());
+                       std::max(ltr[i].deviceIndependentSize().height(), rtl[i].deviceIndependentSize().height())),
+            DS::border());
         y += int(std::max(ltr[i].deviceIndependentSize().height(), rtl[i].deviceIndependentSize().height())) + gap;
     }
     return out;

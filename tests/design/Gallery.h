@@ -18,7 +18,7 @@ inline constexpr quint32 seed = 42;
 
 struct Shot {
     Shot(QString topic, QString name, std::function<QWidget*(bool)> make, QSize fixed = {}, QSize expect = {},
-         bool blank = false, int pad = 20)
+        bool blank = false, int pad = 20)
         : topic(std::move(topic))
         , name(std::move(name))
         , make(std::move(make))
@@ -26,16 +26,15 @@ struct Shot {
         , expect(expect)
         , blank(blank)
         , pad(pad)
-    {
-    }
+    { }
 
     QString topic;
     QString name;
     std::function<QWidget*(bool rightToLeft)> make;
-    QSize fixed;  // the component's size when the caller sets it; else its size hint
+    QSize fixed; // the component's size when the caller sets it; else its size hint
     QSize expect; // the size the component must end up with, when it fixes its own
-    bool blank;         // nothing may be drawn
-    int pad;            // room around the component for shadows and glows
+    bool blank; // nothing may be drawn
+    int pad; // room around the component for shadows and glows
 };
 
 // A widget that paints with a function into its whole rectangle.
@@ -48,7 +47,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Paint paint_;
+    Paint m_paint;
 };
 
 // Widgets side by side, centred vertically.

@@ -1,12 +1,12 @@
 #include "Gallery.h"
 
-#include "design/Appear.h"
-#include "design/Color.h"
-#include "design/DS.h"
-#include "design/Labels.h"
-#include "design/Nebula.h"
-#include "design/Shapes.h"
-#include "design/Surface.h"
+#include "design/components/Labels.h"
+#include "design/dress/Appear.h"
+#include "design/dress/Surface.h"
+#include "design/theme/Color.h"
+#include "design/theme/DS.h"
+#include "design/theme/Shapes.h"
+#include "design/visuals/Nebula.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -21,9 +21,18 @@ struct Token {
 };
 
 const Token tokens[] = {
-    {"bg", DS::bg},         {"surface", DS::surface}, {"elevated", DS::elevated},       {"border", DS::border},
-    {"primary", DS::primary}, {"primaryDeep", DS::primaryDeep}, {"glow", DS::glow}, {"text", DS::text},
-    {"muted", DS::muted},   {"success", DS::success}, {"warning", DS::warning},         {"danger", DS::danger},
+    { "bg", DS::bg },
+    { "surface", DS::surface },
+    { "elevated", DS::elevated },
+    { "border", DS::border },
+    { "primary", DS::primary },
+    { "primaryDeep", DS::primaryDeep },
+    { "glow", DS::glow },
+    { "text", DS::text },
+    { "muted", DS::muted },
+    { "success", DS::success },
+    { "warning", DS::warning },
+    { "danger", DS::danger },
 };
 
 void swatches(QPainter& p, const QRectF&)
@@ -47,8 +56,8 @@ void typeSamples(QPainter& p, const QRectF&)
     const struct {
         const char* name;
         DS::Weight weight;
-    } weights[] = {{"regular", DS::Weight::regular},   {"medium", DS::Weight::medium}, {"semibold", DS::Weight::semibold},
-                   {"bold", DS::Weight::bold},         {"heavy", DS::Weight::heavy}};
+    } weights[] = { { "regular", DS::Weight::regular }, { "medium", DS::Weight::medium },
+        { "semibold", DS::Weight::semibold }, { "bold", DS::Weight::bold }, { "heavy", DS::Weight::heavy } };
     double y = 0;
     for (const auto& w : weights) {
         p.setPen(DS::text());
@@ -89,34 +98,34 @@ QList<Shot> tokenShots()
 {
     const QString t = QStringLiteral("tokens");
     QList<Shot> shots;
-    shots << Shot {t, QStringLiteral("colour tokens"), [](bool) { return new Canvas(QSize(616, 160), swatches); }};
-    shots << Shot {t, QStringLiteral("type faces and weights"),
-                   [](bool) { return new Canvas(QSize(620, 130), typeSamples); }};
-    shots << Shot {t, QStringLiteral("surface radius 14"),
-                   [](bool rtl) { return card(DS::radius, text("Limpeza", rtl), QStringLiteral("surface()")); },
-                   QSize(320, 90), {}, false, 40};
-    shots << Shot {t, QStringLiteral("surface radius 20"),
-                   [](bool rtl) { return card(20, text("Arquivos grandes", rtl), QStringLiteral("surface(20)")); },
-                   QSize(320, 90), {}, false, 40};
-    shots << Shot {t, QStringLiteral("surface with a nebula clipped inside"),
-                   [](bool rtl) {
-                       auto* w = new Canvas(QSize(320, 140), [](QPainter& p, const QRectF& r) {
-                           p.save();
-                           p.setClipPath(Shapes::continuousRect(r, DS::radius));
-                           Nebula::paint(p, r, 0.8, Gallery::time, nullptr);
-                           p.restore();
-                       });
-                       Q_UNUSED(rtl);
-                       DS::surface(w);
-                       return w;
-                   },
-                   {}, {}, false, 40};
-    shots << Shot {t, QStringLiteral("entrance at 0 (nothing shown)"),
-                   [](bool rtl) { return entrance(0, rtl); }, QSize(240, 70), {}, true, 20};
-    shots << Shot {t, QStringLiteral("entrance at 0.5"), [](bool rtl) { return entrance(0.5, rtl); }, QSize(240, 70),
-                   {}, false, 20};
-    shots << Shot {t, QStringLiteral("entrance finished"), [](bool rtl) { return entrance(1, rtl); }, QSize(240, 70),
-                   {}, false, 20};
+    shots << Shot { t, QStringLiteral("colour tokens"), [](bool) { return new Canvas(QSize(616, 160), swatches); } };
+    shots << Shot { t, QStringLiteral("type faces and weights"),
+        [](bool) { return new Canvas(QSize(620, 130), typeSamples); } };
+    shots << Shot { t, QStringLiteral("surface radius 14"),
+        [](bool rtl) { return card(DS::radius, text("Limpeza", rtl), QStringLiteral("surface()")); }, QSize(320, 90),
+        {}, false, 40 };
+    shots << Shot { t, QStringLiteral("surface radius 20"),
+        [](bool rtl) { return card(20, text("Arquivos grandes", rtl), QStringLiteral("surface(20)")); }, QSize(320, 90),
+        {}, false, 40 };
+    shots << Shot { t, QStringLiteral("surface with a nebula clipped inside"),
+        [](bool rtl) {
+            auto* w = new Canvas(QSize(320, 140), [](QPainter& p, const QRectF& r) {
+                p.save();
+                p.setClipPath(Shapes::continuousRect(r, DS::radius));
+                Nebula::paint(p, r, 0.8, Gallery::time, nullptr);
+                p.restore();
+            });
+            Q_UNUSED(rtl);
+            DS::surface(w);
+            return w;
+        },
+        {}, {}, false, 40 };
+    shots << Shot { t, QStringLiteral("entrance at 0 (nothing shown)"), [](bool rtl) { return entrance(0, rtl); },
+        QSize(240, 70), {}, true, 20 };
+    shots << Shot { t, QStringLiteral("entrance at 0.5"), [](bool rtl) { return entrance(0.5, rtl); }, QSize(240, 70),
+        {}, false, 20 };
+    shots << Shot { t, QStringLiteral("entrance finished"), [](bool rtl) { return entrance(1, rtl); }, QSize(240, 70),
+        {}, false, 20 };
     return shots;
 }
 

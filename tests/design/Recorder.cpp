@@ -6,9 +6,8 @@ class Recorder::Engine : public QPaintEngine {
 public:
     explicit Engine(Recorder* owner)
         : QPaintEngine(AllFeatures)
-        , owner_(owner)
-    {
-    }
+        , m_owner(owner)
+    { }
 
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
@@ -17,30 +16,30 @@ public:
     void updateState(const QPaintEngineState& s) override
     {
         if (s.state() & DirtyPen)
-            pen_ = s.pen();
+            m_pen = s.pen();
         if (s.state() & DirtyBrush)
-            brush_ = s.brush();
+            m_brush = s.brush();
         if (s.state() & DirtyOpacity)
-            opacity_ = s.opacity();
+            m_opacity = s.opacity();
         if (s.state() & DirtyTransform)
-            transform_ = s.transform();
+            m_transform = s.transform();
     }
 
-    void drawEllipse(const QRectF& r) override { add(Op::ellipse, transform_.mapRect(r)); }
-    void drawPath(const QPainterPath& path) override { add(Op::path, transform_.map(path).boundingRect()); }
+    void drawEllipse(const QRectF& r) override { add(Op::ellipse, m_transform.mapRect(r)); }
+    void drawPath(const QPainterPath& path) override { add(Op::path, m_transform.map(path).boundingRect()); }
     void drawPolygon(const QPointF* points, int count, PolygonDrawMode) override
     {
-        add(Op::polygon, transform_.map(QPolygonF(QList<QPointF>(points, points + count))).boundingRect());
+        add(Op::polygon, m_transform.map(QPolygonF(QList<QPointF>(points, points + count))).boundingRect());
     }
     void drawLines(const QLineF* lines, int count) override
     {
         for (int i = 0; i < count; ++i)
-            add(Op::line, transform_.mapRect(QRectF(lines[i].p1(), lines[i].p2()).normalized()));
+            add(Op::line, m_transform.mapRect(QRectF(lines[i].p1(), lines[i].p2()).normalized()));
     }
     void drawRects(const QRectF* rects, int count) override
     {
         for (int i = 0; i < count; ++i)
-            add(Op::rect, transform_.mapRect(rects[i]));
+            add(Op::rect, m_transform.mapRect(rects[i]));
     }
     void drawPixmap(const QRectF& r, const QPixmap& pm, const QRectF& s) override
     {
@@ -48,46 +47,49 @@ public:
     }
     void drawImage(const QRectF& r, const QImage& image, const QRectF&, Qt::ImageConversionFlags) override
     {
-        add(Op::image, transform_.mapRect(r));
+        add(Op::image, m_transform.mapRect(r));
         const int w = image.width(), h = image.height();
         if (w > 2 && h > 2)
-            owner_->ops_.last().soft = qAlpha(image.pixel(w / 2 + w / 4, h / 2)) < qAlpha(image.pixel(w / 2, h / 2)) * 3 / 4;
+            m_owner->m_ops.last().soft
+                = qAlpha(image.pixel(w / 2 + w / 4, h / 2)) < qAlpha(image.pixel(w / 2, h / 2)) * 3 / 4;
     }
-    void drawTextItem(const QPointF& p, const QTextItem&) override { add(Op::text, QRectF(transform_.map(p), QSizeF())); }
+    void drawTextItem(const QPointF& p, const QTextItem&) override
+    {
+        add(Op::text, QRectF(m_transform.map(p), QSizeF()));
+    }
 
 private:
-    void add(Op::Kind kind, const QRectF& bounds) { owner_->ops_ << Op {kind, bounds, brush_, pen_, opacity_}; }
+    void add(Op::Kind kind, const QRectF& bounds) { m_owner->m_ops << Op { kind, bounds, m_brush, m_pen, m_opacity }; }
 
-    Recorder* owner_;
-    QPen pen_;
-    QBrush brush_;
-    double opacity_ = 1;
-    QTransform transform_;
+    Recorder* m_owner;
+    QPen m_pen;
+    QBrush m_brush;
+    double m_opacity = 1;
+    QTransform m_transform;
 };
 
 Recorder::Recorder(QSize size)
-    : size_(size)
-    , engine_(new Engine(this))
-{
-}
+    : m_size(size)
+    , m_engine(new Engine(this))
+{ }
 
 Recorder::~Recorder()
 {
-    delete engine_;
+    delete m_engine;
 }
 
 QPaintEngine* Recorder::paintEngine() const
 {
-    return engine_;
+    return m_engine;
 }
 
 int Recorder::metric(PaintDeviceMetric metric) const
 {
     switch (metric) {
     case PdmWidth:
-        return size_.width();
+        return m_size.width();
     case PdmHeight:
-        return size_.height();
+        return m_size.height();
     case PdmDpiX:
     case PdmDpiY:
     case PdmPhysicalDpiX:
@@ -107,7 +109,7 @@ int Recorder::metric(PaintDeviceMetric metric) const
 int Recorder::ellipses() const
 {
     int n = 0;
-    for (const Op& op : ops_)
+    for (const Op& op : m_ops)
         n += op.kind == Op::ellipse && op.brush.style() != Qt::NoBrush;
     return n;
 }
@@ -115,7 +117,7 @@ int Recorder::ellipses() const
 int Recorder::gradientEllipses() const
 {
     int n = 0;
-    for (const Op& op : ops_)
+    for (const Op& op : m_ops)
         n += op.kind == Op::ellipse && op.brush.style() == Qt::RadialGradientPattern;
     return n;
 }
@@ -123,7 +125,7 @@ int Recorder::gradientEllipses() const
 int Recorder::images(bool soft) const
 {
     int n = 0;
-    for (const Op& op : ops_)
+    for (const Op& op : m_ops)
         n += op.kind == Op::image && op.soft == soft;
     return n;
 }
@@ -131,8 +133,8 @@ int Recorder::images(bool soft) const
 int Recorder::strokes() const
 {
     int n = 0;
-    for (const Op& op : ops_)
-        n += (op.kind == Op::path || op.kind == Op::polygon) && op.brush.style() == Qt::NoBrush &&
-             op.pen.style() != Qt::NoPen;
+    for (const Op& op : m_ops)
+        n += (op.kind == Op::path || op.kind == Op::polygon) && op.brush.style() == Qt::NoBrush
+            && op.pen.style() != Qt::NoPen;
     return n;
 }

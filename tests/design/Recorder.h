@@ -13,18 +13,18 @@ class Recorder : public QPaintDevice {
 public:
     struct Op {
         enum Kind { ellipse, path, polygon, image, line, text, rect } kind;
-        QRectF bounds;  // in device coordinates
+        QRectF bounds; // in device coordinates
         QBrush brush;
         QPen pen;
         double opacity;
         bool soft = false; // an image whose centre is much denser than halfway out (a glow)
     };
 
-    explicit Recorder(QSize size = {200, 200});
+    explicit Recorder(QSize size = { 200, 200 });
     ~Recorder() override;
 
     [[nodiscard]] QPaintEngine* paintEngine() const override;
-    [[nodiscard]] const QList<Op>& ops() const { return ops_; }
+    [[nodiscard]] const QList<Op>& ops() const { return m_ops; }
 
     // Filled ellipses, and those among them filled with a radial gradient.
     [[nodiscard]] int ellipses() const;
@@ -39,7 +39,7 @@ protected:
 
 private:
     class Engine;
-    QSize size_;
-    Engine* engine_;
-    QList<Op> ops_;
+    QSize m_size;
+    Engine* m_engine;
+    QList<Op> m_ops;
 };

@@ -5,12 +5,12 @@
 
 #include "TestEnv.h"
 
-#include "design/Blur.h"
-#include "design/Color.h"
-#include "design/DS.h"
-#include "design/Nebula.h"
-#include "design/SignalLine.h"
-#include "design/Sprites.h"
+#include "design/paint/Blur.h"
+#include "design/paint/Sprites.h"
+#include "design/theme/Color.h"
+#include "design/theme/DS.h"
+#include "design/visuals/Nebula.h"
+#include "design/visuals/SignalLine.h"
 
 #include <QImage>
 #include <QPainter>
@@ -66,7 +66,7 @@ std::array<int, 3> boxWidths(double sigma)
     if (lower % 2 == 0)
         --lower;
     const double m = std::round((12 * sigma * sigma - 3.0 * lower * lower - 12.0 * lower - 9) / (-4.0 * lower - 4));
-    return {0 < m ? lower : lower + 2, 1 < m ? lower : lower + 2, 2 < m ? lower : lower + 2};
+    return { 0 < m ? lower : lower + 2, 1 < m ? lower : lower + 2, 2 < m ? lower : lower + 2 };
 }
 
 // The bilinear sample positions of `count` target pixels spread over `extent` source
@@ -78,7 +78,7 @@ Tap tap(int i, int count, double start, double extent, int limit)
 {
     const double s = std::clamp(start + (i + 0.5) * extent / count - 0.5, 0.0, double(limit - 1));
     const int a = int(s);
-    return {a, std::min(a + 1, limit - 1), int((s - a) * 256 + 0.5)};
+    return { a, std::min(a + 1, limit - 1), int((s - a) * 256 + 0.5) };
 }
 
 int mixed(int a, int b, int w)
@@ -93,13 +93,13 @@ std::pair<int, int> compare(const QImage& a, const QImage& b)
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            const int d = std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
             worst = std::max(worst, d);
             many += d > 2;
         }
     }
-    return {worst, many};
+    return { worst, many };
 }
 
 } // namespace
@@ -157,8 +157,8 @@ private slots:
             for (int x = 0; x < to.width(); ++x) {
                 const Tap tx = tap(x, to.width(), source.left(), source.width(), from.width());
                 auto along = [&](int row, int shift) {
-                    return mixed(int(image.pixel(tx.a, row) >> shift) & 255, int(image.pixel(tx.b, row) >> shift) & 255,
-                                 tx.w);
+                    return mixed(
+                        int(image.pixel(tx.a, row) >> shift) & 255, int(image.pixel(tx.b, row) >> shift) & 255, tx.w);
                 };
                 QRgb want = 0;
                 for (int shift = 0; shift < 32; shift += 8)
@@ -178,7 +178,7 @@ private slots:
         Blur::upscale(image, source, whole);
         Blur::Upscaler upscaler;
         upscaler.prepare(image, source, whole.size(), 40, 230);
-        for (const QRect& part : {QRect(40, 0, 230, 32), QRect(100, 37, 17, 50), QRect(269, 199, 1, 1)}) {
+        for (const QRect& part : { QRect(40, 0, 230, 32), QRect(100, 37, 17, 50), QRect(269, 199, 1, 1) }) {
             QImage piece(part.size(), QImage::Format_ARGB32_Premultiplied);
             upscaler.scale(part, piece);
             QCOMPARE(piece, whole.copy(part));
@@ -221,8 +221,8 @@ private slots:
             // The same clouds, from the cache's blurred buffer, scaled whole.
             const BlurLayer& clouds = cache.clouds;
             const QRectF source((frame.left() - clouds.covered().left()) * clouds.scale(),
-                                (frame.top() - clouds.covered().top()) * clouds.scale(),
-                                frame.width() * clouds.scale(), frame.height() * clouds.scale());
+                (frame.top() - clouds.covered().top()) * clouds.scale(), frame.width() * clouds.scale(),
+                frame.height() * clouds.scale());
             QImage scaled((frame.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
             Blur::upscale(cache.clouds.image(), source, scaled);
             scaled.setDevicePixelRatio(scale);
@@ -264,13 +264,13 @@ private slots:
         QFETCH(bool, active);
         QFETCH(int, dots);
         const QSize size = (QSizeF(frame.right() + frame.left(), frame.bottom() + frame.top()) * scale).toSize();
-        for (double t : {today, today + 0.37, today + 2.91, today + 86400 * 300.0}) {
+        for (double t : { today, today + 0.37, today + 2.91, today + 86400 * 300.0 }) {
             QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
             canvas.setDevicePixelRatio(scale);
             canvas.fill(Qt::transparent);
             QImage painted = canvas;
             SignalLineCanvas cache;
-            const SignalLine::Params params {active, DS::primary(), dots};
+            const SignalLine::Params params { active, DS::primary(), dots };
             {
                 QPainter p(&canvas);
                 QVERIFY(cache.draw(p, frame, params.active, params.color, params.dots, t));
@@ -284,7 +284,7 @@ private slots:
             const auto [worst, many] = compare(canvas, painted);
             QVERIFY2(worst <= 6, qPrintable(QStringLiteral("largest difference %1").arg(worst)));
             QVERIFY2(many <= std::max(16, size.width() * size.height() / 200),
-                     qPrintable(QStringLiteral("%1 pixels differ by more than 2").arg(many)));
+                qPrintable(QStringLiteral("%1 pixels differ by more than 2").arg(many)));
         }
     }
 

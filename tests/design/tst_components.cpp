@@ -1,21 +1,21 @@
 #include "TestEnv.h"
 
 #include "core/L.h"
-#include "design/ActionBar.h"
-#include "design/Appear.h"
-#include "design/ArcGauge.h"
-#include "design/CheckBox.h"
-#include "design/Color.h"
-#include "design/DropShadow.h"
-#include "design/Eyebrow.h"
-#include "design/FlowStepper.h"
-#include "design/IconTile.h"
-#include "design/MeterBar.h"
-#include "design/PageHeader.h"
-#include "design/RevealButton.h"
-#include "design/Sparkline.h"
-#include "design/StyledButton.h"
-#include "design/Surface.h"
+#include "design/components/ActionBar.h"
+#include "design/components/ArcGauge.h"
+#include "design/components/CheckBox.h"
+#include "design/components/Eyebrow.h"
+#include "design/components/FlowStepper.h"
+#include "design/components/IconTile.h"
+#include "design/components/MeterBar.h"
+#include "design/components/PageHeader.h"
+#include "design/components/RevealButton.h"
+#include "design/components/Sparkline.h"
+#include "design/components/StyledButton.h"
+#include "design/dress/Appear.h"
+#include "design/dress/DropShadow.h"
+#include "design/dress/Surface.h"
+#include "design/theme/Color.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -84,11 +84,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("capitals");
-        QTest::newRow("plain") << "Limpeza" << "LIMPEZA";
-        QTest::newRow("accents") << "Inicialização" << "INICIALIZAÇÃO";
-        QTest::newRow("sharp s") << "Straße" << "STRASSE";
-        QTest::newRow("dotted i everywhere the same") << "istanbul" << "ISTANBUL";
-        QTest::newRow("Arabic has no case") << "التنظيف" << "التنظيف";
+        QTest::newRow("plain") << "Limpeza"
+                               << "LIMPEZA";
+        QTest::newRow("accents") << "Inicialização"
+                                 << "INICIALIZAÇÃO";
+        QTest::newRow("sharp s") << "Straße"
+                                 << "STRASSE";
+        QTest::newRow("dotted i everywhere the same") << "istanbul"
+                                                      << "ISTANBUL";
+        QTest::newRow("Arabic has no case") << "التنظيف"
+                                            << "التنظيف";
     }
     void eyebrowCapitals()
     {
@@ -102,7 +107,8 @@ private slots:
 
     void headerWithoutSub()
     {
-        auto* header = new PageHeader(QStringLiteral("Monitor"), QStringLiteral("Cada sinal"), QStringLiteral("ao vivo."));
+        auto* header
+            = new PageHeader(QStringLiteral("Monitor"), QStringLiteral("Cada sinal"), QStringLiteral("ao vivo."));
         std::unique_ptr<QWidget> w(window(header));
         QVERIFY(!header->subLabel());
         QVERIFY(!header->trailing());
@@ -139,8 +145,8 @@ private slots:
     {
         QFETCH(Qt::LayoutDirection, direction);
         auto* trailing = new StyledButton(QStringLiteral("Limpar"), ButtonStyle::zelvoSmall);
-        auto* header = new PageHeader(QStringLiteral("A"), QStringLiteral("Title"), QStringLiteral("Two"),
-                                      QStringLiteral("Sub"), trailing);
+        auto* header = new PageHeader(
+            QStringLiteral("A"), QStringLiteral("Title"), QStringLiteral("Two"), QStringLiteral("Sub"), trailing);
         std::unique_ptr<QWidget> w(window(header, direction));
         const QRect block = header->titleBlock()->geometry();
         const QRect button = trailing->geometry();
@@ -167,12 +173,13 @@ private slots:
         QFETCH(int, style);
         QFETCH(double, h);
         QFETCH(double, v);
-        const ButtonStyle styles[] = {ButtonStyle::zelvo, ButtonStyle::zelvoSmall, ButtonStyle::ghost,
-                                      ButtonStyle::ghostSmall};
+        const ButtonStyle styles[]
+            = { ButtonStyle::zelvo, ButtonStyle::zelvoSmall, ButtonStyle::ghost, ButtonStyle::ghostSmall };
         StyledButton button(QStringLiteral("Limpar"), styles[style]);
         const QFontMetricsF m(styles[style].font());
-        QCOMPARE(button.sizeHint(), QSize(int(std::ceil(m.horizontalAdvance(QStringLiteral("Limpar")) + 2 * h)),
-                                          int(std::ceil(m.height() + 2 * v))));
+        QCOMPARE(button.sizeHint(),
+            QSize(int(std::ceil(m.horizontalAdvance(QStringLiteral("Limpar")) + 2 * h)),
+                int(std::ceil(m.height() + 2 * v))));
         QCOMPARE(styles[style].font().pixelSize(), styles[style].compact ? 12 : 13);
     }
 
@@ -212,13 +219,13 @@ private slots:
         QFETCH(bool, title);
         QFETCH(bool, action);
         int secondary = 0;
-        const std::optional<QString> secondaryTitle =
-            title ? std::optional<QString>(QStringLiteral("Mostrar")) : std::nullopt;
+        const std::optional<QString> secondaryTitle
+            = title ? std::optional<QString>(QStringLiteral("Mostrar")) : std::nullopt;
         std::function<void()> secondaryAction;
         if (action)
             secondaryAction = [&secondary] { ++secondary; };
         ActionBar bar(QStringLiteral("Selecionado"), QStringLiteral("2 GB"), secondaryTitle, secondaryAction,
-                      QStringLiteral("Limpar"), false, [] {});
+            QStringLiteral("Limpar"), false, [] {});
         QCOMPARE(bar.secondaryButton() != nullptr, title && action);
         if (bar.secondaryButton()) {
             QTest::mouseClick(bar.secondaryButton(), Qt::LeftButton);
@@ -229,8 +236,9 @@ private slots:
     void actionBarDisabled()
     {
         int main = 0, secondary = 0;
-        ActionBar bar(QStringLiteral("selecionado"), QStringLiteral("0 bytes"), QStringLiteral("Mostrar"),
-                      [&secondary] { ++secondary; }, QStringLiteral("Limpar"), true, [&main] { ++main; });
+        ActionBar bar(
+            QStringLiteral("selecionado"), QStringLiteral("0 bytes"), QStringLiteral("Mostrar"),
+            [&secondary] { ++secondary; }, QStringLiteral("Limpar"), true, [&main] { ++main; });
         std::unique_ptr<QWidget> w(window(&bar));
         QTest::mouseClick(bar.mainButton(), Qt::LeftButton);
         QCOMPARE(main, 0);
@@ -267,9 +275,9 @@ private slots:
     void figures()
     {
         // Sparkline points: spread evenly, clamped, NaN at the bottom.
-        const QList<QPointF> pts = Sparkline::points({0, 1, 1.7, -0.2, notANumber}, QSizeF(100, 50));
-        QCOMPARE(pts, (QList<QPointF> {{0, 50}, {25, 0}, {50, 0}, {75, 50}, {100, 50}}));
-        QCOMPARE(Sparkline::points({0.5}, QSizeF(100, 50)), (QList<QPointF> {{0, 25}}));
+        const QList<QPointF> pts = Sparkline::points({ 0, 1, 1.7, -0.2, notANumber }, QSizeF(100, 50));
+        QCOMPARE(pts, (QList<QPointF> { { 0, 50 }, { 25, 0 }, { 50, 0 }, { 75, 50 }, { 100, 50 } }));
+        QCOMPARE(Sparkline::points({ 0.5 }, QSizeF(100, 50)), (QList<QPointF> { { 0, 25 } }));
         QVERIFY(Sparkline::points({}, QSizeF(100, 50)).isEmpty());
         // Arc gauge trims.
         QCOMPARE(ArcGauge::trim(0), 0.00375);
@@ -330,6 +338,31 @@ private slots:
         QCOMPARE(appear->progress(), 1.0);
     }
 
+    void shadowsFollowEntrances()
+    {
+        // An entrance that tells whether anyone follows it.
+        struct Watched : Appear {
+            using Appear::Appear;
+            [[nodiscard]] bool followed() const
+            {
+                return isSignalConnected(QMetaMethod::fromSignal(&Appear::progressChanged));
+            }
+        };
+        // A card dressed before and one dressed after its entrance was given: both shadows
+        // follow the entrance's progress, and stop when they go.
+        for (const bool entranceFirst : { false, true }) {
+            auto* card = new QWidget;
+            Watched* appear = entranceFirst ? new Watched(card, 0) : nullptr;
+            Surface* surface = DS::surface(card);
+            if (!entranceFirst)
+                appear = new Watched(card, 0);
+            std::unique_ptr<QWidget> w(window(card));
+            QVERIFY(appear->followed());
+            delete surface->shadow();
+            QVERIFY(!appear->followed());
+        }
+    }
+
     void shadowsGoOnThePaintingAncestor()
     {
         auto* card = new QWidget;
@@ -349,8 +382,8 @@ private slots:
         QCOMPARE(shadow->host(), card);
         QCOMPARE(surface->shadow()->host(), w.get());
         // The shadow's extent reaches past the button.
-        QVERIFY(shadow->extent().contains(second->geometry().translated(second->mapTo(card, QPoint()) -
-                                                                     second->pos())));
+        QVERIFY(
+            shadow->extent().contains(second->geometry().translated(second->mapTo(card, QPoint()) - second->pos())));
         QVERIFY(shadow->extent().height() > second->height() + 30);
     }
 };

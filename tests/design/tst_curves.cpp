@@ -1,9 +1,9 @@
 #include "TestEnv.h"
 
-#include "design/AnimatedWidget.h"
-#include "design/AnimationClock.h"
-#include "design/Easing.h"
-#include "design/Fract.h"
+#include "design/motion/AnimatedWidget.h"
+#include "design/motion/AnimationClock.h"
+#include "design/motion/Easing.h"
+#include "design/theme/Fract.h"
 
 #include <QApplication>
 
@@ -40,16 +40,16 @@ private slots:
         QTest::addColumn<double>("x");
         QTest::addColumn<double>("y");
         // Reference values from a 200-step bisection of the curves' definitions.
-        const double xs[] = {0.1, 0.25, 0.5, 0.75, 0.9};
-        const double out[] = {0.160572, 0.378138, 0.684643, 0.906535, 0.982973};
-        const double in[] = {0.017027, 0.093465, 0.315357, 0.621862, 0.839428};
-        const double inOut[] = {0.019722, 0.129162, 0.5, 0.870838, 0.980278};
+        const double xs[] = { 0.1, 0.25, 0.5, 0.75, 0.9 };
+        const double out[] = { 0.160572, 0.378138, 0.684643, 0.906535, 0.982973 };
+        const double in[] = { 0.017027, 0.093465, 0.315357, 0.621862, 0.839428 };
+        const double inOut[] = { 0.019722, 0.129162, 0.5, 0.870838, 0.980278 };
         for (int i = 0; i < 5; ++i) {
             QTest::addRow("ease-out %g", xs[i]) << "out" << xs[i] << out[i];
             QTest::addRow("ease-in %g", xs[i]) << "in" << xs[i] << in[i];
             QTest::addRow("ease-in-out %g", xs[i]) << "inOut" << xs[i] << inOut[i];
         }
-        for (const char* c : {"out", "in", "inOut"}) {
+        for (const char* c : { "out", "in", "inOut" }) {
             QTest::addRow("%s at 0", c) << c << 0.0 << 0.0;
             QTest::addRow("%s at 1", c) << c << 1.0 << 1.0;
             QTest::addRow("%s before 0", c) << c << -1.0 << 0.0;
@@ -65,7 +65,9 @@ private slots:
         const CubicBezier& c = curve == u"out" ? Ease::out : curve == u"in" ? Ease::in : Ease::inOut;
         QVERIFY2(std::abs(c(x) - y) < 2e-6, qPrintable(QString::number(c(x), 'g', 10)));
         // The Qt adapter gives the same curve.
-        const QEasingCurve q = curve == u"out" ? Ease::outCurve() : curve == u"in" ? Ease::inCurve() : Ease::inOutCurve();
+        const QEasingCurve q = curve == u"out" ? Ease::outCurve()
+            : curve == u"in"                   ? Ease::inCurve()
+                                               : Ease::inOutCurve();
         if (x >= 0 && x <= 1)
             QVERIFY(std::abs(q.valueForProgress(x) - y) < 2e-6);
     }

@@ -1,9 +1,9 @@
 #include "Gallery.h"
 #include "TestEnv.h"
 
-#include "design/AnimationClock.h"
-#include "design/DS.h"
-#include "design/OrbitMark.h"
+#include "design/motion/AnimationClock.h"
+#include "design/theme/DS.h"
+#include "design/visuals/OrbitMark.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -69,11 +69,10 @@ private slots:
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("index");
-        const QStringList titles = {QStringLiteral("Design tokens and surfaces"), QStringLiteral("Headers and buttons"),
-                                    QStringLiteral("Small components"),           QStringLiteral("Symbols"),
-                                    QStringLiteral("Signal line"),                QStringLiteral("Gauges and marks"),
-                                    QStringLiteral("App background"),             QStringLiteral("Starfield and nebula"),
-                                    QStringLiteral("Orbit logo")};
+        const QStringList titles = { QStringLiteral("Design tokens and surfaces"),
+            QStringLiteral("Headers and buttons"), QStringLiteral("Small components"), QStringLiteral("Symbols"),
+            QStringLiteral("Signal line"), QStringLiteral("Gauges and marks"), QStringLiteral("App background"),
+            QStringLiteral("Starfield and nebula"), QStringLiteral("Orbit logo") };
         for (int i = 0; i < titles.size(); ++i)
             QTest::newRow(qPrintable(titles[i])) << titles[i] << i;
     }
@@ -82,9 +81,9 @@ private slots:
     {
         QFETCH(QString, title);
         QFETCH(int, index);
-        const QList<QList<Gallery::Shot> (*)()> topics = {
-            Gallery::tokenShots,  Gallery::headerShots, Gallery::componentShots,  Gallery::symbolShots, Gallery::signalShots,
-            Gallery::gaugeShots, Gallery::backgroundShots, Gallery::skyShots, Gallery::logoShots};
+        const QList<QList<Gallery::Shot> (*)()> topics = { Gallery::tokenShots, Gallery::headerShots,
+            Gallery::componentShots, Gallery::symbolShots, Gallery::signalShots, Gallery::gaugeShots,
+            Gallery::backgroundShots, Gallery::skyShots, Gallery::logoShots };
         const QList<Gallery::Shot> shots = topics[index]();
         QVERIFY(!shots.isEmpty());
         const QString folder = QStringLiteral(GALLERY_DIR "/") + shots.first().topic;
@@ -94,8 +93,8 @@ private slots:
         QList<QImage> ltr, rtl;
         for (const Gallery::Shot& shot : shots) {
             const int before = int(warnings.size());
-            for (const bool rightToLeft : {false, true}) {
-                for (const double scale : {1.0, 2.0}) {
+            for (const bool rightToLeft : { false, true }) {
+                for (const double scale : { 1.0, 2.0 }) {
                     const QImage image = shoot(shot, rightToLeft, scale);
                     if (QTest::currentTestFailed())
                         return;
@@ -108,7 +107,7 @@ private slots:
                 }
             }
             QVERIFY2(warnings.size() == before,
-                     qPrintable(shot.name + QStringLiteral(": ") + warnings.mid(before).join(u'\n')));
+                qPrintable(shot.name + QStringLiteral(": ") + warnings.mid(before).join(u'\n')));
             names << shot.name;
         }
         const QImage sheet = Gallery::sheet(title, names, ltr, rtl);
@@ -130,7 +129,7 @@ private slots:
                 const QRgb c = image.pixel(x, y); // premultiplied
                 if (qAlpha(c) > 0)
                     QVERIFY2(qRed(c) == qAlpha(c) && qGreen(c) == qAlpha(c) && qBlue(c) == qAlpha(c),
-                             qPrintable(QString::number(c, 16)));
+                        qPrintable(QString::number(c, 16)));
             }
         }
     }
@@ -166,9 +165,10 @@ private:
                 return {};
             }
             if (Gallery::blank(image) != shot.blank) {
-                QTest::qFail(qPrintable(what + (shot.blank ? QStringLiteral(": drew something")
-                                                           : QStringLiteral(": drew nothing"))),
-                             __FILE__, __LINE__);
+                QTest::qFail(
+                    qPrintable(
+                        what + (shot.blank ? QStringLiteral(": drew something") : QStringLiteral(": drew nothing"))),
+                    __FILE__, __LINE__);
                 return {};
             }
             if (round == 0)

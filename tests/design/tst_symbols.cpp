@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 
-#include "design/Symbols.h"
+#include "design/theme/Symbols.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -11,18 +11,81 @@ namespace {
 
 // Every system symbol the app's screens, panels and tables name.
 const QStringList named = {
-    "airpods", "app.badge", "archivebox.fill", "arrow.forward", "arrow.left.arrow.right", "arrow.up.arrow.down",
-    "arrow.up.forward.square", "arrow.up.right", "arrow.up.right.circle", "battery.100", "battery.100.bolt",
-    "battery.25", "battery.50", "battery.75", "bell.badge", "checkmark", "chevron.backward", "chevron.down",
-    "circle.hexagongrid", "computermouse", "cpu", "cpu.fill", "doc.on.doc", "doc.text.fill", "dock.rectangle",
-    "dot.radiowaves.left.and.right", "eject.fill", "ellipsis.circle", "externaldrive", "eye", "fanblades",
-    "film.stack.fill", "gamecontroller", "gearshape", "gearshape.2", "globe", "hammer.fill", "hand.point.up.left",
-    "headphones", "internaldrive", "keyboard", "list.bullet.rectangle", "lock", "lock.shield",
-    "macwindow.on.rectangle", "magnifyingglass", "memorychip", "minus", "network", "opticaldiscdrive.fill",
-    "paperclip", "person", "power", "powerplug", "rectangle.split.3x3", "shippingbox.fill", "slider.horizontal.3",
-    "sparkles", "speaker.slash", "speaker.wave.2", "square.grid.2x2", "square.grid.3x3", "square.stack.3d.up",
-    "stopwatch", "terminal", "terminal.fill", "textformat", "thermometer.high", "thermometer.medium", "trash",
-    "trash.fill", "wand.and.stars", "waveform.path.ecg", "wifi", "wifi.exclamationmark",
+    "airpods",
+    "app.badge",
+    "archivebox.fill",
+    "arrow.forward",
+    "arrow.left.arrow.right",
+    "arrow.up.arrow.down",
+    "arrow.up.forward.square",
+    "arrow.up.right",
+    "arrow.up.right.circle",
+    "battery.100",
+    "battery.100.bolt",
+    "battery.25",
+    "battery.50",
+    "battery.75",
+    "bell.badge",
+    "checkmark",
+    "chevron.backward",
+    "chevron.down",
+    "circle.hexagongrid",
+    "computermouse",
+    "cpu",
+    "cpu.fill",
+    "doc.on.doc",
+    "doc.text.fill",
+    "dock.rectangle",
+    "dot.radiowaves.left.and.right",
+    "eject.fill",
+    "ellipsis.circle",
+    "externaldrive",
+    "eye",
+    "fanblades",
+    "film.stack.fill",
+    "gamecontroller",
+    "gearshape",
+    "gearshape.2",
+    "globe",
+    "hammer.fill",
+    "hand.point.up.left",
+    "headphones",
+    "internaldrive",
+    "keyboard",
+    "list.bullet.rectangle",
+    "lock",
+    "lock.shield",
+    "macwindow.on.rectangle",
+    "magnifyingglass",
+    "memorychip",
+    "minus",
+    "network",
+    "opticaldiscdrive.fill",
+    "paperclip",
+    "person",
+    "power",
+    "powerplug",
+    "rectangle.split.3x3",
+    "shippingbox.fill",
+    "slider.horizontal.3",
+    "sparkles",
+    "speaker.slash",
+    "speaker.wave.2",
+    "square.grid.2x2",
+    "square.grid.3x3",
+    "square.stack.3d.up",
+    "stopwatch",
+    "terminal",
+    "terminal.fill",
+    "textformat",
+    "thermometer.high",
+    "thermometer.medium",
+    "trash",
+    "trash.fill",
+    "wand.and.stars",
+    "waveform.path.ecg",
+    "wifi",
+    "wifi.exclamationmark",
 };
 
 // The symbol names written in the sources as Symbols::name("…").
@@ -30,8 +93,8 @@ QStringList namedInSources()
 {
     static const QRegularExpression call(QStringLiteral("Symbols::name\\(\\s*\"([^\"]*)\"\\s*\\)"));
     QStringList found;
-    QDirIterator it(QStringLiteral(HALCYRA_SOURCE_DIR "/Halcyra"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(QStringLiteral(HALCYRA_SOURCE_DIR "/Halcyra"), { QStringLiteral("*.cpp"), QStringLiteral("*.h") },
+        QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         if (!file.open(QIODevice::ReadOnly))
@@ -67,7 +130,7 @@ private slots:
         QFETCH(QString, symbol);
         const auto entry = Symbols::lookup(symbol);
         QVERIFY2(entry, qPrintable(symbol + QStringLiteral(" has no icon")));
-        for (const DS::Weight weight : {DS::Weight::regular, DS::Weight::semibold, DS::Weight::heavy}) {
+        for (const DS::Weight weight : { DS::Weight::regular, DS::Weight::semibold, DS::Weight::heavy }) {
             const QString path = Symbols::resourcePath(symbol, weight);
             QVERIFY2(QFile::exists(path), qPrintable(path));
             const QImage image = Symbols::image(symbol, 12, weight, Qt::white, 2);
@@ -96,8 +159,8 @@ private slots:
         QVERIFY(!Symbols::lookup(QStringLiteral("no.such.symbol")));
         QVERIFY(Symbols::image(QStringLiteral("no.such.symbol"), 12, DS::Weight::regular, Qt::white, 1).isNull());
         QVERIFY(Symbols::image(QStringLiteral("trash"), 0, DS::Weight::regular, Qt::white, 1).isNull());
-        QVERIFY(Symbols::image(QStringLiteral("trash"), std::numeric_limits<double>::quiet_NaN(), DS::Weight::regular,
-                               Qt::white, 1)
+        QVERIFY(Symbols::image(
+            QStringLiteral("trash"), std::numeric_limits<double>::quiet_NaN(), DS::Weight::regular, Qt::white, 1)
                     .isNull());
     }
 

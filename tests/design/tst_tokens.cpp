@@ -1,8 +1,8 @@
 #include "TestEnv.h"
 
-#include "design/Color.h"
-#include "design/DS.h"
-#include "design/Geometry.h"
+#include "design/theme/Color.h"
+#include "design/theme/DS.h"
+#include "design/theme/Geometry.h"
 
 #include <QFontInfo>
 
@@ -78,6 +78,17 @@ private slots:
         QVERIFY(qAbs(Color::withOpacity(color, opacity).alphaF() - alpha) < 1e-3);
     }
 
+    void mix()
+    {
+        // The ends are the colours themselves; between them every channel, opacity
+        // included, moves by the same fraction (a pressed button, a box being ticked).
+        QCOMPARE(Color::mix(DS::primary(), DS::primaryDeep(), 0), DS::primary());
+        QCOMPARE(Color::mix(DS::primary(), DS::primaryDeep(), 1), DS::primaryDeep());
+        const QColor half = Color::mix(Color::white(0.25), QColor(0, 0, 0), 0.5);
+        QVERIFY(qAbs(half.redF() - 0.5) < 1e-3);
+        QVERIFY(qAbs(half.alphaF() - 0.625) < 1e-3);
+    }
+
     void guards()
     {
         const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -97,8 +108,8 @@ private slots:
         QTest::addColumn<int>("weight");
         QTest::addColumn<int>("pixels");
         QTest::newRow("mono defaults to medium") << DS::mono(15) << "JetBrains Mono" << int(QFont::Medium) << 15;
-        QTest::newRow("mono semibold") << DS::mono(15, DS::Weight::semibold) << "JetBrains Mono"
-                                       << int(QFont::DemiBold) << 15;
+        QTest::newRow("mono semibold") << DS::mono(15, DS::Weight::semibold) << "JetBrains Mono" << int(QFont::DemiBold)
+                                       << 15;
         QTest::newRow("interface regular") << DS::font(14) << "Inter" << int(QFont::Normal) << 14;
         QTest::newRow("interface bold title") << DS::font(34, DS::Weight::bold) << "Inter" << int(QFont::Bold) << 34;
         QTest::newRow("heavy") << DS::font(9, DS::Weight::heavy) << "Inter" << int(QFont::ExtraBold) << 9;

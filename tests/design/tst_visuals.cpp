@@ -1,10 +1,10 @@
 #include "Recorder.h"
 #include "TestEnv.h"
 
-#include "design/Nebula.h"
-#include "design/OrbitMark.h"
-#include "design/SignalLine.h"
-#include "design/Starfield.h"
+#include "design/visuals/Nebula.h"
+#include "design/visuals/OrbitMark.h"
+#include "design/visuals/SignalLine.h"
+#include "design/visuals/Starfield.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
@@ -33,14 +33,15 @@ private slots:
     void waveMeetsTheBaselineAtBothEnds()
     {
         for (int layer = 0; layer < 3; ++layer) {
-            for (double t : {0.0, 1.7, today}) {
+            for (double t : { 0.0, 1.7, today }) {
                 QCOMPARE(SignalLine::y(0, t, 30, 21.6, layer), 30.0);
                 QVERIFY(std::abs(SignalLine::y(1, t, 30, 21.6, layer) - 30) < 1e-9);
             }
         }
         // In the middle the envelope is 1: y = mid + amp · carrier.
         const double t = 2;
-        const double carrier = 0.55 * std::sin(2.2 * t + 5.5) + 0.28 * std::sin(11.5 - 3.4 * t) + 0.17 * std::sin(0.9 * t + 2.5);
+        const double carrier
+            = 0.55 * std::sin(2.2 * t + 5.5) + 0.28 * std::sin(11.5 - 3.4 * t) + 0.17 * std::sin(0.9 * t + 2.5);
         QVERIFY(std::abs(SignalLine::y(0.5, t, 30, 10, 0) - (30 + 10 * carrier)) < 1e-9);
     }
 
@@ -60,7 +61,7 @@ private slots:
     {
         QFETCH(double, width);
         QFETCH(int, segments);
-        QCOMPARE(SignalLine::segments(width), segments);
+        QCOMPARE(SignalLineGeometry::segments(width), segments);
         if (std::isfinite(width) && width > 0) {
             const QPolygonF path = SignalLine::wavePath(QSizeF(width, 60), 3.2, 30, 20, 1);
             QCOMPARE(path.size(), segments + 1);
@@ -73,10 +74,12 @@ private slots:
     void calmMode()
     {
         const double t = 100;
-        QVERIFY(std::abs(SignalLine::amplitude(60, false, t) / SignalLine::amplitude(60, true, t) - 0.08 / 0.36) < 1e-12);
+        QVERIFY(std::abs(SignalLineGeometry::amplitude(60, false, t) / SignalLineGeometry::amplitude(60, true, t)
+                    - 0.08 / 0.36)
+            < 1e-12);
         // The wave breathes between 72 % and 100 % of H · base.
         for (double s = 0; s < 10; s += 0.01) {
-            const double a = SignalLine::amplitude(60, true, s);
+            const double a = SignalLineGeometry::amplitude(60, true, s);
             QVERIFY(a >= 60 * 0.36 * 0.72 - 1e-9 && a <= 60 * 0.36 + 1e-9);
         }
     }
@@ -85,17 +88,19 @@ private slots:
     {
         // A single dot has r = 0 and sits at the fractional part of 0.8 · speed · t.
         const double t = today;
-        QVERIFY(std::abs(SignalLine::dot(0, 1, true, t).u - (0.8 * 0.13 * t - std::floor(0.8 * 0.13 * t))) < 1e-6);
-        QVERIFY(std::abs(SignalLine::dot(0, 1, false, t).u - (0.8 * 0.04 * t - std::floor(0.8 * 0.04 * t))) < 1e-6);
+        QVERIFY(
+            std::abs(SignalLineGeometry::dot(0, 1, true, t).u - (0.8 * 0.13 * t - std::floor(0.8 * 0.13 * t))) < 1e-6);
+        QVERIFY(
+            std::abs(SignalLineGeometry::dot(0, 1, false, t).u - (0.8 * 0.04 * t - std::floor(0.8 * 0.04 * t))) < 1e-6);
         // At t = 0 the dots are spread evenly and dark at the ends.
         for (int i = 0; i < 7; ++i)
-            QVERIFY(std::abs(SignalLine::dot(i, 7, true, 0).u - i / 7.0) < 1e-12);
-        QCOMPARE(SignalLine::dot(0, 7, true, 0).brightness, 0.0);
+            QVERIFY(std::abs(SignalLineGeometry::dot(i, 7, true, 0).u - i / 7.0) < 1e-12);
+        QCOMPARE(SignalLineGeometry::dot(0, 7, true, 0).brightness, 0.0);
         // The spark shows only in the short part of the twinkle above 0.93.
         int sparks = 0;
         const int samples = 10000;
         for (int k = 0; k < samples; ++k)
-            sparks += SignalLine::dot(2, 7, true, k * 0.001).twinkle > 0.93;
+            sparks += SignalLineGeometry::dot(2, 7, true, k * 0.001).twinkle > 0.93;
         QVERIFY(sparks > 0 && sparks < samples / 4);
     }
 
@@ -122,11 +127,11 @@ private slots:
 
     void twinkle()
     {
-        const StarPoint brightest {0.5, 0.5, 1, std::numbers::pi / 2, 1};
+        const StarPoint brightest { 0.5, 0.5, 1, std::numbers::pi / 2, 1 };
         QVERIFY(std::abs(Starfield::starOpacity(brightest, 1, 0) - 0.6) < 1e-12);
         QVERIFY(std::abs(Starfield::starOpacity(brightest, 1.6, 0) - 0.96) < 1e-12);
         QCOMPARE(Starfield::starOpacity(brightest, 0, 0), 0.0);
-        const StarPoint dimmest {0.5, 0.5, 1, -std::numbers::pi / 2, 1};
+        const StarPoint dimmest { 0.5, 0.5, 1, -std::numbers::pi / 2, 1 };
         QVERIFY(std::abs(Starfield::starOpacity(dimmest, 1, 0) - 0.15) < 1e-12);
     }
 
@@ -234,12 +239,12 @@ private slots:
     void stillSparks()
     {
         const auto sparks = OrbitMark::sparks(12345, false, false);
-        const double expected[] = {256.4, 144.6, 54.5};
-        const double u[] = {0.25, 0.55, 0.8};
+        const double expected[] = { 256.4, 144.6, 54.5 };
+        const double u[] = { 0.25, 0.55, 0.8 };
         for (int k = 0; k < 3; ++k) {
             QCOMPARE(sparks[size_t(k)].u, u[k]);
             QVERIFY2(std::abs(degrees(sparks[size_t(k)].a) - expected[k]) < 0.1,
-                     qPrintable(QString::number(degrees(sparks[size_t(k)].a))));
+                qPrintable(QString::number(degrees(sparks[size_t(k)].a))));
             QCOMPARE(OrbitMark::fade(u[k]), 1.0);
         }
         // Far when the sine is negative: only the first.
@@ -250,7 +255,7 @@ private slots:
     {
         // Progress is the fractional part of t · speed + k/3, at today's clock too.
         const double t = today;
-        for (bool fast : {false, true}) {
+        for (bool fast : { false, true }) {
             const double speed = fast ? 0.42 : 0.15;
             const auto sparks = OrbitMark::sparks(t, true, fast);
             for (int k = 0; k < 3; ++k) {
@@ -272,7 +277,7 @@ private slots:
 
     void pulse()
     {
-        std::array<OrbitMark::Spark, 3> arriving {{{0, 0.999}, {2, 0.333}, {4, 0.666}}};
+        std::array<OrbitMark::Spark, 3> arriving { { { 0, 0.999 }, { 2, 0.333 }, { 4, 0.666 } } };
         const OrbitMark::Pulse p = OrbitMark::pulse(arriving, 0, true);
         QVERIFY(p.flash > 0.99);
         QVERIFY(std::abs(p.scale - (1 + 0.35 * p.flash)) < 1e-12);
@@ -326,7 +331,7 @@ private slots:
         Recorder device;
         {
             QPainter p(&device);
-            OrbitMark::draw(p, QRectF(0, 0, size, size), OrbitMark::Style {size, false, false, mono}, 0);
+            OrbitMark::draw(p, QRectF(0, 0, size, size), OrbitMark::Style { size, false, false, mono }, 0);
         }
         // Lines up to two device pixels wide are drawn as side-by-side hairlines.
         auto strands = [](double width) { return width > 2 ? 1 : int(std::ceil(width - 1e-6)); };
@@ -342,15 +347,15 @@ private slots:
 
     void animatedLogoGlowsAbove40()
     {
-        for (const double size : {40.0, 41.0}) {
+        for (const double size : { 40.0, 41.0 }) {
             Recorder device;
             {
                 QPainter p(&device);
-                OrbitMark::draw(p, QRectF(0, 0, size, size), OrbitMark::Style {size, true, false, false}, today);
+                OrbitMark::draw(p, QRectF(0, 0, size, size), OrbitMark::Style { size, true, false, false }, today);
             }
             // The star's glow is centred on the star, at (0.42 s, 0) of the tilted frame.
-            const QPointF star(size / 2 + 0.42 * size * std::cos(OrbitMark::tilt),
-                               size / 2 + 0.42 * size * std::sin(OrbitMark::tilt));
+            const QPointF star(
+                size / 2 + 0.42 * size * std::cos(OrbitMark::tilt), size / 2 + 0.42 * size * std::sin(OrbitMark::tilt));
             int glows = 0;
             for (const Recorder::Op& op : device.ops())
                 glows += op.kind == Recorder::Op::image && op.soft && QLineF(op.bounds.center(), star).length() < 0.01;
@@ -365,8 +370,8 @@ private slots:
         auto dots = [](Recorder& device, double t) {
             QPainter p(&device);
             // One spark per third of a run; pick t so spark 0 has u = 0.01 (and 0.2 later).
-            OrbitMark::drawSparks(p, OrbitMark::Style {100, true, false, false}, 100, 42, 11.8, t, false);
-            OrbitMark::drawSparks(p, OrbitMark::Style {100, true, false, false}, 100, 42, 11.8, t, true);
+            OrbitMark::drawSparks(p, OrbitMark::Style { 100, true, false, false }, 100, 42, 11.8, t, false);
+            OrbitMark::drawSparks(p, OrbitMark::Style { 100, true, false, false }, 100, 42, 11.8, t, true);
         };
         dots(early, 0.01 / 0.15);
         dots(later, 0.2 / 0.15);
@@ -380,7 +385,7 @@ private slots:
             QPainter p(&device);
             QRandomGenerator random(1);
             const auto stars = Starfield::makeStars(random);
-            for (const QRectF& r : {QRectF(0, 0, 0, 10), QRectF(0, 0, 10, 0), QRectF(0, 0, notANumber, 10)}) {
+            for (const QRectF& r : { QRectF(0, 0, 0, 10), QRectF(0, 0, 10, 0), QRectF(0, 0, notANumber, 10) }) {
                 Starfield::paint(p, r, stars, 1, today);
                 Nebula::paint(p, r, 1, today, nullptr);
                 SignalLine::paint(p, r, {}, today, nullptr);

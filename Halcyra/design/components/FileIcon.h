@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+// The desktop's icon of the file or folder at a path, stretched into a square of `size`
+// points. The file need not exist.
+class FileIcon : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit FileIcon(const QString& path, double size = 18, QWidget* parent = nullptr);
+
+    void setPath(const QString& path);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_path;
+    double m_size;
+};

@@ -1,0 +1,44 @@
+#include "design/components/RevealButton.h"
+
+#include "core/FS.h"
+#include "core/L.h"
+#include "design/theme/DS.h"
+#include "design/theme/Symbols.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+namespace {
+
+constexpr double symbolSize = 12;
+
+} // namespace
+
+RevealButton::RevealButton(const QString& path, QWidget* parent)
+    : QAbstractButton(parent)
+    , m_path(path)
+{
+    setToolTip(L("Mostrar no Finder"));
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(this, &QAbstractButton::clicked, this, [this] { FS::reveal(m_path); });
+}
+
+void RevealButton::setPath(const QString& path)
+{
+    m_path = path;
+}
+
+QSize RevealButton::sizeHint() const
+{
+    const int side = int(std::ceil(Symbols::box(symbolSize)));
+    return { side, side };
+}
+
+void RevealButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    Symbols::paint(p, QRectF(rect()).center(), Symbols::name("arrow.up.forward.square"), symbolSize, DS::Weight::medium,
+        DS::muted(), isRightToLeft());
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QAbstractButton>
+
+// A small plain button that shows an item selected in the file manager; its tooltip is
+// the translated "show in Finder".
+class RevealButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    explicit RevealButton(const QString& path, QWidget* parent = nullptr);
+
+    void setPath(const QString& path);
+    [[nodiscard]] const QString& path() const { return m_path; }
+
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,17 @@
+#include "design/components/RowDivider.h"
+
+#include "design/theme/DS.h"
+
+#include <QPainter>
+
+RowDivider::RowDivider(QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void RowDivider::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), DS::border());
+}

@@ -1,0 +1,112 @@
+#include "design/dress/Appear.h"
+
+#include "design/motion/Easing.h"
+#include "design/theme/Geometry.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+Appear::Appear(QWidget* widget, double delay)
+    : QObject(widget)
+    , m_widget(widget)
+    , m_delay(std::isfinite(delay) && delay > 0 ? delay : 0)
+{
+    setObjectName(QStringLiteral("halcyra-appear"));
+    widget->setGraphicsEffect(new AppearEffect(widget));
+    widget->installEventFilter(this);
+    if (widget->isVisible())
+        start();
+    QEvent arrived(arrivedEvent());
+    QCoreApplication::sendEvent(widget, &arrived);
+}
+
+QEvent::Type Appear::arrivedEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+Appear* Appear::of(const QWidget* widget)
+{
+    return widget ? widget->findChild<Appear*>(QStringLiteral("halcyra-appear"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+bool Appear::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_widget && event->type() == QEvent::Show && !m_on)
+        start();
+    return false;
+}
+
+void Appear::start()
+{
+    m_on = true;
+    QTimer::singleShot(int(m_delay * 1000), this, [this] {
+        if (!m_widget || m_progress >= 1)
+            return;
+        Ease::animate(this, m_animation, 0, 1, duration, [this](double value) { setProgress(value); });
+    });
+}
+
+void Appear::setProgress(double progress)
+{
+    m_progress = Geometry::unit(progress);
+    if (!m_widget)
+        return;
+    // Shadows cast from within fade and move with the content.
+    emit progressChanged(m_progress);
+    if (m_progress >= 1) {
+        m_on = true;
+        if (m_animation)
+            m_animation->stop();
+        // Finished: the widget paints directly again, without the offscreen pass.
+        if (qobject_cast<AppearEffect*>(m_widget->graphicsEffect()))
+            m_widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    if (auto* effect = qobject_cast<AppearEffect*>(m_widget->graphicsEffect()))
+        effect->setProgress(m_progress);
+}
+
+AppearEffect::AppearEffect(QObject* parent)
+    : QGraphicsEffect(parent)
+{ }
+
+void AppearEffect::setProgress(double progress)
+{
+    m_progress = Geometry::unit(progress);
+    updateBoundingRect();
+    update();
+}
+
+QRectF AppearEffect::boundingRectFor(const QRectF& rect) const
+{
+    return rect.adjusted(0, 0, 0, Appear::drop);
+}
+
+void AppearEffect::draw(QPainter* painter)
+{
+    if (m_progress <= 0)
+        return;
+    QPoint offset;
+    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+    if (pixmap.isNull())
+        return;
+    painter->save();
+    painter->setOpacity(painter->opacity() * m_progress);
+    painter->drawPixmap(QPointF(offset) + QPointF(0, Appear::drop * (1 - m_progress)), pixmap);
+    painter->restore();
+}
+
+namespace DS {
+
+Appear* appear(QWidget* widget, double delay)
+{
+    return new Appear(widget, delay);
+}
+
+} // namespace DS

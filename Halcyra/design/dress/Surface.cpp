@@ -1,0 +1,64 @@
+#include "design/dress/Surface.h"
+
+#include "design/dress/DropShadow.h"
+#include "design/dress/PaintHooks.h"
+#include "design/theme/Color.h"
+#include "design/theme/Shapes.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QWidget>
+
+Surface::Surface(QWidget* widget, double radius)
+    : QObject(widget)
+    , m_widget(widget)
+    , m_radius(radius)
+    , m_shadow(new DropShadow(widget, Color::black(0.35), 18, QPointF(0, 10), radius))
+{
+    // The card paints its own background, so the shadows of what it holds go on it.
+    DropShadow::markHost(widget);
+    PaintHooks* hooks = PaintHooks::of(widget);
+    hooks->add(this, PaintHooks::fill, [this](QPainter& p) { paintFill(p, m_widget->rect(), m_radius); });
+    hooks->add(this, PaintHooks::border, [this](QPainter& p) { paintBorder(p, m_widget->rect(), m_radius); });
+}
+
+Surface::~Surface()
+{
+    if (auto* hooks = PaintHooks::of(m_widget, false))
+        hooks->remove(this);
+}
+
+void Surface::paintFill(QPainter& painter, const QRectF& rect, double radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(DS::surface());
+    painter.drawPath(Shapes::continuousRect(rect, radius));
+    painter.restore();
+}
+
+void Surface::paintBorder(QPainter& painter, const QRectF& rect, double radius)
+{
+    // The line is centred half a point inside the edge, so all of it shows within the
+    // widget's own rectangle.
+    const QRectF line = rect.adjusted(0.5, 0.5, -0.5, -0.5);
+    QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());
+    gradient.setColorAt(0, Color::white(0.09));
+    gradient.setColorAt(1, Color::withOpacity(DS::border(), 0.9));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QBrush(gradient), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(Shapes::continuousRect(line, std::max(0.0, radius - 0.5)));
+    painter.restore();
+}
+
+namespace DS {
+
+Surface* surface(QWidget* widget, double radius)
+{
+    return new Surface(widget, radius);
+}
+
+} // namespace DS

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "design/theme/DS.h"
+
+#include <QObject>
+#include <QRectF>
+
+class QPainter;
+class QWidget;
+class DropShadow;
+
+// The card look: a continuous rounded rectangle filled DS::surface behind the widget's
+// content, a 1-point border with a top-to-bottom gradient over it (white at 9 % to
+// DS::border at 90 %), and a soft black shadow (35 %, blur 18, 10 points down) on the
+// widget's parent. It adds no padding: callers pad their content first.
+class Surface : public QObject {
+    Q_OBJECT
+
+public:
+    Surface(QWidget* widget, double radius);
+    ~Surface() override;
+
+    [[nodiscard]] double radius() const { return m_radius; }
+    [[nodiscard]] DropShadow* shadow() const { return m_shadow; }
+
+    // The card's fill and border for a rectangle, for components that draw cards
+    // themselves.
+    static void paintFill(QPainter& painter, const QRectF& rect, double radius);
+    static void paintBorder(QPainter& painter, const QRectF& rect, double radius);
+
+private:
+    QWidget* m_widget;
+    double m_radius;
+    DropShadow* m_shadow;
+};
+
+namespace DS {
+
+// Dresses `widget` as a card; returns the dressing, owned by the widget.
+Surface* surface(QWidget* widget, double radius = DS::radius);
+
+} // namespace DS

@@ -1,0 +1,105 @@
+#include "design/motion/AnimationClock.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace {
+
+// 2001-01-01T00:00:00Z in seconds since the Unix epoch.
+constexpr double referenceDate = 978307200.0;
+
+} // namespace
+
+AnimationClock::~AnimationClock()
+{
+    for (auto it = m_watched.cbegin(); it != m_watched.cend(); ++it)
+        disconnect(it.value());
+}
+
+AnimationClock& AnimationClock::shared()
+{
+    static AnimationClock clock;
+    return clock;
+}
+
+double AnimationClock::systemNow()
+{
+    using namespace std::chrono;
+    const auto since = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    return double(since) / 1e6 - referenceDate;
+}
+
+double AnimationClock::now() const
+{
+    return m_frozen ? m_fixed : systemNow();
+}
+
+void AnimationClock::freeze(double t)
+{
+    m_fixed = std::isfinite(t) ? t : 0;
+    m_frozen = true;
+}
+
+void AnimationClock::release()
+{
+    m_frozen = false;
+}
+
+int AnimationClock::intervalFor(int fps)
+{
+    if (fps <= 0)
+        return 1000;
+    return int(std::ceil(1000.0 / fps));
+}
+
+void AnimationClock::subscribe(QObject* owner, int fps, std::function<void()> tick)
+{
+    if (!owner || !tick)
+        return;
+    unsubscribe(owner);
+    auto& slot = m_rates[fps];
+    if (!slot) {
+        slot = std::make_unique<Rate>();
+        slot->timer.setTimerType(Qt::PreciseTimer);
+        slot->timer.setInterval(intervalFor(fps));
+        Rate* rate = slot.get();
+        connect(&slot->timer, &QTimer::timeout, this, [this, rate] { fire(*rate); });
+    }
+    slot->ticks.insert(owner, std::move(tick));
+    if (!slot->timer.isActive())
+        slot->timer.start();
+    m_watched.insert(owner, connect(owner, &QObject::destroyed, this, [this, owner] { unsubscribe(owner); }));
+}
+
+void AnimationClock::unsubscribe(QObject* owner)
+{
+    const auto watch = m_watched.find(owner);
+    if (watch == m_watched.end())
+        return;
+    disconnect(watch.value());
+    m_watched.erase(watch);
+    for (auto& [fps, rate] : m_rates) {
+        if (rate->ticks.remove(owner) && rate->ticks.isEmpty())
+            rate->timer.stop();
+    }
+}
+
+int AnimationClock::subscribers() const
+{
+    return int(m_watched.size());
+}
+
+bool AnimationClock::subscribed(const QObject* owner) const
+{
+    return m_watched.contains(const_cast<QObject*>(owner));
+}
+
+void AnimationClock::fire(Rate& rate)
+{
+    // A tick may unsubscribe its own or another owner; work on a copy of the list.
+    const auto ticks = rate.ticks;
+    for (auto it = ticks.cbegin(); it != ticks.cend(); ++it) {
+        if (rate.ticks.contains(it.key()))
+            it.value()();
+    }
+}
