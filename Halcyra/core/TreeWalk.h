@@ -17,8 +17,9 @@ namespace TreeWalk {
 // but a pool thread) while it helps the pool.
 [[nodiscard]] qint64 size(const QString& path);
 
-// Called once for each item of sizeEach(), in the order they finish, on pool threads
-// (several at once for different items).
+// Called once for each item of sizeEach(), in the order they finish, on whichever thread
+// finished it: a pool thread, or one helping while it waits in size() (several at once for
+// different items).
 using Done = std::function<void(qsizetype index, qint64 bytes)>;
 
 // Measures every item at once without blocking: the items share the pool, so a big one
