@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QThread>
 
 #include <charconv>
 #include <csignal>
@@ -71,8 +72,15 @@ void FanHelper::returnToAuto(const QString& detail)
 void FanHelper::stop(int)
 {
     timer.stop();
-    returnToAuto(QStringLiteral("stopped"));
-    QCoreApplication::exit(0);
+    // No later cycle will try again: a refused write gets a few more chances here, as the
+    // switch to manual does on Apple silicon, and fans left manual show in the exit status.
+    bool released = fans.setAuto();
+    for (int attempt = 0; attempt < releaseRetries && !released; ++attempt) {
+        QThread::msleep(500);
+        released = fans.setAuto();
+    }
+    StatusFile::write(paths, released ? QStringLiteral("auto") : QStringLiteral("error"), QStringLiteral("stopped"));
+    QCoreApplication::exit(released ? 0 : 1);
 }
 
 double FanHelper::hottestProcessor()

@@ -14,7 +14,8 @@
 // The daemon: every two seconds it looks at the hottest processor sensor and the app's
 // latest request, drives the fans accordingly and reports in the status file. It returns
 // the fans to automatic control whenever no fresh manual request is in force and on
-// SIGTERM, SIGINT and SIGHUP.
+// SIGTERM, SIGINT and SIGHUP; when they cannot be returned on the way out, it leaves with
+// status 1.
 class FanHelper : public QObject {
     Q_OBJECT
 
@@ -23,6 +24,9 @@ public:
     // How long a request counts, and how far ahead its beat may lie (both bounds excluded).
     static constexpr double freshFor = 30.0;
     static constexpr double aheadBy = 60.0;
+    // On the way out, a refused return to automatic is tried again this many times, half a
+    // second apart, before the daemon gives up and leaves with status 1.
+    static constexpr int releaseRetries = 10;
 
     FanHelper(const HelperPaths& paths, const Platform::SmcSource& smcSource);
 

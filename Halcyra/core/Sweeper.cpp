@@ -4,6 +4,7 @@
 #include "core/L.h"
 #include "core/PathNames.h"
 #include "platform/PathCodec.h"
+#include "platform/Trash.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -61,8 +62,11 @@ QList<JunkRule> buildRules()
     return table;
 }
 
+// "~" is the home folder, and "~/.Trash", the user's Trash, is this host's Trash folder.
 QString expandTilde(const QString& path, const QString& home)
 {
+    if (path == QLatin1String("~/.Trash"))
+        return Platform::trashFilesFolder();
     return path.startsWith(u'~') ? home + path.mid(1) : path;
 }
 

@@ -5,23 +5,7 @@
 #include "SmcFixtures.h"
 #include "TestEnv.h"
 
-#include <QJsonArray>
-
 #include <unistd.h>
-
-namespace {
-
-QJsonObject refusingWrites(const char* type, double value, const QList<int>& ordinals)
-{
-    QJsonObject e = entry(type, value);
-    QJsonArray list;
-    for (int n : ordinals)
-        list.append(n);
-    e.insert(QStringLiteral("refuseWrites"), list);
-    return e;
-}
-
-} // namespace
 
 class FanHelperCyclesTest : public QObject {
     Q_OBJECT
