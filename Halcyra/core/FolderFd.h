@@ -23,10 +23,12 @@ inline bool isDotOrDotDot(const char* name)
 [[nodiscard]] int openChild(int parent, const QByteArray& name);
 
 // Opens the folder reached from the open folder `anchor` through `names` (outermost
-// first), one name at a time; at most two descriptors are open at once.
+// first), one name at a time; at most two descriptors are open at once, and none while it
+// waits for descriptors as openChild() does.
 [[nodiscard]] int openBelow(int anchor, const QList<QByteArray>& names);
 
-// Takes the descriptor limit anew (at the start of each walk).
+// Takes the descriptor limit and the descriptors in use anew (before a walk first keeps a
+// folder open).
 void refreshBudget();
 
 // Reserves one descriptor of the budget for a folder kept open; false when the budget is

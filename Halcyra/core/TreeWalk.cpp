@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@ namespace {
 // One item being measured: the bytes found so far and the folders still to read.
 struct Measure {
     WalkPool& pool = WalkPool::shared();
+    std::once_flag budget; // taken when the walk first wants to keep a folder open
     std::atomic<qint64> bytes { 0 };
     std::atomic<qint64> pending { 1 };
     std::function<void(qint64)> done;
@@ -142,8 +144,11 @@ private:
     void keepOpen(Folder& folder, DIR* dir)
     {
         const bool root = !m_parent;
-        if (!root && !FolderFd::reserve())
-            return;
+        if (!root) {
+            std::call_once(m_measure->budget, FolderFd::refreshBudget);
+            if (!FolderFd::reserve())
+                return;
+        }
         folder.dir = dir;
         folder.reserved = !root;
         m_parent.reset(); // this folder is now the anchor of everything below it
@@ -178,7 +183,6 @@ qint64 size(const QString& path)
     const QByteArray bytes = Platform::encodePath(path);
     if (const auto own = sizeOfNonFolder(bytes))
         return *own;
-    FolderFd::refreshBudget();
     auto measure = std::make_shared<Measure>();
     WalkPool& pool = measure->pool;
     std::atomic<bool> finished { false };
@@ -197,7 +201,6 @@ qint64 size(const QString& path)
 
 void sizeEach(const QStringList& paths, Done done)
 {
-    FolderFd::refreshBudget();
     auto shared = std::make_shared<Done>(std::move(done));
     for (qsizetype i = 0; i < paths.size(); ++i) {
         auto measure = std::make_shared<Measure>();
