@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -177,6 +178,31 @@ bool exists(const QString& path)
 {
     struct stat st {};
     return ::lstat(Platform::encodePath(path).constData(), &st) == 0;
+}
+
+std::optional<QString> resolved(const QString& path)
+{
+    char* real = ::realpath(Platform::encodePath(path).constData(), nullptr);
+    if (!real)
+        return std::nullopt;
+    const QString result = Platform::decodePath(real, qsizetype(::strlen(real)));
+    std::free(real);
+    return result;
+}
+
+bool isDeletable(const QString& path)
+{
+    const QByteArray item = Platform::encodePath(path);
+    const qsizetype slash = item.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : item.left(slash);
+    struct stat own { };
+    struct stat parent { };
+    if (::lstat(item.constData(), &own) != 0 || ::stat(folder.constData(), &parent) != 0)
+        return false;
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return false;
+    const uid_t me = ::geteuid();
+    return !(parent.st_mode & S_ISVTX) || me == 0 || own.st_uid == me || parent.st_uid == me;
 }
 
 bool removeTree(const QString& path)
