@@ -2,6 +2,8 @@
 // removal.
 #include "core/AppState.h"
 
+#include "core/AdminFiles.h"
+#include "core/L.h"
 #include "core/MainThread.h"
 #include "core/PathNames.h"
 #include "core/Sweeper.h"
@@ -21,22 +23,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Whether this user may remove the item: its folder is writable to us and, when that
-// folder is sticky, the item or the folder is ours.
-bool deletable(const QString& path)
-{
-    const QByteArray item = Platform::encodePath(path);
-    const QByteArray parent = Platform::encodePath(PathNames::parent(path));
-    struct stat own {
-    }, folder {};
-    if (::lstat(item.constData(), &own) != 0 || ::stat(parent.constData(), &folder) != 0)
-        return false;
-    if (::access(parent.constData(), W_OK | X_OK) != 0)
-        return false;
-    const uid_t me = ::geteuid();
-    return !(folder.st_mode & S_ISVTX) || me == 0 || own.st_uid == me || folder.st_uid == me;
-}
 
 std::optional<AppInfo> appWithID(const AppState::Apps& apps, const QString& id)
 {
@@ -161,8 +147,12 @@ void AppState::uninstallSelected()
     }
     const auto bundle = std::find_if(
         entries.begin(), entries.end(), [&app](const Cleaner::Entry& entry) { return entry.url == app->url; });
-    if (bundle != entries.end() && !deletable(app->url)) {
+    // A bundle gone meanwhile needs no password: there is nothing to move.
+    if (bundle != entries.end() && FS::exists(app->url) && !FS::isDeletable(app->url)) {
         // Moved with administrator rights before anything else, and never counted.
+        const Shell::Result moved = AdminFiles::moveToTrash(app->url);
+        if (!moved.ok)
+            setMessage(LF("Não removido: %@", moved.out));
         entries.erase(bundle);
     }
     const QPointer<AppState> self(this);
@@ -207,5 +197,6 @@ void AppState::removeEmptyParent(const QString& bundle)
         return;
     ::unlinkat(folder.get(), ".DS_Store", 0);
     ::unlinkat(folder.get(), ".localized", 0);
-    (void)::unlinkat(above.get(), leaf.constData(), AT_REMOVEDIR);
+    if (::unlinkat(above.get(), leaf.constData(), AT_REMOVEDIR) != 0)
+        AdminFiles::removeEmptied(parent);
 }

@@ -1,23 +1,31 @@
 #include "TestEnv.h"
 
+#include "AdminPrompts.h"
 #include "AppFixtures.h"
 
 #include "core/AppState.h"
 #include "core/Defaults.h"
 #include "core/FS.h"
 #include "core/L.h"
+#include "core/Shell.h"
 #include "core/Sound.h"
 #include "platform/PathCodec.h"
 #include "platform/Process.h"
+#include "platform/RootHelper.h"
 #include "platform/Trash.h"
+#include "platform/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSoundEffect>
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +58,17 @@ public:
 private:
     Platform::ProcessRunner m_previous;
 };
+
+// Sets or clears a folder's immutable flag; false when it cannot be changed here.
+bool immutable(const QString& folder, bool on)
+{
+    const Platform::UniqueFd fd(::open(Platform::encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int flags = 0;
+    if (!fd.valid() || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0)
+        return false;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    return ::ioctl(fd.get(), FS_IOC_SETFLAGS, &flags) == 0;
+}
 
 void sparse(const QString& path, qint64 length)
 {
@@ -372,6 +391,97 @@ private slots:
         state.removeAgent(agent);
         QCOMPARE(shell.lines.size(), 2);
         QCOMPARE(state.message(), LF("Não foi possível remover: %@", qt_error_string(ENOENT)));
+    }
+
+    // A bundle the user may not move goes first, through one administrator prompt, and is
+    // never counted; a failed move is reported. The folder holding it is made immutable, which
+    // stops even root (CI runs as root, for whom every other folder is writable).
+    void aBundleOnlyTheAdministratorMayMove()
+    {
+        const QString applications = sys("/Applications");
+        const QString app = bundle(applications + QStringLiteral("/Locked.app"), appInfo("com.example.locked"));
+        TestEnv::writeFile(home("Library/Caches/com.example.locked/c"), QByteArray(3000, 'c'));
+        AppState state;
+        state.loadApps();
+        QTRY_COMPARE(state.appSizes().size(), 1);
+        state.selectApp(app);
+        QTRY_COMPARE(state.appFiles().size(), 2);
+        const qint64 leftover = state.appFiles().at(1).size;
+        if (!immutable(applications, true))
+            QSKIP("the file system or this process cannot make a folder immutable");
+        const auto restore = qScopeGuard([&] { immutable(applications, false); });
+        QVERIFY(!FS::isDeletable(app));
+
+        AdminRecorder admin(true);
+        state.uninstallSelected();
+        const auto helper = Shell::rootHelperLine({ Platform::RootOp::moveToTrash(applications,
+            QStringLiteral("Locked.app"), Platform::trashFilesFolder(), QStringLiteral("Locked.app"), std::nullopt) });
+        QCOMPARE(admin.commands, QList<QByteArray> { Platform::encodePath(*helper) });
+        QCOMPARE(state.message(), LF("Não removido: %@", qt_error_string(EPERM)));
+        QTRY_VERIFY(!state.busy());
+        // The leftover went; the bundle stays, chosen, with its files gathered again.
+        QVERIFY(FS::exists(inTrash("com.example.locked")));
+        QCOMPARE(state.celebrate(), (AppState::Celebration { 0, leftover }));
+        QTRY_COMPARE(urls(state.appFiles()), QStringList { app });
+        QCOMPARE(state.selectedApp(), app);
+    }
+
+    // A bundle gone before the uninstall asks for no password: there is nothing to move.
+    void aVanishedBundle()
+    {
+        const QString app = bundle(sys("/Applications/Gone.app"), appInfo("com.example.gone"));
+        AppState state;
+        state.loadApps();
+        QTRY_COMPARE(state.appSizes().size(), 1);
+        state.selectApp(app);
+        QTRY_COMPARE(state.appFiles().size(), 1);
+        TestEnv::removeTree(app);
+        AdminRecorder admin(true);
+        state.uninstallSelected();
+        QTRY_VERIFY(!state.selectedApp());
+        QVERIFY(admin.commands.isEmpty());
+        QVERIFY(!state.message());
+        QVERIFY(state.apps().isEmpty());
+    }
+
+    // Jobs of every user and of the system go through one administrator prompt, which first
+    // disables the job in its domain and then moves the file.
+    void startupItemsOfTheSystem()
+    {
+        const QString all = sys("/Library/LaunchAgents/com.example.agent.plist");
+        const QString daemon = sys("/Library/LaunchDaemons/com.example.job.plist");
+        TestEnv::writeFile(all, AppFixtures::plist({ { "Label", "com.example.agent" } }, AppFixtures::Format::Xml));
+        TestEnv::writeFile(daemon, AppFixtures::plist({ { "Label", "com.example.job" } }, AppFixtures::Format::Binary));
+        AppState state;
+        state.loadAgents();
+        QTRY_COMPARE(state.agents().size(), 2);
+        const AgentItem agent = state.agents().at(0);
+        const AgentItem job = state.agents().at(1);
+        QCOMPARE(job.url, daemon);
+
+        const auto command = [](const QString& domain, const QString& path) {
+            const QString name = path.section(u'/', -1);
+            const auto helper = Shell::rootHelperLine({ Platform::RootOp::moveToTrash(
+                path.section(u'/', 0, -2), name, Platform::trashFilesFolder(), name, std::nullopt) });
+            return Platform::encodePath("launchctl bootout " + domain + " '" + path + "' 2>/dev/null; " + *helper);
+        };
+        {
+            AdminRecorder dismissed(false);
+            QSignalSpy reloaded(&state, &AppState::agentsChanged);
+            state.removeAgent(agent);
+            QTRY_COMPARE(reloaded.size(), 1);
+            QCOMPARE(dismissed.commands, QList<QByteArray> { command(QStringLiteral("gui/%1").arg(::getuid()), all) });
+            QCOMPARE(state.message(), LF("Não removido: %@", L("Cancelado")));
+            QVERIFY(FS::exists(all));
+            QCOMPARE(state.agents().size(), 2);
+        }
+        AdminRecorder granted(true);
+        state.removeAgent(job);
+        QTRY_COMPARE(state.agents().size(), 1);
+        QCOMPARE(granted.commands, QList<QByteArray> { command(QStringLiteral("system"), daemon) });
+        QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("com.example.job")));
+        QVERIFY(!FS::exists(daemon));
+        QVERIFY(FS::exists(inTrash("com.example.job.plist")));
     }
 };
 
