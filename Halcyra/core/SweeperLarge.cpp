@@ -70,7 +70,7 @@ public:
         , m_progress(progress)
     {
         const QString home = FS::home();
-        m_skip = { home + QStringLiteral("/Library"), home + QStringLiteral("/.Trash"), Platform::trashFilesFolder() };
+        m_skip = { home + QStringLiteral("/Library"), Platform::trashFilesFolder() };
     }
     ~LargeWalk()
     {

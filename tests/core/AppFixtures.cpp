@@ -2,12 +2,15 @@
 
 #include "TestEnv.h"
 
+#include "platform/PathCodec.h"
 #include "platform/SystemPaths.h"
 
 #include <QDateTime>
 #include <QDir>
 
 #include <plist/plist.h>
+
+#include <unistd.h>
 
 namespace AppFixtures {
 namespace {
@@ -82,6 +85,13 @@ QString sys(const QString& absolute)
 QString home(const QString& relative)
 {
     return TestEnv::home() + u'/' + relative;
+}
+
+void sparse(const QString& path, qint64 length)
+{
+    TestEnv::writeFile(path);
+    if (::truncate(Platform::encodePath(path).constData(), off_t(length)) != 0)
+        qFatal("cannot size %s", qPrintable(path));
 }
 
 void clear()

@@ -24,6 +24,9 @@ QVariantMap appInfo(const QString& bundleID, const QString& version = {});
 QString sys(const QString& absolute);
 QString home(const QString& relative);
 
+// A file of `length` bytes taking almost no space (a sparse one).
+void sparse(const QString& path, qint64 length);
+
 // Removes every application, Library and launch folder of the system root and the home.
 void clear();
 

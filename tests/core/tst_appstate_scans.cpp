@@ -32,6 +32,7 @@
 using AppFixtures::appInfo;
 using AppFixtures::bundle;
 using AppFixtures::home;
+using AppFixtures::sparse;
 using AppFixtures::sys;
 
 namespace {
@@ -68,12 +69,6 @@ bool immutable(const QString& folder, bool on)
         return false;
     flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
     return ::ioctl(fd.get(), FS_IOC_SETFLAGS, &flags) == 0;
-}
-
-void sparse(const QString& path, qint64 length)
-{
-    TestEnv::writeFile(path);
-    QCOMPARE(::truncate(Platform::encodePath(path).constData(), off_t(length)), 0);
 }
 
 QString inTrash(const QString& name)

@@ -19,6 +19,7 @@
 
 using AppFixtures::Format;
 using AppFixtures::home;
+using AppFixtures::sparse;
 using AppFixtures::sys;
 
 namespace {
@@ -26,12 +27,6 @@ namespace {
 constexpr qint64 threshold = 100000;
 
 // A file of that logical length taking almost no space.
-void sparse(const QString& path, qint64 length)
-{
-    TestEnv::writeFile(path);
-    QCOMPARE(::truncate(Platform::encodePath(path).constData(), off_t(length)), 0);
-}
-
 void link(const QString& target, const QString& at)
 {
     QDir().mkpath(QFileInfo(at).absolutePath());
