@@ -2,6 +2,7 @@
 
 #include "core/FS.h"
 #include "core/L.h"
+#include "core/PathNames.h"
 #include "core/Shell.h"
 #include "platform/PathCodec.h"
 #include "platform/RootHelper.h"
@@ -12,37 +13,21 @@
 #include <QDateTime>
 #include <QDir>
 
-#include <cstdlib>
 #include <unistd.h>
 
 namespace Cleaner {
 namespace {
 
-QString lastComponent(const QString& path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
+using PathNames::lastComponent;
 
 QString parentOf(const QString& path)
 {
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-// The path with every link resolved, or nothing when it cannot be.
-std::optional<QString> resolved(const QString& path)
-{
-    char* real = ::realpath(Platform::encodePath(path).constData(), nullptr);
-    if (!real)
-        return std::nullopt;
-    const QString result = Platform::decodePath(real, qsizetype(::strlen(real)));
-    std::free(real);
-    return result;
+    return PathNames::parent(path);
 }
 
 QString resolvedOrClean(const QString& path)
 {
-    return resolved(path).value_or(QDir::cleanPath(path));
+    return FS::resolved(path).value_or(QDir::cleanPath(path));
 }
 
 bool directlyIn(const QString& folder, const QString& path)
@@ -167,7 +152,7 @@ std::optional<QString> retryTarget(const QString& path, const QStringList& prefi
     const QString name = lastComponent(clean);
     if (name.isEmpty())
         return std::nullopt;
-    const auto parent = resolved(parentOf(clean));
+    const auto parent = FS::resolved(parentOf(clean));
     if (!parent)
         return std::nullopt;
     const QString target = (*parent == QLatin1String("/") ? QString() : *parent) + u'/' + name;
