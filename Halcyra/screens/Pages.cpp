@@ -11,6 +11,8 @@
 #include "design/visuals/OrbitMark.h"
 #include "screens/Placeholder.h"
 #include "screens/SectionLook.h"
+#include "screens/junk/JunkView.h"
+#include "screens/overview/OverviewView.h"
 
 #include <QVBoxLayout>
 
@@ -26,14 +28,13 @@ QWidget* placeholder(AppSection section, QWidget* parent)
 
 QWidget* make(AppSection section, AppState& state, QWidget* parent)
 {
-    (void)state;
     switch (section) {
     case AppSection::overview:
-        return placeholder(section, parent);
+        return new OverviewView(state, parent);
     case AppSection::monitor:
         return placeholder(section, parent);
     case AppSection::junk:
-        return placeholder(section, parent);
+        return new JunkView(state, parent);
     case AppSection::large:
         return placeholder(section, parent);
     case AppSection::uninstaller:

@@ -2,12 +2,15 @@
 // the main window on every page at 1080 × 700, its overlays and its alert, the settings
 // window and the menu-bar panel, at scales 1 and 2. Fails on Qt warnings and on pictures
 // that are blank or differ between two renderings.
+#include "JunkHome.h"
 #include "TestEnv.h"
 
 #include "core/AppState.h"
 #include "core/Defaults.h"
 #include "core/L.h"
 #include "core/Sound.h"
+#include "core/Sweeper.h"
+#include "design/components/RollingNumber.h"
 #include "design/dress/Appear.h"
 #include "design/motion/AnimationClock.h"
 #include "design/overlays/CelebrationView.h"
@@ -17,6 +20,10 @@
 #include "screens/Pages.h"
 #include "screens/RootView.h"
 #include "screens/SectionLook.h"
+#include "screens/junk/JunkGroupCard.h"
+#include "screens/junk/JunkView.h"
+#include "screens/overview/OverviewView.h"
+#include "screens/overview/ScanPanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -131,6 +138,45 @@ private slots:
         shoot(QStringLiteral("page-") + AppSections::rawValue(section), m_app->mainWindow());
     }
 
+    // The junk road on a home holding junk of every kind: the overview's scan panel and the
+    // junk page before, during and after a scan, and after a scan that found nothing.
+    void junkRoad()
+    {
+        AppState& state = m_app->state();
+        JunkHome::build();
+        state.setSection(AppSection::overview);
+        scanUntilLastReport();
+        shoot(QStringLiteral("overview-scanning"), m_app->mainWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(state.junkScanned(), 20000);
+        shoot(QStringLiteral("overview-result"), m_app->mainWindow());
+
+        state.setSection(AppSection::junk);
+        auto* junk = qobject_cast<JunkView*>(m_app->mainWindow()->page());
+        QVERIFY(junk);
+        // The card whose items hold a name made of everything a shell could misread.
+        JunkGroupCard* caches = junk->card(QStringLiteral("caches"));
+        QVERIFY(caches);
+        caches->toggleOpen();
+        QTest::qWait(int(JunkGroupCard::fadeSeconds * 1000) + 200);
+        shoot(QStringLiteral("junk-results"), m_app->mainWindow());
+
+        state.setJunkScanned(false);
+        shoot(QStringLiteral("junk-intro"), m_app->mainWindow());
+        scanUntilLastReport();
+        shoot(QStringLiteral("junk-scanning"), m_app->mainWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(state.junkScanned(), 20000);
+
+        JunkHome::clear();
+        state.setJunkScanned(false);
+        state.scanJunk();
+        QTRY_VERIFY_WITH_TIMEOUT(state.junkScanned(), 20000);
+        shoot(QStringLiteral("junk-nothing"), m_app->mainWindow());
+        state.setSection(AppSection::overview);
+        shoot(QStringLiteral("overview-nothing"), m_app->mainWindow());
+        state.setJunkScanned(false);
+        shoot(QStringLiteral("overview-idle"), m_app->mainWindow());
+    }
+
     void busyOverlay()
     {
         AppState& state = m_app->state();
@@ -185,6 +231,22 @@ private slots:
     }
 
 private:
+    // Starts a scan and returns once every rule has reported, while the groups are not yet
+    // published: the running total is then the scan's whole and stays put for the pictures.
+    void scanUntilLastReport()
+    {
+        AppState& state = m_app->state();
+        int reports = 0;
+        const auto counting = connect(&state, &AppState::junkCurrentChanged, this, [&reports] { ++reports; });
+        state.scanJunk();
+        const int expected = 1 + 2 * int(Sweeper::rules().size());
+        QTRY_VERIFY_WITH_TIMEOUT(reports == expected, 20000);
+        disconnect(counting);
+        QVERIFY(state.junkScanning());
+        if (auto* overview = qobject_cast<OverviewView*>(m_app->mainWindow()->page()))
+            overview->scanPanel()->liveTotal()->setValue(double(state.junkLive()));
+    }
+
     // Renders `widget` at both scales, twice each after a warm-up, and keeps the pictures.
     void shoot(const QString& name, QWidget* widget)
     {
