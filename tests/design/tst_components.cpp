@@ -93,7 +93,7 @@ private slots:
         box.setOn(false);
         QTest::qWait(300); // longer than the fill's easing
         QVERIFY(!box.lit());
-        const CheckBox empty(false, false);
+        CheckBox empty(false, false);
         QVERIFY2(box.grab().toImage() == empty.grab().toImage(), "the box stays empty");
     }
 
