@@ -163,6 +163,26 @@ private slots:
         QCOMPARE(again->appsCard()->value(), QStringLiteral("1"));
     }
 
+    // Appearing polls the page's sampler first, then reads the store's figures again, then
+    // asks for the two lists; nothing of it runs before the page is shown.
+    void appearingRunsInOrder()
+    {
+        AppState st;
+        OverviewView page(st);
+        page.resize(860, 700);
+        QStringList steps;
+        connect(&page.monitor(), &SystemMonitor::memChanged, &page, [&steps] { steps << QStringLiteral("poll"); });
+        connect(&st, &AppState::memChanged, &page, [&steps] { steps << QStringLiteral("stats"); });
+        connect(&st, &AppState::appsChanged, &page, [&steps] { steps << QStringLiteral("apps"); });
+        connect(&st, &AppState::agentsChanged, &page, [&steps] { steps << QStringLiteral("agents"); });
+        QTest::qWait(50);
+        QCOMPARE(steps, QStringList());
+        page.show();
+        QCOMPARE(steps, (QStringList { QStringLiteral("poll"), QStringLiteral("stats") }));
+        QTRY_VERIFY_WITH_TIMEOUT(steps.contains(QStringLiteral("apps")) && steps.contains(QStringLiteral("agents")), 20000);
+        QCOMPARE(steps.size(), 4);
+    }
+
     void gaugesShowTheSampler()
     {
         AppState st;
