@@ -179,7 +179,8 @@ private slots:
         QCOMPARE(steps, QStringList());
         page.show();
         QCOMPARE(steps, (QStringList { QStringLiteral("poll"), QStringLiteral("stats") }));
-        QTRY_VERIFY_WITH_TIMEOUT(steps.contains(QStringLiteral("apps")) && steps.contains(QStringLiteral("agents")), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            steps.contains(QStringLiteral("apps")) && steps.contains(QStringLiteral("agents")), 20000);
         QCOMPARE(steps.size(), 4);
     }
 

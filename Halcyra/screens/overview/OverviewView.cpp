@@ -96,8 +96,8 @@ QWidget* OverviewView::makeGauges(QWidget* parent)
             stack->setSpacing(6);
             stack->addStretch(1);
             // Shown full at once; only later readings move it.
-        const double free = m_mon.diskFreeFraction();
-        m_diskMeter = new MeterBar(1 - free, OverviewTexts::diskMeterColor(free), meter);
+            const double free = m_mon.diskFreeFraction();
+            m_diskMeter = new MeterBar(1 - free, OverviewTexts::diskMeterColor(free), meter);
             stack->addWidget(m_diskMeter);
             m_diskInUse = Labels::make(QString(), DS::mono(10), DS::muted(), meter);
             stack->addWidget(m_diskInUse);
