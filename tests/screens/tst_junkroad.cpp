@@ -55,7 +55,7 @@ private slots:
     {
         JunkHome::build();
         NoAdmin noAdmin;
-        const Sound::Sink silence = Sound::setSink([](const QString&, float) {});
+        const Sound::Sink previous = Sound::setSink([](const QString&, float) {});
         const auto before = JunkHome::snapshot(TestEnv::home());
         App app(false);
         app.openMain();
@@ -127,7 +127,7 @@ private slots:
         chosen << TestEnv::home() + QStringLiteral("/.config");
         const QStringList changes = JunkHome::changesBesides(before, JunkHome::snapshot(TestEnv::home()), chosen);
         QVERIFY2(changes.isEmpty(), qPrintable(changes.join(u'\n')));
-        Sound::setSink(silence);
+        Sound::setSink(previous);
     }
 };
 
