@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -123,9 +124,17 @@ int main(int argc, char** argv)
     };
     freshResult();
     const double pageAlone = measure([] {}, [&] { paint(&junk, frame); });
+    // The list fades in from clear, so its rows are painted on their own as well: the frame
+    // counted is one that shows them.
+    QImage rows;
     const double open = measure(freshResult, [&] {
-        junk.card(groupId)->toggleOpen();
+        JunkGroupCard* card = junk.card(groupId);
+        card->toggleOpen();
         paint(&junk, frame);
+        QWidget* list = card->paintedList()->viewport();
+        if (rows.size() != list->size())
+            rows = QImage(list->size(), QImage::Format_ARGB32_Premultiplied);
+        list->render(&rows);
     });
     if (!junk.card(groupId)->open())
         junk.card(groupId)->toggleOpen();
