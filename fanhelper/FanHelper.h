@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FanDriver.h"
-#include "HelperPaths.h"
-#include "Request.h"
-#include "SignalWatcher.h"
+#include "fanhelper/FanDriver.h"
+#include "fanhelper/HelperPaths.h"
+#include "fanhelper/Request.h"
+#include "fanhelper/SignalWatcher.h"
 #include "smc/SMC.h"
 
 #include <QObject>
@@ -28,7 +28,7 @@ public:
     // second apart, before the daemon gives up and leaves with status 1.
     static constexpr int releaseRetries = 10;
 
-    FanHelper(const HelperPaths& paths, const Platform::SmcSource& smcSource);
+    FanHelper(const HelperPaths& paths, const Platform::SMCSource& smcSource);
 
     // A beat less than 30 s old and less than 60 s ahead of `now` (clocks can disagree).
     [[nodiscard]] static bool isFresh(double beat, double now)
@@ -49,10 +49,10 @@ private:
     // Gives the fans back to automatic control and says so in the status file.
     void returnToAuto(const QString& detail);
 
-    HelperPaths paths;
-    SMC smc;
-    bool appleSilicon;
-    FanDriver fans;
-    SignalWatcher* signalWatcher = nullptr;
-    QTimer timer;
+    HelperPaths m_paths;
+    SMC m_smc;
+    bool m_appleSilicon;
+    FanDriver m_fans;
+    SignalWatcher* m_signalWatcher = nullptr;
+    QTimer m_timer;
 };

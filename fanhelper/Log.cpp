@@ -1,4 +1,4 @@
-#include "Log.h"
+#include "fanhelper/Log.h"
 
 #include <QDateTime>
 

@@ -15,7 +15,12 @@ struct Forms {
 const QList<Forms>& table()
 {
     // (The cleaner's retries, which used chown and mv, run the root helper on this host.)
-    static const QList<Forms> rows {};
+    static const QList<Forms> rows {
+        // The wait for the echo is -W here; -t is the time to live.
+        { QStringLiteral("/sbin/ping -c 1 -t 2"), QStringLiteral("/usr/bin/ping -c 1 -W 2") },
+        // netcat-openbsd's connection time-out is -w.
+        { QStringLiteral("/usr/bin/nc -z -G 2"), QStringLiteral("/usr/bin/nc -z -w 2") },
+    };
     return rows;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/FileTree.h"
 #include "platform/Machine.h"
 #include "platform/PathCodec.h"
+#include "platform/Privacy.h"
 #include "platform/SystemPaths.h"
 #include "platform/Trash.h"
 #include "platform/Workspace.h"
@@ -144,6 +145,11 @@ bool isProtected(const QString& path)
 }
 
 bool hasFullDiskAccess()
+{
+    return !Platform::guardsPrivateFolders() || probeFullDiskAccess();
+}
+
+bool probeFullDiskAccess()
 {
     const QString h = home();
     if (canOpenForReading(h + QStringLiteral("/Library/Application Support/com.apple.TCC/TCC.db")))

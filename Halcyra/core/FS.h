@@ -40,8 +40,12 @@ QList<Child> children(const QString& folder, bool hidden);
 // hidden items directly in the home folder. Decided on the path with "." and ".." resolved.
 bool isProtected(const QString& path);
 
-// Whether the app may read the places only Full Disk Access opens; probed at every call.
+// Whether the app may read the places only Full Disk Access opens: always where the system
+// has no such gate, else probed at every call.
 bool hasFullDiskAccess();
+
+// The probe itself: whether one of the places only Full Disk Access opens can be read.
+bool probeFullDiskAccess();
 
 // Shows the item selected in the file manager.
 void reveal(const QString& path);

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "platform/BatteryRegistry.h"
+#include "platform/Bluetooth.h"
 #include "platform/NetCounters.h"
+#include "platform/NetRoute.h"
+#include "platform/PowerSources.h"
+#include "platform/ToolForms.h"
+#include "platform/WiFi.h"
 #include "telemetry/BTDevice.h"
 #include "telemetry/BatteryDetail.h"
 #include "telemetry/CoreSnap.h"
@@ -13,6 +19,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -50,10 +57,19 @@ public:
     };
 
     template <typename T> using Answer = std::function<void(T)>;
+    // The time of each snapshot and of its rates; called on the collecting thread.
+    using Clock = std::function<QDateTime()>;
 
-    // The SMC client for temperatures, fans and power: SMC::shared() when none is given.
+    // The latency targets and the public-address echo service, each a setting ("pingTarget1",
+    // "pingTarget2", "publicIPURL") with these defaults.
+    static inline const QString firstPingTarget = QStringLiteral("1.1.1.1");
+    static inline const QString secondPingTarget = QStringLiteral("8.8.8.8");
+    static inline const QString defaultPublicIPURL = QStringLiteral("https://api.ipify.org");
+
+    // The SMC client for temperatures, fans and power: SMC::shared() when none is given; the
+    // system clock when `clock` is empty.
     Collector();
-    explicit Collector(SMC& smc);
+    explicit Collector(SMC& smc, Clock clock = {});
 
     // One snapshot of the fast readings; the first gives zero loads and rates.
     [[nodiscard]] CoreSnap core();
@@ -81,11 +97,47 @@ public:
     // The number of efficiency cores, read once; 0 on a machine without them.
     [[nodiscard]] static int efficiencyCores();
 
+    // The latency targets from the settings, each a plain address (an invalid one gives its default).
+    [[nodiscard]] static QStringList pingTargets();
+    // The echo service's URL from the settings; nothing when it is not an http(s) URL.
+    [[nodiscard]] static std::optional<QString> publicIPURL();
+
+    // The latency probe's command lines for `target` on `host`: one echo request with a 2 s
+    // wait, and a connection test to port 443 with a 2 s time-out.
+    [[nodiscard]] static QString pingCommand(const QString& target, Platform::Host host = Platform::currentHost());
+    [[nodiscard]] static QString connectCommand(const QString& target, Platform::Host host = Platform::currentHost());
+
+    // The pure parts, each fed what the system gave.
+    [[nodiscard]] static std::optional<BatteryDetail> batteryFrom(const QList<Platform::PowerSource>& sources,
+        const std::optional<QHash<QString, qint64>>& registry, std::optional<qint64> adapterWatts);
+    [[nodiscard]] static NetDetail netDetailFrom(
+        const Platform::PrimaryRoute& route, const std::optional<QList<Platform::InterfaceAddress>>& addresses);
+    // Per-processor loads from two readings of the 32-bit tick counters (user, system, idle,
+    // nice each); `snap`'s cores, user, system and cpu.
+    static void loadsFrom(
+        const std::optional<QList<QList<quint32>>>& previous, const QList<QList<quint32>>& current, CoreSnap& snap);
+    // The latency in an echo's output ("time=23.456" or "time<1"), in milliseconds.
+    [[nodiscard]] static std::optional<double> parsePingTime(const QString& output);
+    // An echo service's answer: a plain IPv4 or IPv6 address, or nothing.
+    [[nodiscard]] static std::optional<QString> parsePublicIP(const QByteArray& body);
+    // "/bin/ps -Aceo pid=,pcpu=,rss=,uid=,comm=" output (the process list of a Mac).
+    [[nodiscard]] static QList<ProcInfo> parsePs(const QString& output);
+    // The Bluetooth devices, then the other devices' batteries not already listed; sorted
+    // by name. Nothing at all when the Bluetooth service could not be asked.
+    [[nodiscard]] static QList<BTDevice> bluetoothFrom(
+        const std::optional<QList<Platform::BluetoothBattery>>& bluetooth,
+        const QList<Platform::DeviceBattery>& devices);
+    [[nodiscard]] static WiFiDetail wifiFrom(const std::optional<Platform::WiFiLink>& link);
+    // The channel of a frequency in MHz (2.4, 5 and 6 GHz bands).
+    [[nodiscard]] static std::optional<qint64> channelOf(qint64 megahertz);
+
 private:
     [[nodiscard]] MemDetail memDetail(const QDateTime& now);
     void readProcessor(CoreSnap& snap);
 
     SMC& m_smc;
+    Clock m_clock;
+    QSet<int> m_efficient; // the system's numbers of the efficiency processors
     std::optional<QList<QList<quint32>>> m_prevCore;
     struct Counters {
         quint64 first = 0;
@@ -100,5 +152,5 @@ private:
         quint64 ticks = 0;
     };
     QHash<qint32, ProcessTicks> m_prevProcs;
-    std::optional<QDateTime> m_prevProcsAt;
+    std::optional<double> m_prevProcsUptime;
 };

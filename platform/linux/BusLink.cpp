@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThreadPool>
+#include <QTimer>
 
 namespace Platform {
 
@@ -18,30 +19,39 @@ void BusLink::settle(bool connected)
 {
     m_state = connected ? State::connected : State::absent;
     const QList<Waiting> due = std::exchange(m_waiting, {});
-    if (!connected)
-        return;
     for (const Waiting& w : due) {
-        if (w.context)
+        if (!w.context)
+            continue;
+        if (connected)
             w.ready(connection());
+        else if (w.absent)
+            w.absent();
     }
 }
 
 void BusLink::whenConnected(QObject* context, std::function<void(QDBusConnection)> ready)
 {
+    whenConnected(context, std::move(ready), {});
+}
+
+void BusLink::whenConnected(QObject* context, std::function<void(QDBusConnection)> ready, std::function<void()> absent)
+{
     switch (m_state) {
     case State::absent:
+        if (absent)
+            QTimer::singleShot(0, context, std::move(absent));
         return;
     case State::connected:
         ready(connection());
         return;
     case State::connecting:
-        m_waiting.append({ context, std::move(ready) });
+        m_waiting.append({ context, std::move(ready), std::move(absent) });
         return;
     case State::unknown:
         break;
     }
     m_state = State::connecting;
-    m_waiting.append({ context, std::move(ready) });
+    m_waiting.append({ context, std::move(ready), std::move(absent) });
     // The links live for the whole run (function-local statics of their buses).
     QThreadPool::globalInstance()->start([this] {
         const bool connected = connection().isConnected();

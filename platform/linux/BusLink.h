@@ -20,12 +20,16 @@ public:
     // connected, else once connecting has succeeded, and never when there is no bus or
     // `context` is gone by then.
     void whenConnected(QObject* context, std::function<void(QDBusConnection)> ready);
+    // The same, and `absent` (on the GUI thread, never from within this call) when there is
+    // no bus, so that a reading that must answer always does.
+    void whenConnected(QObject* context, std::function<void(QDBusConnection)> ready, std::function<void()> absent);
 
 private:
     enum class State { unknown, connecting, connected, absent };
     struct Waiting {
         QPointer<QObject> context;
         std::function<void(QDBusConnection)> ready;
+        std::function<void()> absent;
     };
 
     [[nodiscard]] QDBusConnection connection() const;

@@ -2,6 +2,7 @@
 
 #include "core/FS.h"
 #include "platform/PathCodec.h"
+#include "platform/Privacy.h"
 #include "platform/Trash.h"
 
 #include <QDir>
@@ -247,14 +248,16 @@ private slots:
     void fullDiskAccessProbe()
     {
         const QString h = TestEnv::home();
-        QVERIFY(!FS::hasFullDiskAccess());
+        QVERIFY(!FS::probeFullDiskAccess());
         QDir().mkpath(h + QStringLiteral("/Library/Containers/com.apple.stocks"));
-        QVERIFY(FS::hasFullDiskAccess());
+        QVERIFY(FS::probeFullDiskAccess());
         QDir(h + QStringLiteral("/Library/Containers")).removeRecursively();
         TestEnv::writeFile(h + QStringLiteral("/Library/Application Support/com.apple.TCC/TCC.db"));
-        QVERIFY(FS::hasFullDiskAccess());
+        QVERIFY(FS::probeFullDiskAccess());
         QDir(h + QStringLiteral("/Library")).removeRecursively();
-        QVERIFY(!FS::hasFullDiskAccess());
+        QVERIFY(!FS::probeFullDiskAccess());
+        // Without a gate there is nothing to grant, whatever the probe finds.
+        QCOMPARE(FS::hasFullDiskAccess(), !Platform::guardsPrivateFolders());
     }
 
     void machineTotals()

@@ -1,7 +1,7 @@
 // The daemon's life as a process: how it refuses to start, and how it stops on a signal.
 #include "HelperRun.h"
 #include "Observe.h"
-#include "SmcFixtures.h"
+#include "SMCFixtures.h"
 #include "TestEnv.h"
 
 #include <QFile>
@@ -70,7 +70,7 @@ private slots:
         QFETCH(QString, state);
         QFETCH(int, attempts);
         HelperRun run(QStringLiteral("apple-silicon-desktop.json"), [&](QJsonObject& table) {
-            SmcFixtures::setKey(table, QStringLiteral("Ftst"), refusingWrites("ui8 ", 0, refused));
+            SMCFixtures::setKey(table, QStringLiteral("Ftst"), refusingWrites("ui8 ", 0, refused));
         });
         QVERIFY(run.start());
         QVERIFY(run.writeRequest(HelperRun::request(QStringLiteral("manual"), 0.8, now())));
