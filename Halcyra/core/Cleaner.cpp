@@ -20,11 +20,6 @@ namespace {
 
 using PathNames::lastComponent;
 
-QString parentOf(const QString& path)
-{
-    return PathNames::parent(path);
-}
-
 QString resolvedOrClean(const QString& path)
 {
     return FS::resolved(path).value_or(QDir::cleanPath(path));
@@ -32,7 +27,7 @@ QString resolvedOrClean(const QString& path)
 
 bool directlyIn(const QString& folder, const QString& path)
 {
-    return parentOf(path) == folder;
+    return PathNames::parent(path) == folder;
 }
 
 // The first pass, as the user.
@@ -43,7 +38,7 @@ QList<Entry> firstPass(const QList<Entry>& entries, const QString& trash, Outcom
         if (entry.permanent) {
             if (FS::removeTree(entry.url)) {
                 outcome.freed += entry.size;
-                if (resolvedOrClean(parentOf(entry.url)) == trash)
+                if (resolvedOrClean(PathNames::parent(entry.url)) == trash)
                     Platform::forgetTrashEntry(entry.url);
                 continue;
             }
@@ -82,7 +77,7 @@ std::optional<QList<Platform::RootResult>> runRetries(const QList<Retried>& retr
     }
     QList<Platform::RootOp> ops;
     for (const Retried& item : retried) {
-        const QString folder = parentOf(item.target);
+        const QString folder = PathNames::parent(item.target);
         const QString name = lastComponent(item.target);
         ops << (item.remove
                 ? Platform::RootOp::remove(folder, name)
@@ -152,7 +147,7 @@ std::optional<QString> retryTarget(const QString& path, const QStringList& prefi
     const QString name = lastComponent(clean);
     if (name.isEmpty())
         return std::nullopt;
-    const auto parent = FS::resolved(parentOf(clean));
+    const auto parent = FS::resolved(PathNames::parent(clean));
     if (!parent)
         return std::nullopt;
     const QString target = (*parent == QLatin1String("/") ? QString() : *parent) + u'/' + name;

@@ -1,5 +1,6 @@
 #include "core/FS.h"
 
+#include "core/PathNames.h"
 #include "core/TreeWalk.h"
 #include "platform/FileTree.h"
 #include "platform/Machine.h"
@@ -22,11 +23,6 @@
 
 namespace FS {
 namespace {
-
-bool isDotOrDotDot(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 QString joined(const QString& folder, const char* name)
 {
@@ -91,7 +87,7 @@ QList<Child> children(const QString& folder, bool hidden)
         return result;
     const int dirFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
-        if (isDotOrDotDot(entry->d_name) || (!hidden && entry->d_name[0] == '.'))
+        if (Platform::isDotOrDotDot(entry->d_name) || (!hidden && entry->d_name[0] == '.'))
             continue;
         bool isFolder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN) {
@@ -119,9 +115,8 @@ bool isProtected(const QString& path)
 
     // Every rule reads the resolved path: "/tmp/../etc" is "/etc".
     const QString p = QDir::cleanPath(path);
-    const qsizetype slash = p.lastIndexOf(u'/');
-    const QString parent = slash <= 0 ? QStringLiteral("/") : p.left(slash);
-    const QString name = p.mid(slash + 1);
+    const QString parent = PathNames::parent(p);
+    const QString name = PathNames::lastComponent(p);
     const QString h = home();
 
     if (p == QLatin1String("/") || parent == QLatin1String("/"))

@@ -11,12 +11,6 @@
 // folder closed for lack of one is reached again from an ancestor still open. Any thread.
 namespace FolderFd {
 
-// "." and "..", which every listing holds and no walk enters.
-inline bool isDotOrDotDot(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
 // Opens `name` in the open folder `parent`; -1 with errno set when it cannot. When the
 // process is out of descriptors it waits for walks to close some (up to 2 s) and tries
 // again, rather than passing the folder over.

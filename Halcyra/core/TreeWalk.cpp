@@ -2,6 +2,7 @@
 
 #include "core/FolderFd.h"
 #include "core/WalkPool.h"
+#include "platform/FileTree.h"
 #include "platform/PathCodec.h"
 
 #include <atomic>
@@ -106,7 +107,7 @@ private:
         bool decided = false;
         QList<QByteArray> later;
         while (const dirent* entry = ::readdir(dir)) {
-            if (FolderFd::isDotOrDotDot(entry->d_name))
+            if (Platform::isDotOrDotDot(entry->d_name))
                 continue;
             unsigned char type = entry->d_type;
             if (type == DT_REG || type == DT_UNKNOWN) {

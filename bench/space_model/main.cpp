@@ -102,7 +102,8 @@ double median(std::vector<double> values)
 
 void goal(const char* what, double ratio, double limit)
 {
-    std::printf("goal %s: %.2f (goal <= %.2f) %s\n", what, ratio, limit, ratio <= limit ? "met" : "missed");
+    std::printf("goal %s: %s (goal <= %s) %s\n", what, qPrintable(QString::number(ratio, 'f', 2)),
+        qPrintable(QString::number(limit, 'f', 2)), ratio <= limit ? "met" : "missed");
 }
 
 } // namespace

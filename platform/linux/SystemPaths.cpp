@@ -28,7 +28,7 @@ QString homePath()
 
 QString appLogFolder()
 {
-    // The base directory specification ignores a relative value, as if it were unset.
+    // The XDG base directory rules ignore a relative value, as if it were unset.
     const QString state = qEnvironmentVariable("XDG_STATE_HOME");
     const QDir base = QDir::isAbsolutePath(state) ? QDir(state) : QDir(homePath() + QStringLiteral("/.local/state"));
     return QDir::cleanPath(base.filePath(QStringLiteral("Halcyra")));

@@ -123,6 +123,23 @@ private slots:
         QVERIFY(FS::exists(trash() + QStringLiteral("/com.example.job.plist")));
     }
 
+    // The item goes between the check and the administrator's run: the move fails once, with
+    // why, and leaves no record of an item the Trash never got.
+    void anItemGoneBeforeTheRun()
+    {
+        const QString job = TestEnv::writeFile(sys("/Library/LaunchDaemons/com.example.job.plist"), "job");
+        AdminRecorder admin([&](const QByteArray& command) {
+            QFile::remove(job);
+            return Platform::spawnProcess({ "/bin/sh", { "-c", command }, false });
+        });
+        const Shell::Result moved = AdminFiles::moveToTrash(job);
+        QVERIFY(!moved.ok);
+        QCOMPARE(moved.out, qt_error_string(ENOENT));
+        QCOMPARE(admin.commands.size(), 1);
+        QVERIFY(record(QStringLiteral("com.example.job.plist")).isEmpty());
+        QVERIFY(QDir(trash()).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
     // Between the check and the administrator's run, the item's folder is swapped for a link
     // to a folder holding an item of the same name: root must not follow it.
     void aFolderSwappedBeforeTheRunIsNeverFollowed()
