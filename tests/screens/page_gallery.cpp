@@ -145,8 +145,7 @@ private slots:
         AppState& state = m_app->state();
         JunkHome::build();
         state.setSection(AppSection::overview);
-        scanUntilLastReport();
-        shoot(QStringLiteral("overview-scanning"), m_app->mainWindow());
+        scanShootingAtLastReport(QStringLiteral("overview-scanning"));
         QTRY_VERIFY_WITH_TIMEOUT(state.junkScanned(), 20000);
         shoot(QStringLiteral("overview-result"), m_app->mainWindow());
 
@@ -162,8 +161,7 @@ private slots:
 
         state.setJunkScanned(false);
         shoot(QStringLiteral("junk-intro"), m_app->mainWindow());
-        scanUntilLastReport();
-        shoot(QStringLiteral("junk-scanning"), m_app->mainWindow());
+        scanShootingAtLastReport(QStringLiteral("junk-scanning"));
         QTRY_VERIFY_WITH_TIMEOUT(state.junkScanned(), 20000);
 
         JunkHome::clear();
@@ -231,20 +229,33 @@ private slots:
     }
 
 private:
-    // Starts a scan and returns once every rule has reported, while the groups are not yet
-    // published: the running total is then the scan's whole and stays put for the pictures.
-    void scanUntilLastReport()
+    // Starts a scan and shoots the window as `name` right after its last report, while the
+    // groups are not yet published (that waits 0.4 s): the running total is then the scan's
+    // whole and stays put for the pictures, however slowly this machine turns its event loop.
+    void scanShootingAtLastReport(const QString& name)
     {
         AppState& state = m_app->state();
+        QObject scope; // ends the connections with this call, whichever way it returns
         int reports = 0;
-        const auto counting = connect(&state, &AppState::junkCurrentChanged, this, [&reports] { ++reports; });
-        state.scanJunk();
+        bool shot = false;
         const int expected = 1 + 2 * int(Sweeper::rules().size());
-        QTRY_VERIFY_WITH_TIMEOUT(reports == expected, 20000);
-        disconnect(counting);
-        QVERIFY(state.junkScanning());
-        if (auto* overview = qobject_cast<OverviewView*>(m_app->mainWindow()->page()))
-            overview->scanPanel()->liveTotal()->setValue(double(state.junkLive()));
+        connect(&state, &AppState::junkCurrentChanged, &scope, [&] {
+            if (++reports != expected)
+                return;
+            // Once the report's bytes are added too.
+            QMetaObject::invokeMethod(
+                &scope,
+                [&] {
+                    shot = true;
+                    QVERIFY(state.junkScanning());
+                    if (auto* overview = qobject_cast<OverviewView*>(m_app->mainWindow()->page()))
+                        overview->scanPanel()->liveTotal()->setValue(double(state.junkLive()));
+                    shoot(name, m_app->mainWindow());
+                },
+                Qt::QueuedConnection);
+        });
+        state.scanJunk();
+        QTRY_VERIFY_WITH_TIMEOUT(shot, 20000);
     }
 
     // Renders `widget` at both scales, twice each after a warm-up, and keeps the pictures.
