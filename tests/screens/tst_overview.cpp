@@ -168,9 +168,9 @@ private slots:
     void appearingRunsInOrder()
     {
         AppState st;
+        QStringList steps;
         OverviewView page(st);
         page.resize(860, 700);
-        QStringList steps;
         connect(&page.monitor(), &SystemMonitor::memChanged, &page, [&steps] { steps << QStringLiteral("poll"); });
         connect(&st, &AppState::memChanged, &page, [&steps] { steps << QStringLiteral("stats"); });
         connect(&st, &AppState::appsChanged, &page, [&steps] { steps << QStringLiteral("apps"); });
