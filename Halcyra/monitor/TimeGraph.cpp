@@ -7,7 +7,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+#include <QVarLengthArray>
 
 #include <cmath>
 
@@ -53,38 +53,42 @@ bool TimeGraph::lastPaintWasFull() const
 TimeGraph::Plot TimeGraph::compute(
     const QList<GraphSeries>& series, double window, std::optional<double> maxValue, QSizeF size, const QDateTime& now)
 {
+    return compute(series, TimeScale::times(series), window, maxValue, size, now);
+}
+
+TimeGraph::Plot TimeGraph::compute(const QList<GraphSeries>& series, const QList<QList<qint64>>& times, double window,
+    std::optional<double> maxValue, QSizeF size, const QDateTime& now)
+{
     const double w = size.width();
     const double h = size.height();
     Plot plot;
     plot.grid = { h / 4, h / 2, 3 * h / 4 };
-    plot.end = TimeScale::end(series).value_or(now.toMSecsSinceEpoch());
+    const std::optional<qint64> end = TimeScale::end(times);
+    plot.end = end ? *end : now.toMSecsSinceEpoch();
     plot.runs.resize(series.size());
-    if (!TimeScale::usable(window))
+    if (!TimeScale::usable(window) || times.size() != series.size())
         return plot;
     const double windowMs = window * 1000;
     plot.start = plot.end - qint64(std::llround(windowMs));
-    plot.top = TimeScale::top(series, plot.start, maxValue);
+    plot.top = TimeScale::top(series, times, plot.start, maxValue);
     plot.gap = TimeScale::gap(window);
     const double gapMs = plot.gap * 1000;
 
     for (qsizetype i = 0; i < series.size(); ++i) {
         const QList<Sample>& samples = series[i].samples;
+        const QList<qint64>& t = times[i];
         QList<QPolygonF>& runs = plot.runs[i];
         QPolygonF run;
-        std::optional<qint64> previous;
-        // Samples before start − gap are left out; the next one still counts its gap from
-        // the previous sample kept.
-        for (qsizetype k = TimeScale::firstFrom(samples, plot.start - qint64(std::ceil(gapMs))); k < samples.size();
-             ++k) {
-            const qint64 t = TimeScale::ms(samples[k]);
-            if (double(t) < double(plot.start) - gapMs)
+        // Samples before start − gap are left out; the next one counts its gap from the
+        // previous sample kept.
+        for (qsizetype k = TimeScale::firstFrom(t, plot.start - qint64(std::ceil(gapMs))); k < samples.size(); ++k) {
+            if (double(t[k]) < double(plot.start) - gapMs)
                 continue;
-            if (previous && double(t - *previous) > gapMs && !run.isEmpty()) {
+            if (!run.isEmpty() && double(t[k] - t[k - 1]) > gapMs) {
                 runs << run;
                 run.clear();
             }
-            previous = t;
-            const double x = std::max(double(t - plot.start) / windowMs * w, 0.0);
+            const double x = std::max(double(t[k] - plot.start) / windowMs * w, 0.0);
             run << QPointF(x, TimeScale::y(samples[k].v, plot.top, h));
         }
         if (!run.isEmpty())
@@ -109,27 +113,29 @@ void TimeGraph::paintRun(QPainter& p, const QPolygonF& run, double bottom, const
 {
     if (run.size() < 2)
         return;
-    QPainterPath area;
-    area.moveTo(run.first().x(), bottom);
-    for (const QPointF& point : run)
-        area.lineTo(point);
-    area.lineTo(run.last().x(), bottom);
-    area.closeSubpath();
+    QPolygonF area;
+    area.reserve(run.size() + 2);
+    area << QPointF(run.first().x(), bottom);
+    area += run;
+    area << QPointF(run.last().x(), bottom);
     // The shade runs from the canvas's top to its bottom, whatever the run's height.
     QLinearGradient shade(0, 0, 0, bottom);
     shade.setColorAt(0, Color::withOpacity(color, areaOpacity));
     shade.setColorAt(1, Color::withOpacity(color, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(shade);
-    p.drawPath(area);
+    p.drawPolygon(area);
 
-    QPainterPath line;
-    line.addPolygon(run);
-    QPen pen(color, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    pen.setMiterLimit(10);
-    p.setPen(pen);
+    // One line per segment: the painter draws separate lines on a fast path, while a long
+    // path stroked with round joins takes ten times as long. Square ends overlap at every
+    // point, so the joins close; a 1.6-point line shows no difference from round ones.
+    QVarLengthArray<QLineF, 256> segments;
+    segments.reserve(run.size() - 1);
+    for (qsizetype i = 1; i < run.size(); ++i)
+        segments.append(QLineF(run[i - 1], run[i]));
+    p.setPen(QPen(color, lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(line);
+    p.drawLines(segments.constData(), int(segments.size()));
 }
 
 void TimeGraph::paint(QPainter& p, const QRectF& frame, const Plot& plot, const QList<GraphSeries>& series)

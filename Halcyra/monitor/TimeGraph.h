@@ -62,6 +62,9 @@ public:
     // every series is empty.
     [[nodiscard]] static Plot compute(const QList<GraphSeries>& series, double window, std::optional<double> maxValue,
         QSizeF size, const QDateTime& now);
+    // The same with the samples' times already converted, one list per series.
+    [[nodiscard]] static Plot compute(const QList<GraphSeries>& series, const QList<QList<qint64>>& times,
+        double window, std::optional<double> maxValue, QSizeF size, const QDateTime& now);
 
     // Draws a plot whole into `frame`, in the series' colours: the grid, then each series'
     // runs, area under line. A run of one point leaves no mark.

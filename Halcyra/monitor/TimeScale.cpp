@@ -8,35 +8,49 @@
 
 namespace TimeScale {
 
-std::optional<qint64> end(const QList<GraphSeries>& series)
+Times times(const QList<Sample>& samples)
+{
+    Times out;
+    out.reserve(samples.size());
+    for (const Sample& sample : samples)
+        out << sample.t.toMSecsSinceEpoch();
+    return out;
+}
+
+QList<Times> times(const QList<GraphSeries>& series)
+{
+    QList<Times> out;
+    out.reserve(series.size());
+    for (const GraphSeries& s : series)
+        out << times(s.samples);
+    return out;
+}
+
+std::optional<qint64> end(const QList<Times>& times)
 {
     std::optional<qint64> latest;
-    for (const GraphSeries& s : series) {
-        if (s.samples.isEmpty())
-            continue;
-        const qint64 t = ms(s.samples.constLast());
-        if (!latest || t > *latest)
-            latest = t;
+    for (const Times& t : times) {
+        if (!t.isEmpty() && (!latest || t.constLast() > *latest))
+            latest = t.constLast();
     }
     return latest;
 }
 
-qsizetype firstFrom(const QList<Sample>& samples, qint64 t)
+qsizetype firstFrom(const Times& times, qint64 t)
 {
-    const auto it
-        = std::partition_point(samples.cbegin(), samples.cend(), [t](const Sample& sample) { return ms(sample) < t; });
-    return it - samples.cbegin();
+    return std::lower_bound(times.cbegin(), times.cend(), t) - times.cbegin();
 }
 
-double top(const QList<GraphSeries>& series, qint64 start, std::optional<double> maxValue)
+double top(const QList<GraphSeries>& series, const QList<Times>& times, qint64 start, std::optional<double> maxValue)
 {
     if (maxValue)
         return *maxValue;
-    double largest = -std::numeric_limits<double>::infinity();
+    double largest = 0;
     bool any = false;
-    for (const GraphSeries& s : series) {
-        for (qsizetype i = firstFrom(s.samples, start); i < s.samples.size(); ++i) {
-            const double v = s.samples[i].v;
+    for (qsizetype i = 0; i < series.size() && i < times.size(); ++i) {
+        const QList<Sample>& samples = series[i].samples;
+        for (qsizetype k = firstFrom(times[i], start); k < samples.size(); ++k) {
+            const double v = samples[k].v;
             if (std::isfinite(v)) {
                 largest = any ? std::max(largest, v) : v;
                 any = true;
@@ -66,3 +80,28 @@ bool usable(double window)
 }
 
 } // namespace TimeScale
+
+const TimeScale::Times& SampleTimes::update(const QList<Sample>& samples)
+{
+    if (samples.isSharedWith(m_samples) && samples.size() == m_samples.size())
+        return m_times;
+    // Dates compare without converting; where the new history's first sample stood in the
+    // old one, the two agree for as long as their dates do.
+    const auto byDate = [](const Sample& a, const Sample& b) { return a.t < b.t; };
+    qsizetype old = samples.isEmpty()
+        ? 0
+        : std::lower_bound(m_samples.cbegin(), m_samples.cend(), samples.constFirst(), byDate) - m_samples.cbegin();
+    TimeScale::Times times;
+    times.reserve(samples.size());
+    for (const Sample& sample : samples) {
+        if (old < m_samples.size() && m_samples[old].t == sample.t) {
+            times << m_times[old++];
+        } else {
+            old = m_samples.size();
+            times << sample.t.toMSecsSinceEpoch();
+        }
+    }
+    m_samples = samples;
+    m_times = std::move(times);
+    return m_times;
+}

@@ -7,24 +7,28 @@
 #include <optional>
 
 // The arithmetic shared by the time graph's geometry and its cached drawing: where a
-// window ends and starts, its scale, and where a sample lands. Pure; any thread.
+// window ends and starts, its scale, and where a sample lands. Times are milliseconds since
+// the epoch, one list per series beside its samples (`times`): converting a date in local
+// time asks the C library for the zone, which costs microseconds, so the cached drawing
+// converts each sample once (`SampleTimes`). Pure; any thread.
 namespace TimeScale {
 
-// A sample's time in milliseconds since the epoch.
-[[nodiscard]] inline qint64 ms(const Sample& sample)
-{
-    return sample.t.toMSecsSinceEpoch();
-}
+using Times = QList<qint64>;
 
-// The latest last sample of the series; nothing when all are empty.
-[[nodiscard]] std::optional<qint64> end(const QList<GraphSeries>& series);
+// Every sample's time.
+[[nodiscard]] Times times(const QList<Sample>& samples);
+[[nodiscard]] QList<Times> times(const QList<GraphSeries>& series);
 
-// The index of the first sample at or after `t` (the samples are in time order).
-[[nodiscard]] qsizetype firstFrom(const QList<Sample>& samples, qint64 t);
+// The latest last time of the series; nothing when all are empty.
+[[nodiscard]] std::optional<qint64> end(const QList<Times>& times);
+
+// The index of the first time at or after `t` (times are in order).
+[[nodiscard]] qsizetype firstFrom(const Times& times, qint64 t);
 
 // The value on the top edge: `maxValue` when set, else the largest finite value at or after
 // `start` with 15 % headroom (never below 1e-9), or 1.15 with no such value.
-[[nodiscard]] double top(const QList<GraphSeries>& series, qint64 start, std::optional<double> maxValue);
+[[nodiscard]] double top(
+    const QList<GraphSeries>& series, const QList<Times>& times, qint64 start, std::optional<double> maxValue);
 
 // Seconds between two samples that break a line: a fortieth of the window, at least 20.
 [[nodiscard]] double gap(double window);
@@ -37,3 +41,14 @@ namespace TimeScale {
 [[nodiscard]] bool usable(double window);
 
 } // namespace TimeScale
+
+// The times of one history, converted once: each call with the history grown at its end
+// and trimmed at its front converts only the samples it has not seen. GUI thread.
+class SampleTimes {
+public:
+    const TimeScale::Times& update(const QList<Sample>& samples);
+
+private:
+    QList<Sample> m_samples;
+    TimeScale::Times m_times;
+};

@@ -32,7 +32,12 @@ void TimeStrip::paint(
     QPainter& p, const QRectF& frame, const QList<GraphSeries>& series, double window, std::optional<double> maxValue)
 {
     m_full = true;
-    const std::optional<qint64> end = TimeScale::end(series);
+    m_times.resize(series.size());
+    QList<TimeScale::Times> times;
+    times.reserve(series.size());
+    for (qsizetype i = 0; i < series.size(); ++i)
+        times << m_times[i].update(series[i].samples);
+    const std::optional<qint64> end = TimeScale::end(times);
     if (!Geometry::drawable(frame) || !TimeScale::usable(window) || !end) {
         m_image = QImage();
         return;
@@ -42,12 +47,13 @@ void TimeStrip::paint(
     // its screen.
     const QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : p.device();
     const double dpr = target ? target->devicePixelRatioF() : 1.0;
-    const Frame now { frame.size(), dpr, window, maxValue, TimeScale::top(series, start, maxValue), colorsOf(series) };
-    if (extend(now, series, start, *end))
+    const Frame now { frame.size(), dpr, window, maxValue, TimeScale::top(series, times, start, maxValue),
+        colorsOf(series) };
+    if (extend(now, series, times, start, *end))
         m_full = false;
     else
-        rebuild(now, series, start);
-    remember(series);
+        rebuild(now, series, times, start);
+    remember(series, times);
 
     const double offset = std::round(x(start) * dpr);
     const QRectF source(offset, 0, frame.width() * dpr, frame.height() * dpr);
@@ -59,7 +65,8 @@ double TimeStrip::x(qint64 t) const
     return double(t - m_origin) / (m_frame.window * 1000) * m_frame.size.width();
 }
 
-bool TimeStrip::extend(const Frame& frame, const QList<GraphSeries>& series, qint64 start, qint64 end)
+bool TimeStrip::extend(const Frame& frame, const QList<GraphSeries>& series, const QList<TimeScale::Times>& times,
+    qint64 start, qint64 end)
 {
     if (m_image.isNull() || !(frame == m_frame) || m_marks.size() != series.size() || start < m_origin
         || x(end) > stripWidth() - margin)
@@ -69,17 +76,18 @@ bool TimeStrip::extend(const Frame& frame, const QList<GraphSeries>& series, qin
     std::optional<double> from;
     for (qsizetype i = 0; i < series.size(); ++i) {
         const QList<Sample>& samples = series[i].samples;
+        const TimeScale::Times& t = times[i];
         const std::optional<Mark>& mark = m_marks[i];
         qsizetype next = 0;
         if (mark) {
-            const qsizetype k = TimeScale::firstFrom(samples, mark->t);
-            if (k >= samples.size() || TimeScale::ms(samples[k]) != mark->t || !sameValue(samples[k].v, mark->v))
+            const qsizetype k = TimeScale::firstFrom(t, mark->t);
+            if (k >= samples.size() || t[k] != mark->t || !sameValue(samples[k].v, mark->v))
                 return false; // not the history drawn last
             next = k + 1;
         }
         if (next >= samples.size())
             continue;
-        const double begin = mark ? x(mark->t) : x(TimeScale::ms(samples[next]));
+        const double begin = x(mark ? mark->t : t[next]);
         from = from ? std::min(*from, begin) : begin;
     }
     if (!from)
@@ -101,24 +109,25 @@ bool TimeStrip::extend(const Frame& frame, const QList<GraphSeries>& series, qin
     const double gapMs = TimeScale::gap(frame.window) * 1000;
     for (qsizetype i = 0; i < series.size(); ++i) {
         const QList<Sample>& samples = series[i].samples;
+        const TimeScale::Times& t = times[i];
         qsizetype j = samples.size() - 1;
-        while (j > 0 && x(TimeScale::ms(samples[j])) >= clearFrom - margin)
+        while (j > 0 && x(t[j]) >= clearFrom - margin)
             --j;
         QPolygonF run;
         for (qsizetype k = std::max<qsizetype>(j, 0); k < samples.size(); ++k) {
-            const qint64 t = TimeScale::ms(samples[k]);
-            if (k > j && double(t - TimeScale::ms(samples[k - 1])) > gapMs) {
+            if (k > j && double(t[k] - t[k - 1]) > gapMs) {
                 TimeGraph::paintRun(p, run, frame.size.height(), series[i].color);
                 run.clear();
             }
-            run << QPointF(x(t), TimeScale::y(samples[k].v, frame.top, frame.size.height()));
+            run << QPointF(x(t[k]), TimeScale::y(samples[k].v, frame.top, frame.size.height()));
         }
         TimeGraph::paintRun(p, run, frame.size.height(), series[i].color);
     }
     return true;
 }
 
-void TimeStrip::rebuild(const Frame& frame, const QList<GraphSeries>& series, qint64 start)
+void TimeStrip::rebuild(
+    const Frame& frame, const QList<GraphSeries>& series, const QList<TimeScale::Times>& times, qint64 start)
 {
     m_frame = frame;
     m_origin = start;
@@ -128,7 +137,8 @@ void TimeStrip::rebuild(const Frame& frame, const QList<GraphSeries>& series, qi
     m_image.setDevicePixelRatio(frame.dpr);
     m_image.fill(Qt::transparent);
 
-    const TimeGraph::Plot plot = TimeGraph::compute(series, frame.window, frame.maxValue, frame.size, QDateTime());
+    const TimeGraph::Plot plot
+        = TimeGraph::compute(series, times, frame.window, frame.maxValue, frame.size, QDateTime());
     QPainter p(&m_image);
     p.setRenderHint(QPainter::Antialiasing);
     for (qsizetype i = 0; i < series.size(); ++i) {
@@ -137,13 +147,13 @@ void TimeStrip::rebuild(const Frame& frame, const QList<GraphSeries>& series, qi
     }
 }
 
-void TimeStrip::remember(const QList<GraphSeries>& series)
+void TimeStrip::remember(const QList<GraphSeries>& series, const QList<TimeScale::Times>& times)
 {
     m_marks.clear();
-    for (const GraphSeries& s : series) {
-        if (s.samples.isEmpty())
+    for (qsizetype i = 0; i < series.size(); ++i) {
+        if (series[i].samples.isEmpty())
             m_marks << std::nullopt;
         else
-            m_marks << Mark { TimeScale::ms(s.samples.constLast()), s.samples.constLast().v };
+            m_marks << Mark { times[i].constLast(), series[i].samples.constLast().v };
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "monitor/GraphSeries.h"
+#include "monitor/TimeScale.h"
 
 #include <QColor>
 #include <QImage>
@@ -45,9 +46,11 @@ private:
         bool operator==(const Frame&) const = default;
     };
 
-    [[nodiscard]] bool extend(const Frame& frame, const QList<GraphSeries>& series, qint64 start, qint64 end);
-    void rebuild(const Frame& frame, const QList<GraphSeries>& series, qint64 start);
-    void remember(const QList<GraphSeries>& series);
+    [[nodiscard]] bool extend(const Frame& frame, const QList<GraphSeries>& series,
+        const QList<TimeScale::Times>& times, qint64 start, qint64 end);
+    void rebuild(
+        const Frame& frame, const QList<GraphSeries>& series, const QList<TimeScale::Times>& times, qint64 start);
+    void remember(const QList<GraphSeries>& series, const QList<TimeScale::Times>& times);
     [[nodiscard]] double x(qint64 t) const;
     [[nodiscard]] double stripWidth() const { return 2 * m_frame.size.width(); }
 
@@ -55,5 +58,6 @@ private:
     Frame m_frame;
     qint64 m_origin = 0; // the moment at the image's left edge, ms since the epoch
     QList<std::optional<Mark>> m_marks; // the last sample drawn of each series
+    QList<SampleTimes> m_times;
     bool m_full = true;
 };

@@ -2,6 +2,7 @@
 #include "TestEnv.h"
 
 #include "monitor/TimeGraph.h"
+#include "monitor/TimeScale.h"
 
 #include <QPainter>
 
@@ -46,12 +47,14 @@ QImage shot(TimeGraph& graph, double scale = 1)
     return image;
 }
 
-// The largest difference of any channel of any pixel.
-int difference(const QImage& a, const QImage& b)
+// The largest difference of any channel of any pixel, leaving out a strip at the left edge:
+// a fresh graph draws a line entering from before the window as starting on the edge, a
+// scrolled one as it ran.
+int difference(const QImage& a, const QImage& b, int leftOut = 0)
 {
     int most = 0;
     for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
+        for (int x = leftOut; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y);
             const QRgb q = b.pixel(x, y);
             most = std::max({ most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
@@ -195,22 +198,26 @@ private slots:
 
     // The cached drawing: growing histories draw only their newest samples, and the picture
     // stays what a fresh graph draws of the same data.
+    // Widths where every sample lands on a whole device pixel, so that a scrolled picture
+    // and a fresh one agree to the shade.
     void scrollingMatchesAFreshDrawing_data()
     {
         QTest::addColumn<double>("window");
+        QTest::addColumn<int>("width");
         QTest::addColumn<double>("scale");
-        QTest::newRow("two minutes") << 120.0 << 1.0;
-        QTest::newRow("two minutes at scale 2") << 120.0 << 2.0;
-        QTest::newRow("an hour") << 3600.0 << 1.0;
+        QTest::newRow("two minutes") << 120.0 << 600 << 1.0;
+        QTest::newRow("two minutes at scale 2") << 120.0 << 600 << 2.0;
+        QTest::newRow("an hour at scale 2") << 3600.0 << 900 << 2.0;
     }
     void scrollingMatchesAFreshDrawing()
     {
         QFETCH(double, window);
+        QFETCH(int, width);
         QFETCH(double, scale);
         QList<Sample> cpu = every(2, -window * 2, -40, 0.3);
         QList<Sample> gpu = every(2, -window * 2, -40, 0.6);
         TimeGraph live({}, window, 1.0);
-        live.resize(520, 90);
+        live.resize(width, 90);
         live.setSeries({ { cpu, Qt::red }, { gpu, Qt::green } });
         shot(live, scale);
         QVERIFY(live.lastPaintWasFull());
@@ -226,10 +233,9 @@ private slots:
             QVERIFY2(!live.lastPaintWasFull(), qPrintable(QStringLiteral("tick %1").arg(tick)));
             TimeGraph fresh({ { cpu, Qt::red }, { gpu, Qt::green } }, window, 1.0);
             fresh.resize(live.size());
-            // A scrolled picture lands on whole pixels: an edge may move by less than one, which
-            // changes its shade by at most half; a segment missing or too many changes it whole.
-            const int diff = difference(scrolled, shot(fresh, scale));
-            QVERIFY2(diff <= 160, qPrintable(QStringLiteral("tick %1 differs by %2").arg(tick).arg(diff)));
+            // Positions counted from two origins may differ in their last bits.
+            const int diff = difference(scrolled, shot(fresh, scale), int(12 * scale));
+            QVERIFY2(diff <= 8, qPrintable(QStringLiteral("tick %1 differs by %2").arg(tick).arg(diff)));
         }
     }
 
@@ -265,14 +271,31 @@ private slots:
         QVERIFY(graph.lastPaintWasFull());
     }
 
+    // Dates in local time cost a call into the C library each; the cached drawing converts a
+    // history's dates once, and what it keeps must stay each sample's own time.
+    void timesAreConvertedOnce()
+    {
+        QList<Sample> history;
+        for (int i = 0; i < 30; ++i)
+            history << Sample { now.toLocalTime().addSecs(2 * i), double(i) };
+        SampleTimes times;
+        QCOMPARE(times.update(history), TimeScale::times(history));
+        history.remove(0, 3); // trimmed at the front…
+        history << Sample { now.toLocalTime().addSecs(60), 30 } << Sample { now.addSecs(62), 31 }; // …grown at the end
+        QCOMPARE(times.update(history), TimeScale::times(history));
+        history[10].t = history[10].t.addMSecs(1); // rewritten inside
+        QCOMPARE(times.update(history), TimeScale::times(history));
+        QCOMPARE(times.update({}), TimeScale::Times());
+    }
+
     // A graph that is not on screen keeps its data and draws it when it shows again.
     void hiddenGraphCatchesUp()
     {
         QWidget host;
         host.setAttribute(Qt::WA_DontShowOnScreen);
-        host.resize(520, 90);
+        host.resize(600, 90);
         auto* graph = new TimeGraph({}, 120, 1.0, &host);
-        graph->resize(520, 90);
+        graph->resize(600, 90);
         QList<Sample> cpu = every(2, -60, 0, 0.4);
         graph->setSeries({ { cpu, Qt::red } });
         host.show();
@@ -284,8 +307,8 @@ private slots:
         graph->show();
         const QImage caught = shot(*graph);
         TimeGraph fresh({ { cpu, Qt::red } }, 120, 1.0);
-        fresh.resize(520, 90);
-        QVERIFY(difference(caught, shot(fresh)) <= 160);
+        fresh.resize(600, 90);
+        QVERIFY(difference(caught, shot(fresh), 12) <= 8);
     }
 };
 

@@ -1,0 +1,14 @@
+// The monitor page's cost on every telemetry snapshot, offscreen, in a Release build: the
+// time graph alone (an hour of history, shown and hidden), and each tab with a snapshot
+// applied and repainted. Prints one goal line per goal.
+#include "Timing.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    GraphBench::run();
+    return 0;
+}
