@@ -21,6 +21,7 @@ struct CpuTicks {
 struct CpuTickCounters {
     CpuTicks total;
     QList<CpuTicks> processors;
+    QList<int> processorIds; // the system's number of each processor (offline ones are not listed)
 };
 
 // Nothing when the counters cannot be read.

@@ -20,6 +20,10 @@ const QList<Forms>& table()
         // -T: the destination is the new name itself, never a folder (or a link to one) to
         // move into; -n: an item already there is left alone.
         { QStringLiteral("/bin/mv -n"), QStringLiteral("/bin/mv -n -T") },
+        // The wait for the echo is -W here; -t is the time to live.
+        { QStringLiteral("/sbin/ping -c 1 -t 2"), QStringLiteral("/usr/bin/ping -c 1 -W 2") },
+        // netcat-openbsd's connection time-out is -w.
+        { QStringLiteral("/usr/bin/nc -z -G 2"), QStringLiteral("/usr/bin/nc -z -w 2") },
     };
     return rows;
 }

@@ -6,6 +6,7 @@
 #include "platform/Trash.h"
 #include "platform/Volumes.h"
 #include "platform/WiFi.h"
+#include "telemetry/CounterRate.h"
 #include "telemetry/TFmt.h"
 
 #include <QCoreApplication>
@@ -19,14 +20,6 @@ namespace {
 QDateTime systemClock()
 {
     return QDateTime::currentDateTimeUtc();
-}
-
-// The rate of a counter over `seconds`, at least half a second; 0 when it went back.
-double rateOf(quint64 current, quint64 previous, double seconds)
-{
-    if (!(seconds >= 0.5))
-        seconds = 0.5;
-    return current < previous ? 0 : double(current - previous) / seconds;
 }
 
 } // namespace
@@ -111,9 +104,10 @@ void SystemMonitor::pollNetwork(const QDateTime& now)
 {
     const NetBytes bytes = netBytes();
     if (m_prevNet) {
-        const double seconds = double(m_prevNet->at.msecsTo(now)) / 1000.0;
-        publish(m_down, rateOf(bytes.received, m_prevNet->bytes.received, seconds), &SystemMonitor::downChanged);
-        publish(m_up, rateOf(bytes.sent, m_prevNet->bytes.sent, seconds), &SystemMonitor::upChanged);
+        const double seconds = CounterRate::secondsBetween(m_prevNet->at, now);
+        publish(m_down, CounterRate::perSecond(bytes.received, m_prevNet->bytes.received, seconds),
+            &SystemMonitor::downChanged);
+        publish(m_up, CounterRate::perSecond(bytes.sent, m_prevNet->bytes.sent, seconds), &SystemMonitor::upChanged);
     }
     m_prevNet = PrevNet { bytes, now };
 }

@@ -1,6 +1,7 @@
 #include "platform/linux/KernelText.h"
 
 #include <charconv>
+#include <climits>
 
 namespace Platform::KernelText {
 namespace {
@@ -43,6 +44,7 @@ std::optional<CpuTickCounters> parseProcStat(const QByteArray& text)
 {
     std::optional<CpuTickCounters> counters;
     QList<CpuTicks> processors;
+    QList<int> ids;
     for (const QByteArray& line : text.split('\n')) {
         if (!line.startsWith("cpu"))
             continue;
@@ -51,12 +53,16 @@ std::optional<CpuTickCounters> parseProcStat(const QByteArray& text)
         if (!ticks)
             continue;
         if (parts.first() == "cpu")
-            counters = CpuTickCounters { *ticks, {} };
-        else if (unsignedNumber(parts.first().mid(3)))
+            counters = CpuTickCounters { *ticks, {}, {} };
+        else if (const auto id = unsignedNumber(parts.first().mid(3)); id && *id <= quint64(INT_MAX)) {
             processors.append(*ticks);
+            ids.append(int(*id));
+        }
     }
-    if (counters)
+    if (counters) {
         counters->processors = processors;
+        counters->processorIds = ids;
+    }
     return counters;
 }
 
@@ -102,6 +108,86 @@ std::optional<qint64> parseInteger(const QByteArray& text)
     if (digits.isEmpty() || error != std::errc() || stop != end)
         return std::nullopt;
     return value;
+}
+
+QList<DiskCounters> parseDiskStats(const QByteArray& text)
+{
+    QList<DiskCounters> disks;
+    for (const QByteArray& line : text.split('\n')) {
+        // major minor name reads merged sectors-read ms writes merged sectors-written …
+        const QList<QByteArray> parts = fields(line);
+        if (parts.size() < 10)
+            continue;
+        const auto read = unsignedNumber(parts.at(5));
+        const auto written = unsignedNumber(parts.at(9));
+        if (!read || !written)
+            continue;
+        disks.append({ QString::fromUtf8(parts.at(2)), *read, *written });
+    }
+    return disks;
+}
+
+std::optional<double> parseDecimal(const QByteArray& text)
+{
+    const QByteArray digits = text.trimmed();
+    double value = 0;
+    const char* end = digits.constData() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.constData(), end, value, std::chars_format::fixed);
+    if (digits.isEmpty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<std::array<double, 3>> parseLoadAvg(const QByteArray& text)
+{
+    const QList<QByteArray> parts = fields(text);
+    if (parts.size() < 3)
+        return std::nullopt;
+    std::array<double, 3> loads {};
+    for (int i = 0; i < 3; ++i) {
+        const auto value = parseDecimal(parts.at(i));
+        if (!value)
+            return std::nullopt;
+        loads[size_t(i)] = *value;
+    }
+    return loads;
+}
+
+std::optional<Pressure> parsePressure(const QByteArray& text)
+{
+    std::optional<Pressure> pressure;
+    for (const QByteArray& line : text.split('\n')) {
+        // some avg10=0.00 avg60=0.00 avg300=0.00 total=0
+        const QList<QByteArray> parts = fields(line);
+        if (parts.size() < 2 || !parts.at(1).startsWith("avg10="))
+            continue;
+        const auto value = parseDecimal(parts.at(1).mid(6));
+        if (!value)
+            continue;
+        if (!pressure)
+            pressure = Pressure {};
+        if (parts.first() == "some")
+            pressure->some10 = *value;
+        else if (parts.first() == "full")
+            pressure->full10 = *value;
+    }
+    return pressure;
+}
+
+QList<int> parseCpuList(const QByteArray& text)
+{
+    QList<int> cpus;
+    for (const QByteArray& range : text.trimmed().split(',')) {
+        const qsizetype dash = range.indexOf('-');
+        const auto first = unsignedNumber(dash < 0 ? range : range.left(dash));
+        const auto last = dash < 0 ? first : unsignedNumber(range.mid(dash + 1));
+        // A range wider than any machine is not a list of processors.
+        if (!first || !last || *last < *first || *last > 65535)
+            continue;
+        for (quint64 cpu = *first; cpu <= *last; ++cpu)
+            cpus.append(int(cpu));
+    }
+    return cpus;
 }
 
 } // namespace Platform::KernelText

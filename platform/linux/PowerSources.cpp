@@ -1,45 +1,16 @@
 #include "platform/PowerSources.h"
 
-#include "platform/SystemPaths.h"
-#include "platform/linux/KernelText.h"
-#include "platform/linux/ProcFiles.h"
-
-#include <QDir>
+#include "platform/linux/PowerSupplies.h"
 
 #include <cstdlib>
 
 namespace Platform {
 namespace {
 
-using Fields = QHash<QByteArray, QByteArray>;
-
-std::optional<qint64> number(const Fields& fields, const char* key)
-{
-    const auto it = fields.constFind(QByteArray("POWER_SUPPLY_") + key);
-    return it == fields.cend() ? std::nullopt : KernelText::parseInteger(*it);
-}
-
-QByteArray text(const Fields& fields, const char* key)
-{
-    return fields.value(QByteArray("POWER_SUPPLY_") + key);
-}
-
-QList<Fields> supplies()
-{
-    const QString folder = systemPath(QStringLiteral("/sys/class/power_supply"));
-    QList<Fields> found;
-    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
-    for (const QString& name : names)
-        found.append(KernelText::parseUevent(ProcFiles::read(folder + u'/' + name + QStringLiteral("/uevent"))));
-    return found;
-}
-
-bool isSource(const Fields& supply)
-{
-    // A mouse's or a headset's battery has the scope "Device": not a source of the machine.
-    const QByteArray type = text(supply, "TYPE");
-    return (type == "Battery" || type == "UPS") && text(supply, "SCOPE") != "Device";
-}
+using PowerSupplies::Fields;
+using PowerSupplies::isSource;
+using PowerSupplies::number;
+using PowerSupplies::text;
 
 // On the adapter: a mains or USB supply that is online; without any, what the battery says.
 bool onExternalPower(const QList<Fields>& all, const Fields& battery)
@@ -111,7 +82,7 @@ PowerSource describe(const QList<Fields>& all, const Fields& supply)
 
 QList<PowerSource> powerSources()
 {
-    const QList<Fields> all = supplies();
+    const QList<Fields> all = PowerSupplies::all();
     QList<PowerSource> sources;
     for (const Fields& supply : all) {
         if (isSource(supply))

@@ -1,104 +1,100 @@
 #include "platform/WiFi.h"
 
+#include "platform/SystemPaths.h"
+#include "platform/linux/NetText.h"
+#include "platform/linux/ProcFiles.h"
 #include "platform/linux/SystemBus.h"
 
-#include <QDBusArgument>
 #include <QDBusObjectPath>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
-#include <QDBusVariant>
 #include <QPointer>
-#include <QVariantMap>
 
 #include <memory>
 
-// NetworkManager knows the network: its active connections, the wireless one's access point,
-// and that access point's SSID, each asked with an asynchronous call.
+// NetworkManager knows the network: its active connections, the wireless one's access point
+// and device, each asked with an asynchronous call. The kernel's wireless table adds the
+// signal and noise in dBm, which NetworkManager does not give.
 namespace Platform {
 namespace {
 
 const QString service = QStringLiteral("org.freedesktop.NetworkManager");
-using Answer = std::function<void(std::optional<QString>)>;
+const QString root = QStringLiteral("/org/freedesktop/NetworkManager");
+using Found = std::function<void(QDBusConnection, std::optional<QVariantMap>)>;
 
 QDBusMessage propertyCall(const QString& path, const QString& method, const QVariantList& arguments)
 {
-    QDBusMessage call
-        = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"), method);
-    call.setArguments(arguments);
-    return call;
+    return SystemBus::propertyCall(service, path, method, arguments);
 }
 
-// Sends `call` and hands its first reply argument to `next`, or nothing on an error.
-void ask(QDBusConnection bus, QObject* context, const QDBusMessage& call, std::function<void(QVariant)> next)
-{
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [next](QDBusPendingCallWatcher* w) {
-        w->deleteLater();
-        const QDBusMessage reply = w->reply();
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-            next(QVariant());
-        else
-            next(reply.arguments().first());
-    });
-}
-
-QVariant unwrap(const QVariant& value)
-{
-    return value.canConvert<QDBusVariant>() ? value.value<QDBusVariant>().variant() : value;
-}
-
-QList<QString> objectPaths(const QVariant& value)
-{
-    QList<QString> paths;
-    const QVariant inner = unwrap(value);
-    if (inner.canConvert<QDBusArgument>()) {
-        const QDBusArgument argument = inner.value<QDBusArgument>();
-        argument.beginArray();
-        while (!argument.atEnd()) {
-            QDBusObjectPath path;
-            argument >> path;
-            paths.append(path.path());
-        }
-        argument.endArray();
-    } else {
-        for (const QDBusObjectPath& path : inner.value<QList<QDBusObjectPath>>())
-            paths.append(path.path());
-    }
-    return paths;
-}
-
-QVariantMap properties(const QVariant& value)
-{
-    if (value.canConvert<QDBusArgument>()) {
-        QVariantMap map;
-        value.value<QDBusArgument>() >> map;
-        return map;
-    }
-    return value.toMap();
-}
-
-// Looks at the active connections from `index` on; the first wireless one gives the answer.
-void tryConnection(
-    QDBusConnection bus, QObject* context, std::shared_ptr<QList<QString>> paths, int index, Answer answer)
+// Looks at the active connections from `index` on; the first wireless one's properties
+// are the answer.
+void findWireless(QDBusConnection bus, QObject* context, std::shared_ptr<QList<QString>> paths, int index, Found found)
 {
     if (index >= paths->size()) {
-        answer(std::nullopt);
+        found(bus, std::nullopt);
         return;
     }
     const QVariantList arguments { QStringLiteral("org.freedesktop.NetworkManager.Connection.Active") };
-    ask(bus, context, propertyCall(paths->at(index), QStringLiteral("GetAll"), arguments), [=](const QVariant& reply) {
-        const QVariantMap active = properties(reply);
-        if (active.value(QStringLiteral("Type")).toString() != QLatin1String("802-11-wireless")) {
-            tryConnection(bus, context, paths, index + 1, answer);
-            return;
-        }
-        const QString point = active.value(QStringLiteral("SpecificObject")).value<QDBusObjectPath>().path();
-        const QVariantList what { QStringLiteral("org.freedesktop.NetworkManager.AccessPoint"),
-            QStringLiteral("Ssid") };
-        ask(bus, context, propertyCall(point, QStringLiteral("Get"), what), [answer](const QVariant& ssid) {
-            const QByteArray name = unwrap(ssid).toByteArray();
-            answer(name.isEmpty() ? std::nullopt : std::optional<QString>(QString::fromUtf8(name)));
+    SystemBus::ask(
+        bus, context, propertyCall(paths->at(index), QStringLiteral("GetAll"), arguments), [=](const QVariant& reply) {
+            const QVariantMap active = SystemBus::properties(reply);
+            if (active.value(QStringLiteral("Type")).toString() != QLatin1String("802-11-wireless"))
+                findWireless(bus, context, paths, index + 1, found);
+            else
+                found(bus, active);
         });
+}
+
+// The active wireless connection, or nothing; `found` never comes without a bus unless
+// `absent` is given.
+void askWireless(QObject* context, Found found, std::function<void()> absent)
+{
+    const QPointer<QObject> guard(context);
+    auto ready = [guard, found](QDBusConnection bus) {
+        if (!guard)
+            return;
+        const QVariantList arguments { service, QStringLiteral("ActiveConnections") };
+        SystemBus::ask(bus, guard, propertyCall(root, QStringLiteral("Get"), arguments),
+            [bus, guard, found](const QVariant& reply) {
+                if (guard)
+                    findWireless(bus, guard, std::make_shared<QList<QString>>(SystemBus::objectPaths(reply)), 0, found);
+            });
+    };
+    SystemBus::whenConnected(context, std::move(ready), std::move(absent));
+}
+
+std::optional<QString> ssidText(const QVariant& value)
+{
+    const QByteArray name = SystemBus::unwrap(value).toByteArray();
+    return name.isEmpty() ? std::nullopt : std::optional<QString>(QString::fromUtf8(name));
+}
+
+std::optional<qint64> positive(const QVariant& value)
+{
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    return ok && number > 0 ? std::optional<qint64>(number) : std::nullopt;
+}
+
+// The device's interface name and transmit rate, then the kernel's levels for that interface.
+void finishLink(QDBusConnection bus, QObject* context, const QString& device, WiFiLink link,
+    std::function<void(std::optional<WiFiLink>)> answer)
+{
+    const QVariantList what { QStringLiteral("org.freedesktop.NetworkManager.Device"), QStringLiteral("Interface") };
+    SystemBus::ask(bus, context, propertyCall(device, QStringLiteral("Get"), what), [=](const QVariant& name) mutable {
+        const QString interface = SystemBus::unwrap(name).toString();
+        const QVariantList rate { QStringLiteral("org.freedesktop.NetworkManager.Device.Wireless"),
+            QStringLiteral("Bitrate") };
+        SystemBus::ask(
+            bus, context, propertyCall(device, QStringLiteral("Get"), rate), [=](const QVariant& kbps) mutable {
+                link.bitrate = positive(SystemBus::unwrap(kbps));
+                const auto levels
+                    = NetText::parseWireless(ProcFiles::read(systemPath(QStringLiteral("/proc/net/wireless"))));
+                if (const auto it = levels.constFind(interface); !interface.isEmpty() && it != levels.cend()) {
+                    link.signal = it->signal;
+                    link.noise = it->noise;
+                }
+                answer(link);
+            });
     });
 }
 
@@ -106,19 +102,49 @@ void tryConnection(
 
 void askWiFiNetworkName(QObject* context, std::function<void(std::optional<QString>)> answer)
 {
-    const QPointer<QObject> guard(context);
     // Without a bus the question is never answered: the name stays as it was, absent.
-    SystemBus::whenConnected(context, [guard, answer = std::move(answer)](QDBusConnection bus) {
+    const QPointer<QObject> guard(context);
+    auto found = [guard, answer](QDBusConnection bus, std::optional<QVariantMap> active) {
         if (!guard)
             return;
-        const QVariantList arguments { service, QStringLiteral("ActiveConnections") };
-        ask(bus, guard,
-            propertyCall(QStringLiteral("/org/freedesktop/NetworkManager"), QStringLiteral("Get"), arguments),
-            [bus, guard, answer](const QVariant& reply) {
-                if (guard)
-                    tryConnection(bus, guard, std::make_shared<QList<QString>>(objectPaths(reply)), 0, answer);
+        if (!active) {
+            answer(std::nullopt);
+            return;
+        }
+        const QString point = SystemBus::objectPath(active->value(QStringLiteral("SpecificObject")));
+        const QVariantList what { QStringLiteral("org.freedesktop.NetworkManager.AccessPoint"),
+            QStringLiteral("Ssid") };
+        SystemBus::ask(bus, guard, propertyCall(point, QStringLiteral("Get"), what),
+            [answer](const QVariant& ssid) { answer(ssidText(ssid)); });
+    };
+    askWireless(context, std::move(found), {});
+}
+
+void askWiFiLink(QObject* context, std::function<void(std::optional<WiFiLink>)> answer)
+{
+    const QPointer<QObject> guard(context);
+    auto found = [guard, answer](QDBusConnection bus, std::optional<QVariantMap> active) {
+        if (!guard)
+            return;
+        const QList<QString> devices
+            = active ? SystemBus::objectPaths(active->value(QStringLiteral("Devices"))) : QList<QString>();
+        if (devices.isEmpty()) {
+            answer(std::nullopt);
+            return;
+        }
+        const QString point = SystemBus::objectPath(active->value(QStringLiteral("SpecificObject")));
+        const QString device = devices.first();
+        const QVariantList what { QStringLiteral("org.freedesktop.NetworkManager.AccessPoint") };
+        SystemBus::ask(bus, guard, propertyCall(point, QStringLiteral("GetAll"), what),
+            [bus, guard, device, answer](const QVariant& reply) {
+                const QVariantMap ap = SystemBus::properties(reply);
+                WiFiLink link;
+                link.ssid = ssidText(ap.value(QStringLiteral("Ssid")));
+                link.frequency = positive(ap.value(QStringLiteral("Frequency")));
+                finishLink(bus, guard, device, link, answer);
             });
-    });
+    };
+    askWireless(context, std::move(found), [answer] { answer(std::nullopt); });
 }
 
 } // namespace Platform
