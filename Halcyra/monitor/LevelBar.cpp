@@ -11,7 +11,7 @@ LevelBar::LevelBar(double fraction, const QColor& color, QWidget* parent)
     , m_fraction(fraction)
     , m_color(color)
 {
-    setFixedHeight(height);
+    setFixedHeight(thickness);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

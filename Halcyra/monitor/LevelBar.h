@@ -23,7 +23,7 @@ public:
 
     static void paint(QPainter& painter, const QRectF& frame, double fraction, const QColor& color, bool rightToLeft);
 
-    static constexpr int height = 6;
+    static constexpr int thickness = 6;
     static constexpr double stub = 3;
 
 protected:

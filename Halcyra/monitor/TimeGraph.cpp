@@ -131,8 +131,11 @@ void TimeGraph::paintRun(QPainter& p, const QPolygonF& run, double bottom, const
     // point, so the joins close; a 1.6-point line shows no difference from round ones.
     QVarLengthArray<QLineF, 256> segments;
     segments.reserve(run.size() - 1);
-    for (qsizetype i = 1; i < run.size(); ++i)
-        segments.append(QLineF(run[i - 1], run[i]));
+    for (qsizetype i = 1; i < run.size(); ++i) {
+        // A reading taken twice at one time adds nothing, not even a square end.
+        if (run[i] != run[i - 1])
+            segments.append(QLineF(run[i - 1], run[i]));
+    }
     p.setPen(QPen(color, lineWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p.setBrush(Qt::NoBrush);
     p.drawLines(segments.constData(), int(segments.size()));

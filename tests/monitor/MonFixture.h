@@ -1,0 +1,44 @@
+#pragma once
+
+#include "telemetry/Telemetry.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+// A machine for the monitor's tests and pictures: /proc and /sys files under the test's
+// system root that the real collector reads, counters that move between collections, and a
+// real telemetry engine over them whose collections are stamped by a clock of the test's.
+// The slow probes that would go out to the network or the system bus answer what the
+// machine says (latency, public address, Wi-Fi, disk health).
+namespace MonFixture {
+
+struct Machine {
+    bool gpu = true;
+    bool wifi = true;
+    bool volume = true; // a USB stick mounted
+    bool pressure = false; // memory under critical pressure
+};
+
+// Writes the machine's files afresh.
+void write(const Machine& machine);
+
+// Moves the counters on by one collection's worth (`step` shapes the curves).
+void advance(const Machine& machine, int step);
+
+// The time of the next collection; moved on by the test.
+QDateTime& clock();
+
+// A real engine over the machine's files; its collections take the time from `clock()`.
+std::unique_ptr<Telemetry> engine(const Machine& machine);
+
+// Stops the engine's timer once the running collection is in, so that pictures stay still:
+// the counts of its users go to 0 (later releases stop there).
+[[nodiscard]] bool freeze(Telemetry& tel);
+
+// Runs `count` collections `seconds` apart, the counters moving between them, and waits for
+// each to be published.
+[[nodiscard]] bool collect(Telemetry& tel, const Machine& machine, int count, double seconds);
+
+} // namespace MonFixture
