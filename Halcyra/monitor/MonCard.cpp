@@ -99,8 +99,19 @@ MonCard::MonCard(const QString& title, const QString& symbol, const QColor& tint
 {
     // As wide as offered, as high as its content.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    m_stack = new QVBoxLayout(this);
-    m_stack->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
+    // Inside the padding the card is its plain fill: the body paints it itself, so a reading
+    // that changes repaints only the body, never the window's background and the shadows
+    // under the card.
+    auto* body = new QWidget(this);
+    body->setAutoFillBackground(true);
+    QPalette fill = body->palette();
+    fill.setColor(QPalette::Window, DS::surface());
+    body->setPalette(fill);
+    frame->addWidget(body);
+    m_stack = new QVBoxLayout(body);
+    m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setSpacing(int(spacing));
     m_header = new MonCardHeader(this);
     m_stack->addWidget(m_header);

@@ -30,6 +30,29 @@ QColor faintAccent()
     return Color::withOpacity(DS::primary(), 0.35);
 }
 
+// A note that wraps within its card. It takes the height its width needs as its minimum
+// instead of answering height-for-width: a scroll area that meets a height-for-width child
+// may settle on too short a page and squeeze the cards below it.
+class Note : public QLabel {
+public:
+    Note(const QString& text, QWidget* parent)
+        : QLabel(text, parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setFont(DS::font(10));
+        Labels::setColor(this, DS::muted());
+    }
+    bool hasHeightForWidth() const override { return false; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        setMinimumHeight(QLabel::heightForWidth(width()));
+    }
+};
+
 } // namespace
 
 MonDisk::MonDisk(Telemetry& tel, double window, QWidget* parent)
@@ -68,11 +91,9 @@ void MonDisk::buildInternal()
     row->addStretch(1);
     row->addWidget(m_smart);
     m_internal->add(row);
-    QLabel* note = Labels::make(
-        L("Espaço purgável é ocupado por caches e cópias do iCloud que o macOS apaga sozinho quando precisa."),
-        DS::font(10), DS::muted(), m_internal);
-    note->setWordWrap(true);
-    m_internal->add(note);
+    m_internal->add(
+        new Note(L("Espaço purgável é ocupado por caches e cópias do iCloud que o macOS apaga sozinho quando precisa."),
+            m_internal));
 }
 
 void MonDisk::buildActivity()

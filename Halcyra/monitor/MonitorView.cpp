@@ -175,6 +175,9 @@ void MonitorView::showTab()
     delete m_view;
     m_view = makeView(wanted);
     m_holder->insertWidget(0, m_view);
+    // Shown now rather than on the layout's next turn: the scroll area then sizes the content
+    // for the new tab before the next frame, which would otherwise show its cards squeezed.
+    m_view->show();
 }
 
 void MonitorView::windowChanged()

@@ -24,6 +24,12 @@ void goal(const char* what, double figure, const char* unit, const char* op, dou
 
 } // namespace Timing
 
+namespace TabBench {
+// The monitor page at 1080×700 with an hour of history: each tab with a snapshot applied
+// and repainted; prints its lines.
+void run();
+} // namespace TabBench
+
 namespace GraphBench {
 // The time graph alone at 520×90 with an hour of history; prints its lines.
 void run();

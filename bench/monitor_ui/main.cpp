@@ -10,5 +10,6 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     GraphBench::run();
+    TabBench::run();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "telemetry/Prefs.h"
 
 #include <QApplication>
+#include <QScrollArea>
 #include <QSoundEffect>
 #include <QVBoxLayout>
 
@@ -169,6 +170,43 @@ private slots:
         QCOMPARE(picker->index(), 0);
         QCOMPARE(network->trafficGraph()->window(), 120.0);
         QCOMPARE(network->latencyGraph()->window(), 600.0);
+    }
+
+    // However the content's height changes (a tab switched, a card come), the scroll area
+    // gives it at least the height it needs: the cards are never squeezed.
+    void contentNeverSqueezed()
+    {
+        const MonFixture::Machine machine;
+        MonFixture::write(machine);
+        store("monitorTab", QStringLiteral("disk"));
+        Prefs prefs;
+        AppState state;
+        const auto tel = MonFixture::engine(machine);
+        QVERIFY(MonFixture::collect(*tel, machine, 3, 2));
+        Window w(state, *tel, prefs);
+        w.window->resize(860, 700);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QWidget* content = w.page->scrollArea()->widget();
+        const auto fits = [content] { return content->height() >= content->minimumSizeHint().height(); };
+        // The first frame after a click already shows the new tab at its full height.
+        for (const MonTab tab : { MonTab::overview, MonTab::network, MonTab::disk, MonTab::sensors, MonTab::disk }) {
+            prefs.setMonitorTab(MonTabs::rawValue(tab));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+            QVERIFY2(fits(), qPrintable(MonTabs::rawValue(tab)));
+        }
+        // A stick ejected, then plugged in again.
+        MonFixture::Machine without = machine;
+        without.volume = false;
+        MonFixture::write(without);
+        QVERIFY(MonFixture::collect(*tel, without, 1, 2));
+        QTRY_VERIFY(!qobject_cast<MonDisk*>(w.page->content())->externalCard());
+        QTRY_VERIFY(fits());
+        MonFixture::write(machine);
+        QVERIFY(MonFixture::collect(*tel, machine, 1, 2));
+        QTRY_VERIFY(qobject_cast<MonDisk*>(w.page->content())->externalCard());
+        QTRY_VERIFY(fits());
     }
 
     void acquiresWhileOnScreen()

@@ -152,7 +152,7 @@ private slots:
         const MonCard::Header h = card->header();
         QVERIFY(h.value.text.isEmpty() && h.sub.text.isEmpty());
         QCOMPARE(h.height, MonCard::tile); // the tile is the tallest part
-        QCOMPARE(content->y(), int(MonCard::padding + std::ceil(h.height) + MonCard::spacing));
+        QCOMPARE(content->mapTo(card, QPoint()).y(), int(MonCard::padding + std::ceil(h.height) + MonCard::spacing));
         // A caption that comes later makes the header taller.
         card->setSub(QStringLiteral("8 núcleos"));
         QVERIFY(card->header().height > h.height);
