@@ -16,12 +16,12 @@ public:
     // refused write is tried again the next time.
     [[nodiscard]] bool setAuto();
 
-    [[nodiscard]] bool manualActive() const { return manual; }
+    [[nodiscard]] bool manualActive() const { return m_manual; }
 
 private:
     [[nodiscard]] bool switchToManual(const QString& modeKey);
 
-    SMC& smc;
-    bool appleSilicon;
-    bool manual = false;
+    SMC& m_smc;
+    bool m_appleSilicon;
+    bool m_manual = false;
 };

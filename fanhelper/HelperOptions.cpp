@@ -1,4 +1,4 @@
-#include "HelperOptions.h"
+#include "fanhelper/HelperOptions.h"
 
 std::optional<HelperOptions> HelperOptions::parse(int argc, const char* const* argv)
 {

@@ -1,4 +1,4 @@
-#include "HelperPaths.h"
+#include "fanhelper/HelperPaths.h"
 
 HelperPaths HelperPaths::under(const QByteArray& root)
 {

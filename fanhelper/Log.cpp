@@ -1,7 +1,8 @@
-#include "Log.h"
+#include "fanhelper/Log.h"
 
 #include <QDateTime>
 
+#include <csignal>
 #include <cstdio>
 
 namespace Log {
@@ -9,6 +10,9 @@ namespace Log {
 void start()
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // A log reader that went away must not stop the daemon between setting the fans and
+    // reporting them.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 void line(const QString& message)

@@ -1,4 +1,4 @@
-#include "Request.h"
+#include "fanhelper/Request.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "RequestFile.h"
+#include "fanhelper/RequestFile.h"
 
 #include "platform/UniqueFd.h"
 

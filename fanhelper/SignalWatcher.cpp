@@ -1,4 +1,4 @@
-#include "SignalWatcher.h"
+#include "fanhelper/SignalWatcher.h"
 
 #include <cerrno>
 #include <csignal>
@@ -28,8 +28,8 @@ SignalWatcher::SignalWatcher(std::initializer_list<int> signalNumbers, QObject* 
         ::fcntl(end, F_SETFD, FD_CLOEXEC);
         ::fcntl(end, F_SETFL, O_NONBLOCK);
     }
-    notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &SignalWatcher::drain);
+    m_notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &SignalWatcher::drain);
     for (const int number : signalNumbers) {
         struct sigaction action { };
         action.sa_handler = onSignal;
@@ -41,7 +41,7 @@ SignalWatcher::SignalWatcher(std::initializer_list<int> signalNumbers, QObject* 
 
 SignalWatcher::~SignalWatcher()
 {
-    delete notifier;
+    delete m_notifier;
     const int ends[2] = { pipeEnds[0], pipeEnds[1] };
     pipeEnds[0] = pipeEnds[1] = -1;
     ::close(ends[0]);

@@ -21,5 +21,5 @@ signals:
 private:
     void drain();
 
-    QSocketNotifier* notifier = nullptr;
+    QSocketNotifier* m_notifier = nullptr;
 };

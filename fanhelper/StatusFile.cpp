@@ -1,4 +1,4 @@
-#include "StatusFile.h"
+#include "fanhelper/StatusFile.h"
 
 #include "platform/UniqueFd.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HelperPaths.h"
+#include "fanhelper/HelperPaths.h"
 
 #include <QString>
 

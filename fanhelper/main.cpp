@@ -1,7 +1,7 @@
 // halcyra-fanhelper: the root daemon that sets fan speeds on the app's behalf.
-#include "FanHelper.h"
-#include "HelperOptions.h"
-#include "Log.h"
+#include "fanhelper/FanHelper.h"
+#include "fanhelper/HelperOptions.h"
+#include "fanhelper/Log.h"
 
 #include "platform/PathCodec.h"
 
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     }
     QCoreApplication app(argc, argv);
     // Running as root, the machine's description must come from a file only root controls.
-    const Platform::SmcSource source { Platform::decodePath(options->smcTable), ::geteuid() == 0 };
+    const Platform::SMCSource source { Platform::decodePath(options->smcTable), ::geteuid() == 0 };
     FanHelper helper(HelperPaths::under(options->root), source);
     if (const auto failed = helper.start())
         return *failed;

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the daemon's request reader, both as text and as the request file
 // in a folder that passes the checks, and requires the two to agree: the file reader gives
 // exactly what the parser gives for a file within the size limit, and nothing beyond it.
-#include "Request.h"
-#include "RequestFile.h"
+#include "fanhelper/Request.h"
+#include "fanhelper/RequestFile.h"
 
 #include <cmath>
 #include <cstdint>

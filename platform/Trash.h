@@ -4,7 +4,8 @@
 
 #include <optional>
 
-// The user's Trash: on Linux the freedesktop one (files/ with its info/ records).
+// The user's Trash: on Linux the freedesktop one (files/ with its info/ records), written
+// byte-exact by this module; nothing is ever moved into a Trash through Qt.
 namespace Platform {
 
 // The folder that holds the trashed items themselves.
@@ -13,13 +14,15 @@ QString trashFilesFolder();
 // The folder of the ".trashinfo" records that go with them.
 QString trashInfoFolder();
 
-// Moves the item at `path` (a link is moved as the link) into the Trash. Returns where it
-// went, or nothing when it could not be moved; the item is then where it was.
+// Moves the item at `path` (a link is moved as the link) into the Trash: the home one for
+// what lies on its file system, the volume's own Trash for an item on another volume. Returns
+// where it went, or nothing when it could not be moved; the item is then where it was.
 [[nodiscard]] std::optional<QString> moveToTrash(const QString& path);
 
-// Records where an item that something else moved into the Trash folder came from (an
-// administrator `mv`), so that the file manager can show and put it back. An existing record
-// is kept. False when no record could be written.
+// Records where an item that something else moved into the Trash folder came from (the root
+// helper's move), so that the file manager can show and put it back. The entry has just taken
+// its name, so a record already there belonged to nothing and is replaced. False when no
+// record could be written.
 bool recordTrashEntry(const QString& pathInTrash, const QString& originalPath);
 
 // Deletes a Trash entry's ".trashinfo" record after the entry itself was deleted for good.

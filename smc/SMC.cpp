@@ -1,6 +1,6 @@
 #include "smc/SMC.h"
 
-#include "smc/SmcBlock.h"
+#include "smc/SMCBlock.h"
 
 #include <cmath>
 
@@ -11,18 +11,18 @@ SMC& SMC::shared()
 }
 
 SMC::SMC()
-    : SMC(Platform::appSmcSource())
+    : SMC(Platform::appSMCSource())
 { }
 
-SMC::SMC(const Platform::SmcSource& source)
+SMC::SMC(const Platform::SMCSource& source)
 {
-    conn = Platform::SmcService::open(source);
+    m_conn = Platform::SMCService::open(source);
 }
 
 SMC::~SMC()
 {
-    if (conn != 0)
-        Platform::SmcService::close(conn);
+    if (m_conn != 0)
+        Platform::SMCService::close(m_conn);
 }
 
 std::uint32_t SMC::code(const QString& name)
@@ -47,29 +47,29 @@ QString SMC::name(std::uint32_t code)
 
 std::optional<SMC::Block> SMC::call(const Block& input) const
 {
-    if (conn == 0)
+    if (m_conn == 0)
         return std::nullopt;
     Block output {};
-    if (!Platform::SmcService::call(conn, input, output))
+    if (!Platform::SMCService::call(m_conn, input, output))
         return std::nullopt;
     return output;
 }
 
 std::optional<SMC::KeyInfo> SMC::keyInfoLocked(std::uint32_t c)
 {
-    if (const auto it = infoCache.constFind(c); it != infoCache.constEnd())
+    if (const auto it = m_infoCache.constFind(c); it != m_infoCache.constEnd())
         return *it;
-    const auto answer = call(SmcBlock::infoRequest(c));
-    if (!answer || !SmcBlock::accepted(*answer))
+    const auto answer = call(SMCBlock::infoRequest(c));
+    if (!answer || !SMCBlock::accepted(*answer))
         return std::nullopt;
-    const KeyInfo found { SmcBlock::get32(*answer, SmcBlock::dataSize), SmcBlock::get32(*answer, SmcBlock::dataType) };
-    infoCache.insert(c, found);
+    const KeyInfo found { SMCBlock::get32(*answer, SMCBlock::dataSize), SMCBlock::get32(*answer, SMCBlock::dataType) };
+    m_infoCache.insert(c, found);
     return found;
 }
 
 std::optional<SMC::KeyInfo> SMC::info(const QString& key)
 {
-    const std::lock_guard hold(lock);
+    const std::lock_guard hold(m_lock);
     return keyInfoLocked(code(key));
 }
 
@@ -80,15 +80,15 @@ bool SMC::has(const QString& key)
 
 std::optional<SMC::Reading> SMC::read(const QString& key)
 {
-    const std::lock_guard hold(lock);
+    const std::lock_guard hold(m_lock);
     const std::uint32_t c = code(key);
     const auto found = keyInfoLocked(c);
-    if (!found || found->size == 0 || found->size > SmcBlock::dataCapacity)
+    if (!found || found->size == 0 || found->size > SMCBlock::dataCapacity)
         return std::nullopt;
-    const auto answer = call(SmcBlock::readRequest(c, found->size));
-    if (!answer || !SmcBlock::accepted(*answer))
+    const auto answer = call(SMCBlock::readRequest(c, found->size));
+    if (!answer || !SMCBlock::accepted(*answer))
         return std::nullopt;
-    const auto* data = reinterpret_cast<const char*>(answer->data() + SmcBlock::data);
+    const auto* data = reinterpret_cast<const char*>(answer->data() + SMCBlock::data);
     return Reading { name(found->type), QByteArray(data, qsizetype(found->size)) };
 }
 
@@ -100,20 +100,20 @@ std::optional<double> SMC::value(const QString& key)
 
 bool SMC::write(const QString& key, const QByteArray& bytes)
 {
-    const std::lock_guard hold(lock);
+    const std::lock_guard hold(m_lock);
     const std::uint32_t c = code(key);
     const auto found = keyInfoLocked(c);
-    if (!found || found->size == 0 || found->size > SmcBlock::dataCapacity)
+    if (!found || found->size == 0 || found->size > SMCBlock::dataCapacity)
         return false;
-    const auto answer = call(SmcBlock::writeRequest(c, found->size, bytes));
-    return answer && SmcBlock::accepted(*answer);
+    const auto answer = call(SMCBlock::writeRequest(c, found->size, bytes));
+    return answer && SMCBlock::accepted(*answer);
 }
 
 bool SMC::writeNumber(const QString& key, double number)
 {
     std::optional<KeyInfo> found;
     {
-        const std::lock_guard hold(lock);
+        const std::lock_guard hold(m_lock);
         found = keyInfoLocked(code(key));
     }
     // Cached key information never changes, so taking the lock again in write() is safe.
@@ -122,11 +122,11 @@ bool SMC::writeNumber(const QString& key, double number)
 
 std::optional<QString> SMC::key(std::uint32_t index)
 {
-    const std::lock_guard hold(lock);
-    const auto answer = call(SmcBlock::indexRequest(index));
-    if (!answer || !SmcBlock::accepted(*answer))
+    const std::lock_guard hold(m_lock);
+    const auto answer = call(SMCBlock::indexRequest(index));
+    if (!answer || !SMCBlock::accepted(*answer))
         return std::nullopt;
-    return name(SmcBlock::get32(*answer, SmcBlock::key));
+    return name(SMCBlock::get32(*answer, SMCBlock::key));
 }
 
 qint64 SMC::countIn(const QString& key)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SmcService.h"
+#include "platform/SMCService.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -61,12 +61,12 @@ public:
     // Opens the host's controller for the app (SMC::shared does this once).
     SMC();
     // Opens a chosen controller; the fan daemon names its own.
-    explicit SMC(const Platform::SmcSource& source);
+    explicit SMC(const Platform::SMCSource& source);
     ~SMC();
     SMC(const SMC&) = delete;
     SMC& operator=(const SMC&) = delete;
 
-    [[nodiscard]] bool isOpen() const { return conn != 0; }
+    [[nodiscard]] bool isOpen() const { return m_conn != 0; }
 
     [[nodiscard]] std::optional<KeyInfo> info(const QString& key);
     [[nodiscard]] bool has(const QString& key);
@@ -93,7 +93,7 @@ public:
     [[nodiscard]] std::optional<double> systemPower();
 
 private:
-    using Block = Platform::SmcService::Block;
+    using Block = Platform::SMCService::Block;
 
     [[nodiscard]] std::optional<Block> call(const Block& input) const;
     [[nodiscard]] std::optional<KeyInfo> keyInfoLocked(std::uint32_t code);
@@ -101,12 +101,12 @@ private:
     // absent or out of range.
     [[nodiscard]] qint64 countIn(const QString& key);
 
-    std::uint32_t conn = 0;
-    std::mutex lock;
-    QHash<std::uint32_t, KeyInfo> infoCache;
+    std::uint32_t m_conn = 0;
+    std::mutex m_lock;
+    QHash<std::uint32_t, KeyInfo> m_infoCache;
     // Found once; its own lock keeps two first callers from searching at the same time.
-    std::mutex tempKeysLock;
-    std::optional<QStringList> tempKeys;
+    std::mutex m_tempKeysLock;
+    std::optional<QStringList> m_tempKeys;
 };
 
 size_t qHash(const SMC::Sensor& sensor, size_t seed = 0);

@@ -42,9 +42,9 @@ double SMC::Fan::percent() const
 
 QStringList SMC::temperatureKeys()
 {
-    const std::lock_guard hold(tempKeysLock);
-    if (tempKeys)
-        return *tempKeys;
+    const std::lock_guard hold(m_tempKeysLock);
+    if (m_tempKeys)
+        return *m_tempKeys;
     QStringList kept;
     const qint64 n = std::min<qint64>(keyCount(), 4000);
     for (qint64 i = 0; i < n; ++i) {
@@ -58,7 +58,7 @@ QStringList SMC::temperatureKeys()
         if (celsius && plausible(*celsius))
             kept.append(*name);
     }
-    tempKeys = kept;
+    m_tempKeys = kept;
     return kept;
 }
 

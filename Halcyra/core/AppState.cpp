@@ -2,7 +2,10 @@
 
 #include "core/Defaults.h"
 
+#include <QtNumeric>
+
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -18,14 +21,14 @@ qint64 initialTotalFreed()
     if (!standard->contains(totalFreedKey)) {
         const auto older = Defaults::olderSuite();
         if (older->status() == QSettings::NoError) {
-            const qint64 olderTotal = older->value(totalFreedKey).toLongLong();
+            const qint64 olderTotal = Defaults::totalFreed(*older);
             if (olderTotal > 0)
                 standard->setValue(totalFreedKey, olderTotal);
             if (older->contains(lastCleanKey))
                 standard->setValue(lastCleanKey, older->value(lastCleanKey));
         }
     }
-    return standard->value(totalFreedKey).toLongLong();
+    return Defaults::totalFreed(*standard);
 }
 
 } // namespace
@@ -160,6 +163,10 @@ void AppState::storeTotalFreed()
 
 void AppState::addFreed(qint64 bytes)
 {
-    publish(m_totalFreed, m_totalFreed + bytes, &AppState::totalFreedChanged);
+    // A total that would overflow stops at the largest count.
+    qint64 total = 0;
+    if (qAddOverflow(m_totalFreed, bytes, &total))
+        total = bytes > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    publish(m_totalFreed, total, &AppState::totalFreedChanged);
     storeTotalFreed();
 }

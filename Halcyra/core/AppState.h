@@ -122,7 +122,8 @@ public:
 
     // Takes the disk, memory and Full Disk Access figures again.
     void refreshStats();
-    // Adds to the persisted freed total (stored also when `bytes` is 0).
+    // Adds to the persisted freed total (stored also when `bytes` is 0); the total stops at
+    // the largest 64-bit count rather than overflow.
     void addFreed(qint64 bytes);
 
     // Starts a junk scan in the background unless one runs; the groups are published

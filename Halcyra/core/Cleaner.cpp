@@ -4,7 +4,9 @@
 #include "core/L.h"
 #include "core/Shell.h"
 #include "platform/PathCodec.h"
+#include "platform/RootHelper.h"
 #include "platform/SystemPaths.h"
+#include "platform/ToolForms.h"
 #include "platform/Trash.h"
 
 #include <QDateTime>
@@ -64,6 +66,9 @@ QList<Entry> firstPass(const QList<Entry>& entries, const QString& trash, Outcom
             outcome.trashed += entry.size;
             continue;
         }
+        // Gone meanwhile (an app clearing its own cache): nothing to retry, nothing freed.
+        if (!FS::exists(entry.url))
+            continue;
         failed.append(entry);
         outcome.failureNames.append(lastComponent(entry.url));
     }
@@ -77,31 +82,58 @@ struct Retried {
     QString destination;
 };
 
+// Runs the retried entries' work behind one administrator prompt. A Mac runs the command
+// text; here the root helper does the work on the folders that were checked, pinned, and says
+// what it did (an empty result for whatever did not run).
+std::optional<QList<Platform::RootResult>> runRetries(const QList<Retried>& retried, const QString& trash)
+{
+    if (Platform::currentHost() == Platform::Host::MacOS) {
+        QStringList lines;
+        for (const Retried& item : retried)
+            lines << (item.remove ? removeLine(item.target) : trashLine(item.target, item.destination, ::getuid()));
+        // The outcome, a dismissed prompt included, shows in what is still there.
+        (void)Shell::runAdmin(lines.join(QStringLiteral("; ")));
+        return std::nullopt;
+    }
+    QList<Platform::RootOp> ops;
+    for (const Retried& item : retried) {
+        const QString folder = parentOf(item.target);
+        const QString name = lastComponent(item.target);
+        ops << (item.remove
+                ? Platform::RootOp::remove(folder, name)
+                : Platform::RootOp::moveToTrash(folder, name, trash, lastComponent(item.destination), ::getuid()));
+    }
+    const auto line = Shell::rootHelperLine(ops);
+    if (!line)
+        return QList<Platform::RootResult>(ops.size());
+    const Shell::Result result = Shell::runAdmin(*line);
+    return Platform::rootHelperResults(result.ok ? result.out : QString(), ops.size());
+}
+
 void retry(const QList<Entry>& failed, const Places& places, Outcome& outcome)
 {
     QList<Retried> retried;
-    QStringList lines;
     const qint64 seconds = QDateTime::currentSecsSinceEpoch();
     for (const Entry& entry : failed) {
         const auto target = retryTarget(entry.url, places.prefixes);
         if (!target)
             continue;
         Retried item { entry, *target, entry.permanent || target->startsWith(places.trash + u'/'), {} };
-        if (item.remove) {
-            lines.append(removeLine(item.target));
-        } else {
+        if (!item.remove)
             item.destination = trashDestination(places.trash, lastComponent(item.target), seconds, int(retried.size()));
-            lines.append(trashLine(item.target, item.destination, ::getuid()));
-        }
         retried.append(item);
     }
     if (retried.isEmpty())
         return;
-    // The outcome, a dismissed prompt included, shows in what is still there.
-    (void)Shell::runAdmin(lines.join(QStringLiteral("; ")));
+    const auto results = runRetries(retried, places.trash);
 
-    for (const Retried& item : retried) {
+    for (qsizetype i = 0; i < retried.size(); ++i) {
+        const Retried& item = retried[i];
         if (FS::exists(item.entry.url))
+            continue;
+        // What went away by itself meanwhile is no failure, but nothing was freed either.
+        outcome.failureNames.removeOne(lastComponent(item.entry.url));
+        if (results && !results->at(i).done)
             continue;
         if (item.remove) {
             outcome.freed += item.entry.size;
@@ -109,10 +141,10 @@ void retry(const QList<Entry>& failed, const Places& places, Outcome& outcome)
                 Platform::forgetTrashEntry(item.target);
         } else {
             outcome.trashed += item.entry.size;
-            if (FS::exists(item.destination))
-                Platform::recordTrashEntry(item.destination, item.entry.url);
+            const QString inTrash = results ? places.trash + u'/' + results->at(i).trashName : item.destination;
+            if (FS::exists(inTrash))
+                Platform::recordTrashEntry(inTrash, item.entry.url);
         }
-        outcome.failureNames.removeOne(lastComponent(item.entry.url));
     }
 }
 
@@ -151,30 +183,27 @@ QString trashDestination(const QString& trash, const QString& name, qint64 secon
     return trash + u'/' + name + u' ' + QString::number(seconds) + u'-' + QString::number(number);
 }
 
-QString removeLine(const QString& target, Platform::Host host)
+QString removeLine(const QString& target)
 {
     const QString q = Shell::q(target);
-    return Platform::toolForm(QStringLiteral("/usr/bin/chflags -R"), host) + QStringLiteral(" nouchg,noschg ") + q
-        + QStringLiteral(" 2>/dev/null; ") + Platform::toolForm(QStringLiteral("/bin/rm -rf"), host) + u' ' + q;
+    return QStringLiteral("/usr/bin/chflags -R nouchg,noschg ") + q + QStringLiteral(" 2>/dev/null; /bin/rm -rf ") + q;
 }
 
-QString trashLine(const QString& target, const QString& destination, uint uid, Platform::Host host)
+QString trashLine(const QString& target, const QString& destination, uint uid)
 {
     const QString q = Shell::q(target);
     const QString dq = Shell::q(destination);
-    return Platform::toolForm(QStringLiteral("/usr/bin/chflags -R"), host) + QStringLiteral(" nouchg,noschg ") + q
-        + QStringLiteral(" 2>/dev/null; ") + Platform::toolForm(QStringLiteral("/bin/mv -n"), host) + u' ' + q + u' '
-        + dq + QStringLiteral(" && ") + Platform::toolForm(QStringLiteral("/usr/sbin/chown -R -h"), host) + u' '
-        + QString::number(uid) + u' ' + dq;
+    return QStringLiteral("/usr/bin/chflags -R nouchg,noschg ") + q + QStringLiteral(" 2>/dev/null; /bin/mv -n ") + q
+        + u' ' + dq + QStringLiteral(" && /usr/sbin/chown -R -h ") + QString::number(uid) + u' ' + dq;
 }
 
 Outcome clean(const QList<Entry>& entries)
 {
-    const Places places = currentPlaces();
     Outcome outcome;
-    const QList<Entry> failed = firstPass(entries, places.trash, outcome);
+    const QList<Entry> failed = firstPass(entries, resolvedOrClean(Platform::trashFilesFolder()), outcome);
+    // The places are taken after the first pass, which makes the Trash folder when missing.
     if (!failed.isEmpty())
-        retry(failed, places, outcome);
+        retry(failed, currentPlaces(), outcome);
     return outcome;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/ToolForms.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -43,15 +41,16 @@ struct Places {
 // "<trash>/<name> <seconds>-<number>": a new name in the Trash for the retried entry.
 [[nodiscard]] QString trashDestination(const QString& trash, const QString& name, qint64 seconds, int number);
 
-// The administrator line for one retried entry: clear the immutable flags and delete, or
-// move to `destination` and give it back to the user `uid`. Paths quoted; the tools in
-// `host`'s form, none of them following a link.
-[[nodiscard]] QString removeLine(const QString& target, Platform::Host host = Platform::currentHost());
-[[nodiscard]] QString trashLine(
-    const QString& target, const QString& destination, uint uid, Platform::Host host = Platform::currentHost());
+// A Mac's administrator line for one retried entry: clear the immutable flags and delete, or
+// move to `destination` (never over something there) and give it back to the user `uid`.
+// Paths quoted, no link followed at the end of them. This host runs the root helper instead,
+// which acts on the folders that were checked rather than on paths looked up again.
+[[nodiscard]] QString removeLine(const QString& target);
+[[nodiscard]] QString trashLine(const QString& target, const QString& destination, uint uid);
 
 // Deletes or trashes every entry in order; the failures below the protected places are
-// retried once, together, in one administrator command. Blocks for as long as that takes.
+// retried once, together, in one administrator command. An entry that no longer exists is
+// neither retried nor counted. Blocks for as long as that takes.
 [[nodiscard]] Outcome clean(const QList<Entry>& entries);
 
 // The one message for what could not be removed: the count, then at most six names.

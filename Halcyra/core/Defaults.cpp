@@ -4,6 +4,7 @@ namespace Defaults {
 namespace {
 
 const QString lastCleanKey = QStringLiteral("lastClean");
+const QString totalFreedKey = QStringLiteral("totalFreed");
 
 } // namespace
 
@@ -17,6 +18,20 @@ std::unique_ptr<QSettings> olderSuite()
 {
     return std::make_unique<QSettings>(
         QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("com.norvell.Brisklet"));
+}
+
+qint64 totalFreed(const QSettings& settings)
+{
+    const QVariant value = settings.value(totalFreedKey);
+    const int type = value.typeId();
+    if (type == QMetaType::Double || type == QMetaType::Float) {
+        // 2^63 is exact as a double; a NaN fails both tests.
+        const double real = value.toDouble();
+        return real >= 0 && real < 9223372036854775808.0 ? qint64(real) : 0;
+    }
+    bool ok = false;
+    const qint64 count = value.toString().toLongLong(&ok);
+    return ok && count >= 0 ? count : 0;
 }
 
 std::optional<QDateTime> lastClean(const QSettings& settings)

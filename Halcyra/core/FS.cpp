@@ -1,8 +1,11 @@
 #include "core/FS.h"
 
+#include "platform/FileTree.h"
 #include "platform/Machine.h"
 #include "platform/PathCodec.h"
+#include "platform/Privacy.h"
 #include "platform/SystemPaths.h"
+#include "platform/Trash.h"
 #include "platform/Workspace.h"
 
 #include <QDir>
@@ -85,32 +88,6 @@ bool canList(const QString& path)
     return true;
 }
 
-// Removes `name` in the open folder `dirFd` without following it if it is a link: a
-// folder is opened relative to its parent with O_NOFOLLOW, so one swapped for a link
-// while we work is never entered.
-bool removeAt(int dirFd, const char* name)
-{
-    struct stat st {};
-    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT;
-    if (!S_ISDIR(st.st_mode))
-        return ::unlinkat(dirFd, name, 0) == 0 || errno == ENOENT;
-    const int fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
-        DIR* dir = ::fdopendir(fd);
-        if (!dir) {
-            ::close(fd);
-        } else {
-            while (const dirent* entry = ::readdir(dir)) {
-                if (!isDotOrDotDot(entry->d_name))
-                    removeAt(::dirfd(dir), entry->d_name);
-            }
-            ::closedir(dir);
-        }
-    }
-    return ::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 || errno == ENOENT;
-}
-
 } // namespace
 
 QString home()
@@ -177,11 +154,9 @@ bool isProtected(const QString& path)
         folders += Platform::hostSystemFolders();
         return folders;
     }();
-    static const std::array<QString, 10> homeFolders{
-        QStringLiteral("/Library"),  QStringLiteral("/Desktop"),  QStringLiteral("/Documents"),
-        QStringLiteral("/Downloads"), QStringLiteral("/Movies"),  QStringLiteral("/Music"),
-        QStringLiteral("/Pictures"), QStringLiteral("/Public"),   QStringLiteral("/Applications"),
-        QStringLiteral("/.Trash")};
+    static const std::array<QString, 9> homeFolders { QStringLiteral("/Library"), QStringLiteral("/Desktop"),
+        QStringLiteral("/Documents"), QStringLiteral("/Downloads"), QStringLiteral("/Movies"), QStringLiteral("/Music"),
+        QStringLiteral("/Pictures"), QStringLiteral("/Public"), QStringLiteral("/Applications") };
 
     // Every rule reads the resolved path: "/tmp/../etc" is "/etc".
     const QString p = QDir::cleanPath(path);
@@ -200,7 +175,8 @@ bool isProtected(const QString& path)
     }
     if (parent == h && name.startsWith(u'.'))
         return true;
-    if (p == h)
+    // The user's Trash: ~/.Trash on a Mac, the freedesktop Trash here.
+    if (p == h || p == QDir::cleanPath(Platform::trashFilesFolder()))
         return true;
     for (const QString& folder : homeFolders) {
         if (p == h + folder)
@@ -210,6 +186,11 @@ bool isProtected(const QString& path)
 }
 
 bool hasFullDiskAccess()
+{
+    return !Platform::guardsPrivateFolders() || probeFullDiskAccess();
+}
+
+bool probeFullDiskAccess()
 {
     const QString h = home();
     if (canOpenForReading(h + QStringLiteral("/Library/Application Support/com.apple.TCC/TCC.db")))
@@ -248,22 +229,19 @@ bool exists(const QString& path)
 
 bool removeTree(const QString& path)
 {
+    // A ".." would make the item another one than the path seems to name.
+    if (path.split(u'/').contains(QStringLiteral("..")))
+        return false;
     const QString clean = QDir::cleanPath(path);
     const qsizetype slash = clean.lastIndexOf(u'/');
     const QString name = clean.mid(slash + 1);
-    if (slash < 0 || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    if (slash < 0 || name.isEmpty() || name == QLatin1String("."))
         return false;
     const QString parent = slash == 0 ? QStringLiteral("/") : clean.left(slash);
-    const int parentFd = ::open(Platform::encodePath(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (parentFd < 0)
-        return false;
-    const QByteArray leaf = Platform::encodePath(name);
-    struct stat st {};
+    const Platform::UniqueFd parentFd(
+        ::open(Platform::encodePath(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Nothing to delete is a failure, as for any file manager.
-    const bool removed = ::fstatat(parentFd, leaf.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
-                         && removeAt(parentFd, leaf.constData());
-    ::close(parentFd);
-    return removed;
+    return parentFd.valid() && Platform::removeTreeAt(parentFd.get(), Platform::encodePath(name)) == 0;
 }
 
 DiskTotals disk()

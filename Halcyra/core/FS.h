@@ -33,12 +33,17 @@ struct Child {
 QList<Child> children(const QString& folder, bool hidden);
 
 // True for an item the cleaner must never offer: the system's own folders, anything
-// directly in the root folder or in /Users, the home folder and its standard folders, and
+// directly in the root folder or in /Users, the home folder and its standard folders (the
+// user's Trash among them, Platform::trashFilesFolder() on this host), and
 // hidden items directly in the home folder. Decided on the path with "." and ".." resolved.
 bool isProtected(const QString& path);
 
-// Whether the app may read the places only Full Disk Access opens; probed at every call.
+// Whether the app may read the places only Full Disk Access opens: always where the system
+// has no such gate, else probed at every call.
 bool hasFullDiskAccess();
+
+// The probe itself: whether one of the places only Full Disk Access opens can be read.
+bool probeFullDiskAccess();
 
 // Shows the item selected in the file manager.
 void reveal(const QString& path);
@@ -53,8 +58,10 @@ void relaunch();
 bool exists(const QString& path);
 
 // Deletes the item for good: a file or a link is unlinked (never what a link points at),
-// a folder is emptied and removed without entering any link inside it. What can be
-// removed is, even when a part cannot. True when the item was there and nothing is left of it.
+// a folder is emptied and removed without entering any link inside it, and without leaving
+// the file system (and mount) the item lies on: what is mounted inside is left whole. What can
+// be removed is, even when a part cannot. True when the item was there and nothing is left of
+// it; a path holding ".." is refused.
 [[nodiscard]] bool removeTree(const QString& path);
 
 struct DiskTotals {

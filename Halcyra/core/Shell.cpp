@@ -37,6 +37,17 @@ Result run(const QString& command)
     return { result.exitStatus == 0, strictUtf8(result.out) };
 }
 
+std::optional<QString> rootHelperLine(const QList<Platform::RootOp>& ops)
+{
+    const auto program = Platform::rootHelperProgram();
+    if (!program)
+        return std::nullopt;
+    QStringList words { q(*program) };
+    for (const QString& argument : Platform::rootHelperArguments(ops))
+        words << q(argument);
+    return words.join(u' ');
+}
+
 QString appleScriptLine(const QString& command)
 {
     QString escaped = command;

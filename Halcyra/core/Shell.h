@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/RootHelper.h"
+
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 // Shell command lines, run as the user or with administrator rights. Every path that goes
 // into a command line goes through q(); a line may hold any file name found on disk, and
@@ -25,6 +30,12 @@ struct Result {
 // gives the error output, trimmed. Gather all privileged work of one action into one line
 // so that the user is asked once.
 [[nodiscard]] Result runAdmin(const QString& command);
+
+// The line that runs the root helper with all of `ops` (platform/RootHelper.h), every word
+// quoted: root's file work of one prompt, acting on the folders the caller checked. Run it with
+// runAdmin and read its results with Platform::rootHelperResults. Nothing when root may not
+// run the helper; then there is no administrator work to offer.
+[[nodiscard]] std::optional<QString> rootHelperLine(const QList<Platform::RootOp>& ops);
 
 // The AppleScript line that runs `command` through "do shell script" with administrator
 // privileges: backslashes doubled first, then double quotes escaped.

@@ -3,6 +3,7 @@
 #include "core/FS.h"
 #include "core/L.h"
 #include "platform/PathCodec.h"
+#include "platform/Trash.h"
 
 #include <algorithm>
 #include <sys/stat.h>
@@ -60,8 +61,11 @@ QList<JunkRule> buildRules()
     return table;
 }
 
+// "~" is the home folder, and "~/.Trash", the user's Trash, is this host's Trash folder.
 QString expandTilde(const QString& path, const QString& home)
 {
+    if (path == QLatin1String("~/.Trash"))
+        return Platform::trashFilesFolder();
     return path.startsWith(u'~') ? home + path.mid(1) : path;
 }
 

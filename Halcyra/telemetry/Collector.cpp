@@ -16,15 +16,16 @@ Collector::Collector()
     : Collector(SMC::shared())
 { }
 
-Collector::Collector(SMC& smc)
+Collector::Collector(SMC& smc, Clock clock)
     : m_smc(smc)
+    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
     , m_efficient(Platform::efficiencyProcessors())
 { }
 
 CoreSnap Collector::core()
 {
     CoreSnap snap;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = m_clock();
     snap.date = now;
     readProcessor(snap);
     if (const auto loads = Platform::loadAverage())

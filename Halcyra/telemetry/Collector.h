@@ -57,6 +57,8 @@ public:
     };
 
     template <typename T> using Answer = std::function<void(T)>;
+    // The time of each snapshot and of its rates; called on the collecting thread.
+    using Clock = std::function<QDateTime()>;
 
     // The latency targets and the public-address echo service, each a setting ("pingTarget1",
     // "pingTarget2", "publicIPURL") with these defaults.
@@ -64,9 +66,10 @@ public:
     static inline const QString secondPingTarget = QStringLiteral("8.8.8.8");
     static inline const QString defaultPublicIPURL = QStringLiteral("https://api.ipify.org");
 
-    // The SMC client for temperatures, fans and power: SMC::shared() when none is given.
+    // The SMC client for temperatures, fans and power: SMC::shared() when none is given; the
+    // system clock when `clock` is empty.
     Collector();
-    explicit Collector(SMC& smc);
+    explicit Collector(SMC& smc, Clock clock = {});
 
     // One snapshot of the fast readings; the first gives zero loads and rates.
     [[nodiscard]] CoreSnap core();
@@ -133,6 +136,7 @@ private:
     void readProcessor(CoreSnap& snap);
 
     SMC& m_smc;
+    Clock m_clock;
     QSet<int> m_efficient; // the system's numbers of the efficiency processors
     std::optional<QList<QList<quint32>>> m_prevCore;
     struct Counters {

@@ -83,10 +83,10 @@ Telemetry::Telemetry(QObject* parent)
 Telemetry::Telemetry(Options options, QObject* parent)
     : QObject(parent)
     , m_options(std::move(options))
-    , m_collector(std::make_shared<Collector>())
 {
     if (!m_options.clock)
         m_options.clock = systemClock;
+    m_collector = std::make_shared<Collector>(SMC::shared(), m_options.clock);
     m_options.probes = completed(std::move(m_options.probes), m_collector);
     // A timer owned by the engine goes with it: no firing reaches an engine that is gone.
     connect(&m_timer, &QTimer::timeout, this, &Telemetry::tick);

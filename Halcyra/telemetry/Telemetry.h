@@ -36,7 +36,8 @@ struct TelemetryProbes {
 };
 
 struct TelemetryOptions {
-    // The time of each tick: the probes' gaps and the public address's 600 s. The system
+    // The time of each tick (the probes' gaps, the public address's 600 s) and of the
+    // collector's snapshots and rates; called on the collection's thread too. The system
     // clock when empty.
     std::function<QDateTime()> clock;
     TelemetryProbes probes;

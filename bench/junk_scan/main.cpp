@@ -130,6 +130,7 @@ int main(int argc, char** argv)
         ratios << scan / du;
         std::printf("round %d: scan %.1f ms, du -s %.1f ms, ratio %.3f\n", round, scan, du, scan / du);
     }
-    std::printf("median ratio scan / du -s: %.3f (goal <= 1.3)\n", median(ratios));
+    const double ratio = median(ratios);
+    std::printf("goal junk scan against du -s: %.3fx (goal <= 1.3x) %s\n", ratio, ratio <= 1.3 ? "met" : "missed");
     return 0;
 }

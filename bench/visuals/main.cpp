@@ -1,17 +1,22 @@
 // Paint time per frame of the always-running visuals, which set the app's idle cost: the
 // median over 500 frames, drawn offscreen at successive times of the animation clock into
 // an image of the view's size, with the caches a view keeps between frames. The reference
-// is a plain fill of the same image, measured in the same run. Arguments, if any, pick the
-// visuals whose names contain one of them (for profiling one alone).
+// is a plain fill of the same image, measured in the same run. Also the treemap's layout of
+// a large folder, against a plain stable sort of the same sizes. Arguments, if any, pick
+// the measurements whose names contain one of them (for profiling one alone). The run ends
+// with one line per goal.
 
 #include "design/motion/AnimationClock.h"
 #include "design/visuals/AppBackground.h"
 #include "design/visuals/Nebula.h"
 #include "design/visuals/OrbitMark.h"
+#include "design/visuals/OrbitPaint.h"
 #include "design/visuals/SignalLine.h"
 #include "design/visuals/Starfield.h"
+#include "design/visuals/Treemap.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -19,6 +24,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -58,13 +64,27 @@ Result measure(QSize size, double scale, int fps, const std::function<void(QPain
 
 QStringList filters;
 
+// The goal lines, printed at the end.
+QList<QByteArray> goals;
+
+void goal(const char* what, double figure, double limit, const char* unit)
+{
+    goals << QByteArray("goal ") + what + ": " + QByteArray::number(figure, 'f', 3) + " " + unit + " (goal <= "
+            + QByteArray::number(limit, 'f', 2) + " " + unit + ") " + (figure <= limit ? "met" : "missed");
+}
+
+bool picked(const char* what)
+{
+    const QString name = QString::fromUtf8(what);
+    return filters.isEmpty() || std::any_of(filters.cbegin(), filters.cend(), [&](const QString& f) {
+        return name.contains(f, Qt::CaseInsensitive);
+    });
+}
+
 void report(const char* what, double goal, QSize size, int fps,
     const std::function<void(QPainter&, const QRectF&, double)>& paint)
 {
-    const QString name = QString::fromUtf8(what);
-    if (!filters.isEmpty() && std::none_of(filters.cbegin(), filters.cend(), [&](const QString& f) {
-            return name.contains(f, Qt::CaseInsensitive);
-        }))
+    if (!picked(what))
         return;
     for (const double scale : { 1.0, 2.0 }) {
         const Result r = measure(size, scale, fps, paint);
@@ -77,7 +97,58 @@ void report(const char* what, double goal, QSize size, int fps,
                     "(plain fill %6.3f ms, ratio %5.1f)\n",
             what, size.width(), size.height(), scale, r.median, r.p90, goalText.constData(), verdict, ref.median,
             ref.median > 0 ? r.median / ref.median : 0.0);
+        if (scale == 1 && goal > 0)
+            ::goal((QByteArray(what) + " paint per frame at scale 1").constData(), r.median, goal, "ms");
     }
+}
+
+// The median time of `run` over `rounds` calls, in milliseconds.
+double timed(int rounds, const std::function<void()>& run)
+{
+    std::vector<double> ms;
+    ms.reserve(size_t(rounds));
+    for (int i = -5; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        if (i >= 0)
+            ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// A folder's children for the maps: sizes spread over several orders of magnitude.
+QList<SizeEntry> children(int count, QRandomGenerator& random)
+{
+    QList<SizeEntry> out;
+    out.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const qint64 size = qint64(std::pow(10.0, 3 + random.bounded(8.0)));
+        out << SizeEntry { QStringLiteral("/Users/ana/item-%1").arg(i), size, i % 3 != 0 };
+    }
+    return out;
+}
+
+void treemap(QRandomGenerator& random)
+{
+    const char* what = "Treemap layout (10000 entries)";
+    if (!picked(what))
+        return;
+    const QList<SizeEntry> entries = children(10000, random);
+    size_t tiles = 0;
+    const double ms = timed(200, [&] { tiles += Treemap::layout(entries, QRectF(0, 0, 900, 560)).size(); });
+    const double ref = timed(200, [&] {
+        std::vector<qint64> sizes;
+        sizes.reserve(size_t(entries.size()));
+        for (const SizeEntry& e : entries)
+            sizes.push_back(e.size);
+        std::stable_sort(sizes.begin(), sizes.end(), std::greater<>());
+        tiles += sizes.empty() ? 0 : 1;
+    });
+    std::printf("%-28s median %7.3f ms  (stable sort of the sizes %6.3f ms, ratio %5.2f)  [%zu]\n", what, ms, ref,
+        ref > 0 ? ms / ref : 0.0, tiles);
+    goal("Treemap layout of 10000 entries", ms, 1.0, "ms");
 }
 
 } // namespace
@@ -107,5 +178,20 @@ int main(int argc, char** argv)
     SignalLineCanvas line;
     report("SignalLine (7 dots)", 0.5, QSize(400, 60), 60,
         [&](QPainter& p, const QRectF& f, double t) { SignalLine::paint(p, f, {}, t, &line); });
+    // Twelve planets, every one ticked and so labelled, one under the pointer, with the
+    // map's clock counting from the start of the run.
+    OrbitPaint::Scene scene;
+    scene.entries = children(12, random);
+    for (const SizeEntry& e : scene.entries)
+        scene.selected << e.url;
+    scene.hover = scene.entries[5].url;
+    scene.centerName = QStringLiteral("ana");
+    scene.total = 129'000'000'000;
+    const double start = AnimationClock::systemNow();
+    report("OrbitMap (12 planets, labels)", 2.0, QSize(800, 600), 30,
+        [&](QPainter& p, const QRectF& f, double t) { OrbitPaint::paint(p, f, scene, t - start); });
+    treemap(random);
+    for (const QByteArray& line : goals)
+        std::printf("%s\n", line.constData());
     return 0;
 }

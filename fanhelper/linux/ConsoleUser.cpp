@@ -1,4 +1,4 @@
-#include "ConsoleUser.h"
+#include "fanhelper/ConsoleUser.h"
 
 #include "platform/UniqueFd.h"
 

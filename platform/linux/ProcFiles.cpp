@@ -11,11 +11,10 @@
 
 namespace Platform::ProcFiles {
 
-QByteArray read(const QString& path)
+namespace {
+
+QByteArray readAll(const UniqueFd& fd)
 {
-    // Plain reads: the monitors read these files every two seconds, and QFile's buffering
-    // costs more than the kernel's answer.
-    const UniqueFd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd.valid())
         return {};
     QByteArray content;
@@ -30,6 +29,22 @@ QByteArray read(const QString& path)
             return content;
         content.append(buffer, n);
     }
+}
+
+constexpr int readFlags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+} // namespace
+
+QByteArray read(const QString& path)
+{
+    // Plain reads: the monitors read these files every two seconds, and QFile's buffering
+    // costs more than the kernel's answer.
+    return readAll(UniqueFd(::open(QFile::encodeName(path).constData(), readFlags)));
+}
+
+QByteArray readAt(int folder, const char* name)
+{
+    return readAll(UniqueFd(::openat(folder, name, readFlags | O_NOFOLLOW)));
 }
 
 QHash<QByteArray, quint64> parseMeminfo(const QByteArray& text)

@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include <charconv>
 #include <dirent.h>
 #include <unistd.h>
 
@@ -30,12 +31,21 @@ std::optional<qint32> pidOf(const char* name)
     return *name && value > 0 ? std::optional<qint32>(qint32(value)) : std::nullopt;
 }
 
-std::optional<ProcessEntry> entryOf(const QString& folder, qint32 pid)
+// "<pid>/<file>", relative to the table.
+QByteArray pathOf(qint32 pid, const char* file)
 {
-    const auto stat = ProcessText::parseStat(ProcFiles::read(folder + QStringLiteral("/stat")));
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, pid).ptr;
+    return QByteArray(digits, end - digits) + '/' + file;
+}
+
+std::optional<ProcessEntry> entryOf(int table, qint32 pid)
+{
+    const auto stat = ProcessText::parseStat(ProcFiles::readAt(table, pathOf(pid, "stat").constData()));
     if (!stat)
         return std::nullopt;
-    const ProcessText::Status status = ProcessText::parseStatus(ProcFiles::read(folder + QStringLiteral("/status")));
+    const ProcessText::Status status
+        = ProcessText::parseStatus(ProcFiles::readAt(table, pathOf(pid, "status").constData()));
     if (!status.uid)
         return std::nullopt;
     return ProcessEntry { pid, stat->name, *status.uid, qint64(status.residentBytes), stat->cpuTicks,
@@ -60,7 +70,7 @@ std::optional<ProcessTable> processTable()
         const auto pid = pidOf(entry->d_name);
         if (!pid)
             continue;
-        if (auto process = entryOf(proc + u'/' + QString::number(*pid), *pid))
+        if (auto process = entryOf(::dirfd(dir.get()), *pid))
             table.processes.append(std::move(*process));
     }
     return table;

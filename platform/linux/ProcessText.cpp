@@ -1,20 +1,29 @@
 #include "platform/linux/ProcessText.h"
 
-#include <QList>
-
 #include <charconv>
 
 namespace Platform::ProcessText {
 namespace {
 
-template <typename T> std::optional<T> number(const QByteArray& text)
+// The number at the start of `text` (after spaces and tabs), up to the next white space.
+template <typename T> std::optional<T> leadingNumber(const char* begin, const char* end)
 {
+    while (begin < end && (*begin == ' ' || *begin == '\t'))
+        ++begin;
     T value = 0;
-    const char* end = text.constData() + text.size();
-    const auto [stop, error] = std::from_chars(text.constData(), end, value);
-    if (text.isEmpty() || error != std::errc() || stop != end)
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    if (stop == begin || error != std::errc() || (stop < end && *stop != ' ' && *stop != '\t' && *stop != '\n'))
         return std::nullopt;
     return value;
+}
+
+// The value of the line "<key>\t…" of a status file, or nothing.
+const char* valueOf(const QByteArray& text, const char* key, qsizetype keyLength)
+{
+    qsizetype at = text.startsWith(key) ? 0 : text.indexOf(QByteArray("\n") + key);
+    if (at < 0)
+        return nullptr;
+    return text.constData() + at + (at == 0 ? 0 : 1) + keyLength;
 }
 
 } // namespace
@@ -25,13 +34,23 @@ std::optional<Stat> parseStat(const QByteArray& text)
     const qsizetype close = text.lastIndexOf(')');
     if (open < 0 || close < open)
         return std::nullopt;
-    // After the name: state (field 3) … utime (14), stime (15) … starttime (22).
-    const QList<QByteArray> parts = text.mid(close + 1).simplified().split(' ');
-    if (parts.size() < 20)
-        return std::nullopt;
-    const auto user = number<quint64>(parts.at(11));
-    const auto system = number<quint64>(parts.at(12));
-    const auto start = number<quint64>(parts.at(19));
+    // After the name: state (field 3) … utime (14), stime (15) … starttime (22); walked
+    // field by field, since this runs for every process on every collection.
+    const char* at = text.constData() + close + 1;
+    const char* end = text.constData() + text.size();
+    std::optional<quint64> user, system, start;
+    for (int field = 3; field <= 22 && at < end; ++field) {
+        while (at < end && *at == ' ')
+            ++at;
+        if (field == 14)
+            user = leadingNumber<quint64>(at, end);
+        else if (field == 15)
+            system = leadingNumber<quint64>(at, end);
+        else if (field == 22)
+            start = leadingNumber<quint64>(at, end);
+        while (at < end && *at != ' ')
+            ++at;
+    }
     if (!user || !system || !start)
         return std::nullopt;
     return Stat { QString::fromUtf8(text.mid(open + 1, close - open - 1)), *user + *system, *start };
@@ -40,15 +59,11 @@ std::optional<Stat> parseStat(const QByteArray& text)
 Status parseStatus(const QByteArray& text)
 {
     Status status;
-    for (const QByteArray& line : text.split('\n')) {
-        const QList<QByteArray> parts = line.simplified().split(' ');
-        if (parts.size() < 2)
-            continue;
-        if (parts.first() == "Uid:")
-            status.uid = number<quint32>(parts.at(1));
-        else if (parts.first() == "VmRSS:")
-            status.residentBytes = number<quint64>(parts.at(1)).value_or(0) * 1024;
-    }
+    const char* end = text.constData() + text.size();
+    if (const char* uid = valueOf(text, "Uid:", 4))
+        status.uid = leadingNumber<quint32>(uid, end);
+    if (const char* rss = valueOf(text, "VmRSS:", 6))
+        status.residentBytes = leadingNumber<quint64>(rss, end).value_or(0) * 1024;
     return status;
 }
 

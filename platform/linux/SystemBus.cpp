@@ -1,74 +1,31 @@
 #include "platform/linux/SystemBus.h"
 
-#include <QCoreApplication>
+#include "platform/linux/BusLink.h"
+
 #include <QDBusArgument>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
-#include <QList>
-#include <QPointer>
-#include <QThreadPool>
-#include <QTimer>
 
 namespace Platform::SystemBus {
 namespace {
 
-enum class State { unknown, connecting, connected, absent };
-
-struct Waiting {
-    QPointer<QObject> context;
-    std::function<void(QDBusConnection)> ready;
-    std::function<void()> absent;
-};
-
-// Touched on the GUI thread only: the background task hands its outcome back there.
-State state = State::unknown;
-QList<Waiting> waiting;
-
-void settle(bool connected)
+BusLink& link()
 {
-    state = connected ? State::connected : State::absent;
-    const QList<Waiting> due = std::exchange(waiting, {});
-    for (const Waiting& w : due) {
-        if (!w.context)
-            continue;
-        if (connected)
-            w.ready(QDBusConnection::systemBus());
-        else if (w.absent)
-            w.absent();
-    }
+    static BusLink link(QDBusConnection::SystemBus);
+    return link;
 }
 
 } // namespace
 
 void whenConnected(QObject* context, std::function<void(QDBusConnection)> ready)
 {
-    whenConnected(context, std::move(ready), {});
+    link().whenConnected(context, std::move(ready));
 }
 
 void whenConnected(QObject* context, std::function<void(QDBusConnection)> ready, std::function<void()> absent)
 {
-    switch (state) {
-    case State::absent:
-        if (absent)
-            QTimer::singleShot(0, context, std::move(absent));
-        return;
-    case State::connected:
-        ready(QDBusConnection::systemBus());
-        return;
-    case State::connecting:
-        waiting.append({ context, std::move(ready), std::move(absent) });
-        return;
-    case State::unknown:
-        break;
-    }
-    state = State::connecting;
-    waiting.append({ context, std::move(ready), std::move(absent) });
-    QThreadPool::globalInstance()->start([] {
-        const bool connected = QDBusConnection::systemBus().isConnected();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [connected] { settle(connected); }, Qt::QueuedConnection);
-    });
+    link().whenConnected(context, std::move(ready), std::move(absent));
 }
 
 void ask(QDBusConnection bus, QObject* context, const QDBusMessage& call, std::function<void(QVariant)> next)

@@ -1,28 +1,35 @@
 #include "platform/Trash.h"
 
+#include "platform/FileTree.h"
 #include "platform/PathCodec.h"
 #include "platform/SystemPaths.h"
 #include "platform/UniqueFd.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 // The freedesktop.org Trash: the item moves into Trash/files under a unique name, and
-// Trash/info/<name>.trashinfo records where it came from and when. The home Trash is
-// written here, byte-exact, because Qt's moveToTrash goes through its lossy file-name
-// codec and, in 6.4, "succeeds" into ./files when ~/.local/share is missing. Only an item
-// on another volume is left to Qt, which knows the volumes' own Trash folders.
+// Trash/info/<name>.trashinfo records where it came from and when. Every Trash is written
+// here, byte-exact: Qt's moveToTrash goes through its lossy file-name codec, writes the
+// volumes' records without percent-encoding, and, in 6.4, "succeeds" into ./files when
+// ~/.local/share is missing. The home Trash takes what lies on its own file system; an item
+// on another volume goes to that volume's $topdir/.Trash/$uid or $topdir/.Trash-$uid, as the
+// freedesktop rules say. Trash folders are made 0700: nobody else may list them.
 namespace Platform {
 namespace {
+
+// One Trash: its two folders, and the folder that a relative original path in its records is
+// taken from (empty where the records hold absolute paths: the home Trash, a volume at "/").
+struct TrashDir {
+    QByteArray files;
+    QByteArray info;
+    QByteArray top;
+};
 
 QString dataHome()
 {
@@ -38,10 +45,90 @@ bool exists(const QByteArray& path)
     return ::lstat(path.constData(), &st) == 0;
 }
 
+QByteArray parentOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash <= 0 ? QByteArray("/") : path.left(slash);
+}
+
 QByteArray baseName(const QByteArray& path)
 {
     const qsizetype slash = path.lastIndexOf('/');
     return slash < 0 ? path : path.mid(slash + 1);
+}
+
+// mkdir -p, each missing folder private to the user.
+bool makePrivateFolders(const QByteArray& path)
+{
+    for (qsizetype slash = path.indexOf('/', 1); slash >= 0; slash = path.indexOf('/', slash + 1))
+        ::mkdir(path.left(slash).constData(), 0700);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st { };
+    return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Makes `path` a folder private to the user when it is missing. True when a folder of the
+// user's own stands there, not a link: the only kind a Trash on a shared volume may be.
+bool makeOwnFolder(const QByteArray& path)
+{
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st { };
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+std::optional<TrashDir> homeTrash()
+{
+    const QByteArray files = encodePath(trashFilesFolder());
+    const QByteArray info = encodePath(trashInfoFolder());
+    if (!makePrivateFolders(files) || !makePrivateFolders(info))
+        return std::nullopt;
+    return TrashDir { files, info, {} };
+}
+
+// The device of the folder that holds (or would hold) the home Trash.
+std::optional<dev_t> homeTrashDevice()
+{
+    QByteArray path = encodePath(trashFilesFolder());
+    struct stat st { };
+    while (::stat(path.constData(), &st) != 0) {
+        if (path == "/")
+            return std::nullopt;
+        path = parentOf(path);
+    }
+    return st.st_dev;
+}
+
+// The top of the mount that holds `path` (an item on `device`): the highest folder at or
+// above it on the same device; the item itself when it is a mount point.
+QByteArray topOf(const QByteArray& path, dev_t device)
+{
+    QByteArray top = path;
+    struct stat st { };
+    while (top != "/" && ::lstat(parentOf(top).constData(), &st) == 0 && st.st_dev == device)
+        top = parentOf(top);
+    return top;
+}
+
+std::optional<TrashDir> volumeTrash(const QByteArray& top)
+{
+    const QByteArray base = top == "/" ? QByteArray() : top;
+    const QByteArray uid = QByteArray::number(::geteuid());
+    // A shared .Trash counts only when it is a real folder with the sticky bit, so that users
+    // cannot touch each other's folders in it.
+    struct stat st { };
+    QByteArray folder = base + "/.Trash";
+    const bool shared = ::lstat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
+    folder += '/' + uid;
+    if (!shared || !makeOwnFolder(folder)) {
+        folder = base + "/.Trash-" + uid;
+        if (!makeOwnFolder(folder))
+            return std::nullopt;
+    }
+    if (!makePrivateFolders(folder + "/files") || !makePrivateFolders(folder + "/info"))
+        return std::nullopt;
+    return TrashDir { folder + "/files", folder + "/info", base };
 }
 
 QByteArray infoRecord(const QByteArray& originalPath)
@@ -79,31 +166,25 @@ std::optional<QByteArray> reserveName(const QByteArray& infoDir, const QByteArra
     return std::nullopt;
 }
 
-// rename(2) would silently replace a file that appeared under the reserved name.
-bool renameNoReplace(const QByteArray& from, const QByteArray& to)
+// Moves `source` into `trash` under the first free name, its record written first.
+std::optional<QString> trashInto(const TrashDir& trash, const QByteArray& source)
 {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    if (exists(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.constData(), to.constData()) == 0;
-}
-
-std::optional<QString> moveToVolumeTrash(const QString& path)
-{
-    QString pathInTrash;
-    if (!QFile::moveToTrash(path, &pathInTrash) || pathInTrash.isEmpty())
+    if (source == trash.files || source.startsWith(trash.files + '/'))
+        return std::nullopt; // already in the Trash
+    // Items below the volume's top are recorded relative to it, so that they find their way
+    // back wherever the volume is mounted next time.
+    const QByteArray recorded
+        = !trash.top.isEmpty() && source.startsWith(trash.top + '/') ? source.mid(trash.top.size() + 1) : source;
+    const auto name = reserveName(trash.info, trash.files, baseName(source), infoRecord(recorded));
+    if (!name)
         return std::nullopt;
-    static const QRegularExpression volumeTrash(QStringLiteral("/\\.Trash(-\\d+|/\\d+)/files$"));
-    if (!volumeTrash.match(QFileInfo(pathInTrash).absolutePath()).hasMatch()) {
-        QFile::rename(pathInTrash, path);
+    const QByteArray target = trash.files + '/' + *name;
+    // rename(2) would silently replace a file that appeared under the reserved name.
+    if (!renameNoReplaceAt(AT_FDCWD, source, AT_FDCWD, target)) {
+        ::unlink((trash.info + '/' + *name + ".trashinfo").constData());
         return std::nullopt;
     }
-    return pathInTrash;
+    return decodePath(target);
 }
 
 } // namespace
@@ -122,28 +203,18 @@ std::optional<QString> moveToTrash(const QString& path)
 {
     const QString absolute = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path));
     const QByteArray source = encodePath(absolute);
-    if (!exists(source))
+    struct stat st { };
+    if (::lstat(source.constData(), &st) != 0)
         return std::nullopt;
-
-    if (!QDir().mkpath(trashFilesFolder()) || !QDir().mkpath(trashInfoFolder()))
-        return std::nullopt;
-    const QByteArray filesDir = encodePath(trashFilesFolder());
-    const QByteArray infoDir = encodePath(trashInfoFolder());
-    if (source == filesDir || source.startsWith(filesDir + '/'))
-        return std::nullopt; // already in the Trash
-
-    const auto name = reserveName(infoDir, filesDir, baseName(source), infoRecord(source));
-    if (!name)
-        return std::nullopt;
-    const QByteArray target = filesDir + '/' + *name;
-    if (!renameNoReplace(source, target)) {
-        const int error = errno;
-        ::unlink((infoDir + '/' + *name + ".trashinfo").constData());
-        if (error == EXDEV)
-            return moveToVolumeTrash(absolute);
-        return std::nullopt;
+    if (homeTrashDevice() == st.st_dev) {
+        const auto home = homeTrash();
+        return home ? trashInto(*home, source) : std::nullopt;
     }
-    return decodePath(target);
+    const QByteArray top = topOf(source, st.st_dev);
+    if (source == top)
+        return std::nullopt; // a whole volume is not something to trash
+    const auto volume = volumeTrash(top);
+    return volume ? trashInto(*volume, source) : std::nullopt;
 }
 
 bool recordTrashEntry(const QString& pathInTrash, const QString& originalPath)
@@ -152,10 +223,19 @@ bool recordTrashEntry(const QString& pathInTrash, const QString& originalPath)
     const QByteArray filesDir = encodePath(trashFilesFolder());
     if (!entry.startsWith(filesDir + '/') || entry.indexOf('/', filesDir.size() + 1) >= 0)
         return false; // only direct entries of the Trash have records
-    if (!QDir().mkpath(trashInfoFolder()))
+    if (!makePrivateFolders(encodePath(trashInfoFolder())))
         return false;
     const QByteArray info = encodePath(trashInfoFolder()) + '/' + entry.mid(filesDir.size() + 1) + ".trashinfo";
-    return writeRecord(info, infoRecord(encodePath(originalPath))) || errno == EEXIST;
+    // The entry has just taken its name, so a record already under that name belonged to
+    // nothing: it is replaced, in one step.
+    const QByteArray temporary = info + ".new";
+    ::unlink(temporary.constData());
+    if (!writeRecord(temporary, infoRecord(encodePath(originalPath))))
+        return false;
+    if (::rename(temporary.constData(), info.constData()) == 0)
+        return true;
+    ::unlink(temporary.constData());
+    return false;
 }
 
 void forgetTrashEntry(const QString& pathInTrash)

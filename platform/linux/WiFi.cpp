@@ -5,8 +5,10 @@
 #include "platform/linux/ProcFiles.h"
 #include "platform/linux/SystemBus.h"
 
+#include <QCoreApplication>
 #include <QDBusObjectPath>
 #include <QPointer>
+#include <QThreadPool>
 
 #include <memory>
 
@@ -75,6 +77,28 @@ std::optional<qint64> positive(const QVariant& value)
     return ok && number > 0 ? std::optional<qint64>(number) : std::nullopt;
 }
 
+// The kernel's levels for the interface, read off the GUI thread: the driver may ask the
+// hardware for them.
+void addLevels(
+    QObject* context, const QString& interface, WiFiLink link, std::function<void(std::optional<WiFiLink>)> answer)
+{
+    const QPointer<QObject> guard(context);
+    QThreadPool::globalInstance()->start([guard, interface, link, answer]() mutable {
+        const auto levels = NetText::parseWireless(ProcFiles::read(systemPath(QStringLiteral("/proc/net/wireless"))));
+        if (const auto it = levels.constFind(interface); !interface.isEmpty() && it != levels.cend()) {
+            link.signal = it->signal;
+            link.noise = it->noise;
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, link, answer] {
+                if (guard)
+                    answer(link);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 // The device's interface name and transmit rate, then the kernel's levels for that interface.
 void finishLink(QDBusConnection bus, QObject* context, const QString& device, WiFiLink link,
     std::function<void(std::optional<WiFiLink>)> answer)
@@ -87,13 +111,7 @@ void finishLink(QDBusConnection bus, QObject* context, const QString& device, Wi
         SystemBus::ask(
             bus, context, propertyCall(device, QStringLiteral("Get"), rate), [=](const QVariant& kbps) mutable {
                 link.bitrate = positive(SystemBus::unwrap(kbps));
-                const auto levels
-                    = NetText::parseWireless(ProcFiles::read(systemPath(QStringLiteral("/proc/net/wireless"))));
-                if (const auto it = levels.constFind(interface); !interface.isEmpty() && it != levels.cend()) {
-                    link.signal = it->signal;
-                    link.noise = it->noise;
-                }
-                answer(link);
+                addLevels(context, interface, link, answer);
             });
     });
 }

@@ -3,6 +3,7 @@
 #include "TestEnv.h"
 
 #include "platform/PathCodec.h"
+#include "platform/Trash.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -155,8 +156,13 @@ void build()
     file(QStringLiteral("Downloads/report.PDF"), 50000);
     file(QStringLiteral("Downloads/notes"), 50000);
 
-    file(QStringLiteral(".Trash/old.txt"), 16000);
-    file(QStringLiteral(".Trash/.hidden-in-trash"), 4000);
+    // The Trash, as the app and the desktop fill it: each entry with its record.
+    file(QStringLiteral("old.txt"), 16000);
+    file(QStringLiteral(".hidden-in-trash"), 4000);
+    for (const char* name : { "old.txt", ".hidden-in-trash" }) {
+        if (!Platform::moveToTrash(path(QLatin1String(name))))
+            qFatal("cannot trash %s", name);
+    }
 }
 
 QMap<QString, QByteArray> snapshot(const QString& root)

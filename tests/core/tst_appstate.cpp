@@ -5,14 +5,18 @@
 #include "core/AppState.h"
 #include "core/Cleaner.h"
 #include "core/Defaults.h"
+#include "core/FS.h"
 #include "core/L.h"
 #include "core/Sound.h"
 #include "core/Sweeper.h"
 #include "platform/Process.h"
+#include "platform/Trash.h"
 
 #include <QDir>
 #include <QSignalSpy>
 #include <QSoundEffect>
+
+#include <limits>
 
 namespace {
 
@@ -132,6 +136,41 @@ private slots:
         QCOMPARE(changed.size(), 2);
     }
 
+    // The total never overflows: it stops at the largest count. A stored total outside 0 to
+    // that count reads as a malformed one does, as 0, and is not taken over from the older suite.
+    void theTotalStaysInRange_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("inOlderSuite");
+        QTest::addColumn<qint64>("read");
+        const qint64 max = std::numeric_limits<qint64>::max();
+        QTest::newRow("near the largest")
+            << QVariant(QStringLiteral("9223372036854775000")) << false << qint64(9223372036854775000);
+        QTest::newRow("the largest, taken over") << QVariant(QString::number(max)) << true << max;
+        QTest::newRow("negative") << QVariant(QStringLiteral("-5")) << false << qint64(0);
+        QTest::newRow("negative, older suite") << QVariant(QStringLiteral("-5")) << true << qint64(0);
+        QTest::newRow("beyond the largest") << QVariant(QStringLiteral("9223372036854775808")) << false << qint64(0);
+        QTest::newRow("a huge real") << QVariant(1e30) << false << qint64(0);
+        QTest::newRow("a huge real, older suite") << QVariant(1e30) << true << qint64(0);
+        QTest::newRow("a whole real") << QVariant(2048.0) << false << qint64(2048);
+        QTest::newRow("not a number") << QVariant(QStringLiteral("lots")) << false << qint64(0);
+    }
+    void theTotalStaysInRange()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, inOlderSuite);
+        QFETCH(qint64, read);
+        (inOlderSuite ? Defaults::olderSuite() : Defaults::standard())->setValue(totalFreedKey, stored);
+        AppState state;
+        QCOMPARE(state.totalFreed(), read);
+        state.addFreed(10000);
+        const qint64 expected
+            = read > std::numeric_limits<qint64>::max() - 10000 ? std::numeric_limits<qint64>::max() : read + 10000;
+        QCOMPARE(state.totalFreed(), expected);
+        QCOMPARE(Defaults::standard()->value(totalFreedKey).toLongLong(), expected);
+        QCOMPARE(AppState().totalFreed(), expected);
+    }
+
     void lastCleanHasOneStoredForm()
     {
         auto settings = Defaults::standard();
@@ -227,6 +266,31 @@ private slots:
         QVERIFY(!Defaults::standard()->contains(lastCleanKey));
     }
 
+    // What the app moved to the Trash is what the junk scan offers to empty, and an entry
+    // emptied for good takes its record with it.
+    void oneTrash()
+    {
+        const QString file = TestEnv::writeFile(JunkHome::path(QStringLiteral("Downloads/thrown.bin")), "thrown");
+        const auto inTrash = Platform::moveToTrash(file);
+        QVERIFY(inTrash);
+        const QString record = Platform::trashInfoFolder() + QStringLiteral("/thrown.bin.trashinfo");
+        QVERIFY(FS::exists(record));
+        AppState state;
+        state.scanJunk();
+        QTRY_VERIFY_WITH_TIMEOUT(state.junkScanned(), 20000);
+        QCOMPARE(state.junkGroups().size(), 1);
+        const JunkGroup trash = state.junkGroups().first();
+        QCOMPARE(trash.id, QStringLiteral("trash"));
+        QCOMPARE(trash.items.size(), 1);
+        QCOMPARE(trash.items.first().url, *inTrash);
+        state.cleanJunk();
+        QTRY_VERIFY(!state.busy());
+        QVERIFY(!FS::exists(*inTrash));
+        QVERIFY(!FS::exists(record));
+        QCOMPARE(state.totalFreed(), trash.items.first().size);
+        QVERIFY(state.junkGroups().isEmpty());
+    }
+
     void cleaningTheSelection()
     {
         JunkHome::build();
@@ -278,7 +342,9 @@ private slots:
         AppState state;
         state.setMessage(QStringLiteral("earlier"));
         QSignalSpy messages(&state, &AppState::messageChanged);
-        const QString gone = JunkHome::path(QStringLiteral("Downloads/gone.dmg"));
+        // A file where the Trash folder should be: nothing can be moved to the Trash.
+        TestEnv::writeFile(JunkHome::path(QStringLiteral(".local/share/Trash")), "not a folder");
+        const QString gone = TestEnv::writeFile(JunkHome::path(QStringLiteral("Downloads/gone.dmg")), "dmg");
         bool done = false;
         state.perform({ { gone, false, 10 } }, [&] { done = true; });
         QTRY_VERIFY(done);

@@ -8,14 +8,22 @@
 #include "core/Shell.h"
 #include "platform/PathCodec.h"
 #include "platform/Process.h"
+#include "platform/RootHelper.h"
 #include "platform/SystemPaths.h"
 #include "platform/Trash.h"
+#include "platform/UniqueFd.h"
 
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -30,21 +38,30 @@ QString trash()
     return Platform::trashFilesFolder();
 }
 
-// Every administrator command, recorded; `grant` runs it as this user instead of asking.
+// Every administrator command, recorded and answered by `answer`: `grant` runs it as this
+// user instead of asking, else the prompt is dismissed.
 class AdminRecorder {
 public:
+    using Answer = std::function<Platform::ProcessResult(const QByteArray& command)>;
+
     explicit AdminRecorder(bool grant)
+        : AdminRecorder(grant ? Answer([](const QByteArray& command) {
+            return Platform::spawnProcess({ "/bin/sh", { "-c", command }, false });
+        })
+                              : Answer([](const QByteArray&) {
+                                    Platform::ProcessResult dismissed;
+                                    dismissed.started = true;
+                                    dismissed.exitStatus = 126;
+                                    return dismissed;
+                                }))
+    { }
+    explicit AdminRecorder(Answer answer)
     {
-        m_previous = Platform::setProcessRunner([this, grant](const Platform::ProcessRequest& request) {
+        m_previous = Platform::setProcessRunner([this, answer](const Platform::ProcessRequest& request) {
             if (request.program != "/usr/bin/pkexec")
                 return Platform::spawnProcess(request);
             commands.append(request.arguments.value(2));
-            if (grant)
-                return Platform::spawnProcess({ request.arguments[0], request.arguments.mid(1), false });
-            Platform::ProcessResult dismissed;
-            dismissed.started = true;
-            dismissed.exitStatus = 126;
-            return dismissed;
+            return answer(request.arguments.value(2));
         });
     }
     ~AdminRecorder() { Platform::setProcessRunner(m_previous); }
@@ -52,6 +69,77 @@ public:
 
 private:
     Platform::ProcessRunner m_previous;
+};
+
+// Runs administrator commands for real, as root, for a child process that runs as another
+// user (TestEnv::asUnprivileged): the child sends each command over one pipe, a thread here
+// runs it and sends back its exit status and output over another.
+class RootService {
+public:
+    RootService()
+    {
+        if (::pipe2(m_requests, O_CLOEXEC) != 0 || ::pipe2(m_replies, O_CLOEXEC) != 0)
+            qFatal("no pipes for the root service");
+        m_thread = std::thread([this] {
+            while (const auto command = receive(m_requests[0])) {
+                const auto result = Platform::spawnProcess({ "/bin/sh", { "-c", *command }, false });
+                send(m_replies[1], QByteArray::number(result.exitStatus));
+                send(m_replies[1], result.out);
+            }
+        });
+    }
+    ~RootService()
+    {
+        ::close(m_requests[1]);
+        m_thread.join();
+        for (int fd : { m_requests[0], m_replies[0], m_replies[1] })
+            ::close(fd);
+    }
+    RootService(const RootService&) = delete;
+    RootService& operator=(const RootService&) = delete;
+
+    // In the child: the answer to the administrator prompt.
+    Platform::ProcessResult run(const QByteArray& command) const
+    {
+        Platform::ProcessResult result;
+        send(m_requests[1], command);
+        const auto status = receive(m_replies[0]);
+        const auto out = receive(m_replies[0]);
+        result.started = status && out;
+        result.exitStatus = status ? status->toInt() : -1;
+        result.out = out.value_or(QByteArray());
+        return result;
+    }
+
+private:
+    static void send(int fd, const QByteArray& bytes)
+    {
+        const qint64 size = bytes.size();
+        if (!Platform::writeAll(fd, QByteArray(reinterpret_cast<const char*>(&size), sizeof size) + bytes))
+            qFatal("the root service's pipe broke");
+    }
+    static bool readAll(int fd, char* into, qint64 size)
+    {
+        for (qint64 done = 0; done < size;) {
+            const ssize_t n = ::read(fd, into + done, size_t(size - done));
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return true;
+    }
+    static std::optional<QByteArray> receive(int fd)
+    {
+        qint64 size = 0;
+        if (!readAll(fd, reinterpret_cast<char*>(&size), sizeof size))
+            return std::nullopt;
+        QByteArray bytes(size, Qt::Uninitialized);
+        return readAll(fd, bytes.data(), size) ? std::optional<QByteArray>(bytes) : std::nullopt;
+    }
+
+    int m_requests[2];
+    int m_replies[2];
+    std::thread m_thread;
 };
 
 QString failureText(int count, const QString& names)
@@ -79,6 +167,11 @@ private slots:
         scratch = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/scratch"));
         TestEnv::removeTree(TestEnv::systemRoot());
         QDir().mkpath(TestEnv::systemRoot());
+    }
+    void initTestCase()
+    {
+        // Found once, by root: the user the retries run as may not reach the build folder.
+        QVERIFY(Platform::rootHelperProgram());
     }
     void cleanupTestCase() { JunkHome::clear(); }
 
@@ -130,20 +223,26 @@ private slots:
         QCOMPARE(d, QStringLiteral("/Users/user/.Trash/y.log 1700000000-0"));
         QCOMPARE(Cleaner::trashDestination(QStringLiteral("/T"), QStringLiteral("y.log"), 1700000000, 1),
             QStringLiteral("/T/y.log 1700000000-1"));
-        QCOMPARE(Cleaner::removeLine(cache, Platform::Host::MacOS),
+        // A Mac's text.
+        QCOMPARE(Cleaner::removeLine(cache),
             QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/Users/user/Library/Caches/x' 2>/dev/null; "
                            "/bin/rm -rf '/Users/user/Library/Caches/x'"));
-        QCOMPARE(Cleaner::trashLine(log, d, 501, Platform::Host::MacOS),
+        QCOMPARE(Cleaner::trashLine(log, d, 501),
             QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/Users/user/Library/Logs/y.log' 2>/dev/null; "
                            "/bin/mv -n '/Users/user/Library/Logs/y.log' '/Users/user/.Trash/y.log 1700000000-0' && "
                            "/usr/sbin/chown -R -h 501 '/Users/user/.Trash/y.log 1700000000-0'"));
-        QCOMPARE(Cleaner::removeLine(cache, Platform::Host::Linux), Cleaner::removeLine(cache, Platform::Host::MacOS));
-        QCOMPARE(Cleaner::trashLine(log, d, 501, Platform::Host::Linux),
-            QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/Users/user/Library/Logs/y.log' 2>/dev/null; "
-                           "/bin/mv -n -T '/Users/user/Library/Logs/y.log' '/Users/user/.Trash/y.log 1700000000-0' && "
-                           "/bin/chown -R -h 501 '/Users/user/.Trash/y.log 1700000000-0'"));
-        QCOMPARE(Cleaner::removeLine(QStringLiteral("/a/it's"), Platform::Host::Linux),
+        QCOMPARE(Cleaner::removeLine(QStringLiteral("/a/it's")),
             QStringLiteral("/usr/bin/chflags -R nouchg,noschg '/a/it'\\''s' 2>/dev/null; /bin/rm -rf '/a/it'\\''s'"));
+        // This host's: the root helper with the folders that were checked and the items' names.
+        const QList<Platform::RootOp> ops { Platform::RootOp::remove(QStringLiteral("/h/Library/Caches"), "x"),
+            Platform::RootOp::moveToTrash(
+                QStringLiteral("/h/Library/Logs"), "it's", QStringLiteral("/h/T"), "it's 1700000000-1", 501) };
+        const auto line = Shell::rootHelperLine(ops);
+        QVERIFY(line);
+        QCOMPARE(*line,
+            Shell::q(*Platform::rootHelperProgram())
+                + QStringLiteral(" 'remove' '/h/Library/Caches' 'x' 'trash' '/h/Library/Logs' 'it'\\''s' '/h/T' "
+                                 "'it'\\''s 1700000000-1' '501'"));
     }
 
     void nothingToDo()
@@ -206,7 +305,9 @@ private slots:
         QVERIFY(FS::exists(info));
         AdminRecorder admin(true);
         const Cleaner::Outcome outcome = Cleaner::clean({ { *moved, false, 4096 } });
-        QCOMPARE(admin.commands, QList<QByteArray> { Platform::encodePath(Cleaner::removeLine(*moved)) });
+        QCOMPARE(admin.commands,
+            QList<QByteArray> { Platform::encodePath(
+                *Shell::rootHelperLine({ Platform::RootOp::remove(trash(), QStringLiteral("notes")) })) });
         QCOMPARE(outcome.freed, qint64(4096));
         QCOMPARE(outcome.trashed, qint64(0));
         QVERIFY(outcome.failureNames.isEmpty());
@@ -229,11 +330,132 @@ private slots:
         AdminRecorder admin(true);
         QList<Cleaner::Entry> entries;
         for (int i = 1; i <= count; ++i)
-            entries.append({ scratch + QStringLiteral("/gone-%1").arg(i), i % 2 == 0, 10 });
-        const Cleaner::Outcome outcome = Cleaner::clean(entries);
-        QVERIFY(admin.commands.isEmpty()); // outside every place a retry may act in
-        QCOMPARE(outcome.failureNames.size(), count);
-        QCOMPARE(Cleaner::failureMessage(outcome.failureNames), failureText(count, names));
+            entries.append({ TestEnv::writeFile(scratch + QStringLiteral("/gone-%1").arg(i), "x"), i % 2 == 0, 10 });
+        // The user may not remove what root keeps in root's own folder.
+        const auto result = TestEnv::asUnprivileged([&] {
+            const Cleaner::Outcome outcome = Cleaner::clean(entries);
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << admin.commands << Cleaner::failureMessage(outcome.failureNames);
+            return bytes;
+        });
+        QVERIFY(result.has_value());
+        QList<QByteArray> commands;
+        QString message;
+        QDataStream in(*result);
+        in >> commands >> message;
+        QVERIFY(commands.isEmpty()); // outside every place a retry may act in
+        QCOMPARE(message, failureText(count, names));
+    }
+
+    // An item gone between the scan and the cleaning (an app clearing its own cache) is
+    // neither retried behind a password prompt nor counted, and is no failure either.
+    void aVanishedItemIsNeitherRetriedNorCounted()
+    {
+        AdminRecorder admin(true);
+        const Cleaner::Outcome outcome = Cleaner::clean({ { home("Library/Caches/vanished"), true, 5000 },
+            { home("Library/Logs/vanished.log"), false, 700 }, { trash() + "/vanished", true, 90 } });
+        QVERIFY(admin.commands.isEmpty());
+        QCOMPARE(outcome.freed, qint64(0));
+        QCOMPARE(outcome.trashed, qint64(0));
+        QVERIFY(outcome.failureNames.isEmpty());
+    }
+
+    // Granted, the retry does its work for real: what the user could not delete is gone, what
+    // the user could not move is in the user's Trash, given back, with its record; both count.
+    void aGrantedRetry()
+    {
+        // The user's own Trash, as on any desktop.
+        const QString dataHome = TestEnv::home() + QStringLiteral("/.local/share");
+        TestEnv::removeTree(dataHome + QStringLiteral("/Trash"));
+        QCOMPARE(::chown(Platform::encodePath(dataHome).constData(), 65534, 65534), 0);
+        const auto restore = qScopeGuard([&] { ::chown(Platform::encodePath(dataHome).constData(), 0, 0); });
+        const QString cache = home("Library/Caches/com.example.tool");
+        const QString log = home("Library/Logs/app.log");
+
+        RootService root;
+        AdminRecorder admin([&root](const QByteArray& command) { return root.run(command); });
+        const auto result = TestEnv::asUnprivileged([&] {
+            const Cleaner::Outcome outcome = Cleaner::clean({ { cache, true, 1000 }, { log, false, 500 } });
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << qint64(admin.commands.size()) << outcome.freed << outcome.trashed << outcome.failureNames;
+            return bytes;
+        });
+        QVERIFY(result.has_value());
+        qint64 prompts = 0, freed = 0, trashed = 0;
+        QStringList failures;
+        QDataStream in(*result);
+        in >> prompts >> freed >> trashed >> failures;
+        QCOMPARE(prompts, qint64(1));
+        QCOMPARE(freed, qint64(1000));
+        QCOMPARE(trashed, qint64(500));
+        QVERIFY(failures.isEmpty());
+        QVERIFY(!FS::exists(cache) && !FS::exists(log));
+        const QStringList entries = QDir(trash()).entryList(QDir::Files);
+        QCOMPARE(entries.size(), 1);
+        QVERIFY(entries.first().startsWith(QStringLiteral("app.log ")));
+        QCOMPARE(owner(trash() + u'/' + entries.first()), 65534);
+        QFile record(Platform::trashInfoFolder() + u'/' + entries.first() + QStringLiteral(".trashinfo"));
+        QVERIFY(record.open(QIODevice::ReadOnly));
+        QVERIFY(record.readAll().contains("\nPath=" + Platform::encodePath(log).toPercentEncoding("/") + '\n'));
+    }
+
+    // Between the check and the administrator's run, a process of the user swaps a folder the
+    // command names for a link to another folder holding the same names. Run for real as root,
+    // the command must act on the folders that were checked or not at all: nothing outside the
+    // chosen item changes, and nothing of root's moves into the user's Trash.
+    void aFolderSwappedBeforeTheRunIsNeverFollowed_data()
+    {
+        QTest::addColumn<QString>("swapped"); // the folder swapped for a link, from the home
+        QTest::addColumn<QString>("chosen"); // the item cleaned, from the home
+        QTest::addColumn<bool>("permanent");
+        QTest::newRow("the item's folder, deleting") << "Library/Caches"
+                                                     << "Library/Caches/com.example.tool" << true;
+        QTest::newRow("the item's folder, trashing") << "Library/Logs"
+                                                     << "Library/Logs/app.log" << false;
+        QTest::newRow("a folder above it") << "Library"
+                                           << "Library/Caches/com.example.tool" << true;
+        QTest::newRow("the Trash folder") << ".local/share/Trash/files"
+                                          << "Library/Logs/app.log" << false;
+    }
+    void aFolderSwappedBeforeTheRunIsNeverFollowed()
+    {
+        QFETCH(QString, swapped);
+        QFETCH(QString, chosen);
+        QFETCH(bool, permanent);
+        // Root's own folder elsewhere, holding what the swapped folder held, under its names.
+        const QString victim = scratch + QStringLiteral("/victim");
+        for (const QString& name : { chosen, QStringLiteral("Library/Caches/com.example.tool/blob") }) {
+            const QString inVictim = victim + u'/' + name.mid(swapped.size() + 1);
+            if (name.startsWith(swapped + u'/'))
+                TestEnv::writeFile(inVictim + (name == chosen && permanent ? "/secret" : ""), "root only");
+        }
+        QDir().mkpath(victim);
+        ::chmod(Platform::encodePath(victim).constData(), 0700);
+
+        // The check and the prompt, as the user; the prompt is dismissed and its command kept.
+        AdminRecorder admin(false);
+        const auto result = TestEnv::asUnprivileged([&] {
+            (void)Cleaner::clean({ { home(chosen), permanent, 1000 } });
+            return admin.commands.value(0);
+        });
+        QVERIFY(result.has_value() && !result->isEmpty());
+
+        // The swap, then the administrator's run of that very command, for real.
+        const QString real = home(swapped) + QStringLiteral(".real");
+        QVERIFY(QFile::rename(home(swapped), real));
+        QVERIFY(QFile::link(victim, home(swapped)));
+        const auto before = JunkHome::snapshot(TestEnv::root());
+        const Platform::ProcessResult run = Platform::spawnProcess({ "/bin/sh", { "-c", *result }, false });
+        QVERIFY(run.started);
+        const QString chosenNow = real + chosen.mid(swapped.size());
+        const QStringList changes = JunkHome::changesBesides(
+            before, JunkHome::snapshot(TestEnv::root()), { chosenNow, trash() + QStringLiteral(".real") });
+        QVERIFY2(changes.isEmpty(), qPrintable(changes.join(u'\n')));
+        const QList<Platform::RootResult> results = Platform::rootHelperResults(QString::fromUtf8(run.out), 1);
+        QVERIFY(!results[0].done);
+        QCOMPARE(results[0].error, ELOOP);
     }
 
     void theAdministratorRetryActsOnlyOnResolvedPlaces()
@@ -294,11 +516,17 @@ private slots:
         // Numbered among all the retried entries.
         const QString logInTrash = trash() + "/app.log " + s + "-1";
         const QString latinInTrash = trash() + u'/' + JunkHome::latin1Name() + u' ' + s + "-4";
-        const QStringList lines { Cleaner::removeLine(entryPaths[0]),
-            Cleaner::trashLine(entryPaths[1], logInTrash, 65534), Cleaner::removeLine(entryPaths[3]),
-            Cleaner::removeLine(entryPaths[4]), Cleaner::trashLine(entryPaths[5], latinInTrash, 65534),
-            Cleaner::removeLine(mine) };
-        QCOMPARE(command, lines.join(QStringLiteral("; ")));
+        using Platform::RootOp;
+        const QString caches = home("Library/Caches");
+        const auto expected = Shell::rootHelperLine({ RootOp::remove(caches, QStringLiteral("com.example.tool")),
+            RootOp::moveToTrash(
+                home("Library/Logs"), QStringLiteral("app.log"), trash(), logInTrash.section(u'/', -1), 65534),
+            RootOp::remove(caches, QStringLiteral("link-to-documents")),
+            RootOp::remove(caches, JunkHome::hostileName()),
+            RootOp::moveToTrash(caches, JunkHome::latin1Name(), trash(), latinInTrash.section(u'/', -1), 65534),
+            RootOp::remove(caches, QStringLiteral("mine")) });
+        QVERIFY(expected);
+        QCOMPARE(command, *expected);
 
         // Now grant it: run exactly that line as the administrator would.
         const Platform::ProcessResult run = Platform::spawnProcess({ "/bin/sh", { "-c", commands[0] }, false });

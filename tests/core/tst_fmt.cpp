@@ -4,6 +4,11 @@
 
 #include <QLocale>
 
+#include <optional>
+
+// Declared before its first use; GCC rejects a later declaration outside the Debug build.
+Q_DECLARE_METATYPE(std::optional<QDateTime>)
+
 class FmtTest : public QObject {
     Q_OBJECT
 
@@ -55,8 +60,6 @@ private slots:
         QCOMPARE(Fmt::date(when), expected);
     }
 };
-
-Q_DECLARE_METATYPE(std::optional<QDateTime>)
 
 HALCYRA_TEST_MAIN_CORE(FmtTest)
 #include "tst_fmt.moc"

@@ -2,11 +2,15 @@
 
 #include "core/FS.h"
 #include "platform/PathCodec.h"
+#include "platform/Privacy.h"
+#include "platform/Trash.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,6 +134,54 @@ private slots:
         QCOMPARE(FS::size(scratch), FS::size(children.first().path));
     }
 
+    // Deleting for good stays on the item's own file system, as rm --one-file-system does:
+    // what is mounted inside is left whole, and the item stays, a failure.
+    void removeTreeStaysOnOneFileSystem_data()
+    {
+        QTest::addColumn<bool>("bind");
+        QTest::newRow("a tmpfs") << false;
+        QTest::newRow("a bind mount of the same file system") << true;
+    }
+    void removeTreeStaysOnOneFileSystem()
+    {
+        QFETCH(bool, bind);
+        if (::geteuid() != 0)
+            QSKIP("mounting needs root");
+        const QString item = scratch + QStringLiteral("/Caches/com.example.app");
+        TestEnv::writeFile(item + QStringLiteral("/blob"), "junk");
+        TestEnv::writeFile(item + QStringLiteral("/sub/more"), "junk");
+        const QString source = TestEnv::writeFile(scratch + QStringLiteral("/elsewhere/precious"), "keep");
+        const QString mountPoint = item + QStringLiteral("/sub/mounted");
+        QDir().mkpath(mountPoint);
+        const QByteArray at = Platform::encodePath(mountPoint);
+        const int mounted = bind ? ::mount(Platform::encodePath(scratch + QStringLiteral("/elsewhere")).constData(),
+                                at.constData(), nullptr, MS_BIND, nullptr)
+                                 : ::mount("halcyra-test", at.constData(), "tmpfs", 0, "size=1m");
+        if (mounted != 0)
+            QSKIP("this machine does not let the test mount");
+        const auto unmount = qScopeGuard([&] { ::umount2(at.constData(), MNT_DETACH); });
+        if (!bind)
+            TestEnv::writeFile(mountPoint + QStringLiteral("/precious"), "keep");
+
+        QVERIFY(!FS::removeTree(item));
+        QVERIFY(QFile::exists(mountPoint + QStringLiteral("/precious")));
+        QVERIFY(QFile::exists(source));
+        QVERIFY(!QFile::exists(item + QStringLiteral("/blob")));
+        QVERIFY(!QFile::exists(item + QStringLiteral("/sub/more")));
+        QVERIFY(QFile::exists(item));
+    }
+
+    void removeTreeRefusesDotDot()
+    {
+        const QString kept = TestEnv::writeFile(scratch + QStringLiteral("/kept/file"), "keep");
+        QDir().mkpath(scratch + QStringLiteral("/a"));
+        QVERIFY(!FS::removeTree(scratch + QStringLiteral("/a/../kept")));
+        QVERIFY(!FS::removeTree(scratch + QStringLiteral("/kept/..")));
+        QVERIFY(QFile::exists(kept));
+        QVERIFY(FS::removeTree(scratch + QStringLiteral("/./kept")));
+        QVERIFY(!QFile::exists(scratch + QStringLiteral("/kept")));
+    }
+
     void children()
     {
         TestEnv::writeFile(scratch + QStringLiteral("/file"), "f");
@@ -176,6 +228,8 @@ private slots:
         QTest::newRow("Documents") << h + "/Documents" << true;
         QTest::newRow("Library") << h + "/Library" << true;
         QTest::newRow("Trash") << h + "/.Trash" << true;
+        QTest::newRow("the host's Trash") << Platform::trashFilesFolder() << true;
+        QTest::newRow("in the host's Trash") << Platform::trashFilesFolder() + "/x" << false;
         QTest::newRow("zshrc") << h + "/.zshrc" << true;
         QTest::newRow("a report") << h + "/Documents/report.pdf" << false;
         QTest::newRow("Caches") << h + "/Library/Caches" << false;
@@ -194,14 +248,16 @@ private slots:
     void fullDiskAccessProbe()
     {
         const QString h = TestEnv::home();
-        QVERIFY(!FS::hasFullDiskAccess());
+        QVERIFY(!FS::probeFullDiskAccess());
         QDir().mkpath(h + QStringLiteral("/Library/Containers/com.apple.stocks"));
-        QVERIFY(FS::hasFullDiskAccess());
+        QVERIFY(FS::probeFullDiskAccess());
         QDir(h + QStringLiteral("/Library/Containers")).removeRecursively();
         TestEnv::writeFile(h + QStringLiteral("/Library/Application Support/com.apple.TCC/TCC.db"));
-        QVERIFY(FS::hasFullDiskAccess());
+        QVERIFY(FS::probeFullDiskAccess());
         QDir(h + QStringLiteral("/Library")).removeRecursively();
-        QVERIFY(!FS::hasFullDiskAccess());
+        QVERIFY(!FS::probeFullDiskAccess());
+        // Without a gate there is nothing to grant, whatever the probe finds.
+        QCOMPARE(FS::hasFullDiskAccess(), !Platform::guardsPrivateFolders());
     }
 
     void machineTotals()

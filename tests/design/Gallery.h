@@ -83,6 +83,8 @@ QList<Shot> gaugeShots();
 QList<Shot> backgroundShots();
 QList<Shot> skyShots();
 QList<Shot> logoShots();
+QList<Shot> mapShots();
+QList<Shot> overlayShots();
 
 // Text samples: the Portuguese source text, or its Arabic translation for right to left.
 QString text(const char* source, bool rightToLeft);

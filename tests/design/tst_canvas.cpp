@@ -6,6 +6,7 @@
 #include "TestEnv.h"
 
 #include "design/paint/Blur.h"
+#include "design/paint/Radial.h"
 #include "design/paint/Sprites.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
@@ -14,6 +15,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRadialGradient>
 #include <QRandomGenerator>
 
 #include <array>
@@ -86,15 +88,20 @@ int mixed(int a, int b, int w)
     return (a * (256 - w) + b * w + 128) >> 8;
 }
 
+// The largest difference of any channel of two pixels.
+int difference(QRgb p, QRgb q)
+{
+    return std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
+        std::abs(qAlpha(p) - qAlpha(q)) });
+}
+
 // The largest difference of any channel, and how many pixels differ by more than 2.
 std::pair<int, int> compare(const QImage& a, const QImage& b)
 {
     int worst = 0, many = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d = std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q)) });
+            const int d = difference(a.pixel(x, y), b.pixel(x, y));
             worst = std::max(worst, d);
             many += d > 2;
         }
@@ -286,6 +293,64 @@ private slots:
             QVERIFY2(many <= std::max(16, size.width() * size.height() / 200),
                 qPrintable(QStringLiteral("%1 pixels differ by more than 2").arg(many)));
         }
+    }
+
+    void radialDisc_data()
+    {
+        QTest::addColumn<QPointF>("center");
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<QPointF>("light");
+        QTest::addColumn<double>("reach");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QGradientStops>("stops");
+        const QGradientStops halo = { { 0, Color::withOpacity(DS::primary(), 0.2) },
+            { 0.28, Color::withOpacity(DS::primary(), 0.2) }, { 1, Color::withOpacity(DS::primary(), 0) } };
+        const QGradientStops body = { { 0, Color::white(0.8) }, { 1.0 / 3, DS::primary() },
+            { 2.0 / 3, Color::withOpacity(DS::primaryDeep(), 0.7) }, { 1, Color::hex(0x14143A) } };
+        QTest::newRow("halo") << QPointF(60, 50) << 40.0 << QPointF(60, 50) << 40.0 << 1.0 << halo;
+        QTest::newRow("lit body off the grid")
+            << QPointF(61.3, 48.7) << 30.0 << QPointF(50.8, 36.7) << 48.0 << 1.0 << body;
+        QTest::newRow("lit body at 2x") << QPointF(61.3, 48.7) << 30.0 << QPointF(50.8, 36.7) << 48.0 << 2.0 << body;
+        QTest::newRow("small at 1.5x") << QPointF(20.2, 20.9) << 6.5 << QPointF(18, 18.3) << 10.4 << 1.5 << body;
+    }
+    void radialDisc()
+    {
+        // The disc drawn pixel by pixel matches the painter's own fill of it: within a few
+        // levels inside, and within the difference of two antialiasings at the edge.
+        QFETCH(QPointF, center);
+        QFETCH(double, radius);
+        QFETCH(QPointF, light);
+        QFETCH(double, reach);
+        QFETCH(double, scale);
+        QFETCH(QGradientStops, stops);
+        QImage drawn((QSizeF(130, 110) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(scale);
+        drawn.fill(Qt::transparent);
+        QImage painted = drawn;
+        {
+            QPainter p(&drawn);
+            Radial::disc(p, center, radius, { light, reach, stops });
+        }
+        {
+            QPainter p(&painted);
+            p.setRenderHint(QPainter::Antialiasing);
+            QRadialGradient g(light, reach);
+            g.setStops(stops);
+            p.setPen(Qt::NoPen);
+            p.setBrush(g);
+            p.drawEllipse(center, radius, radius);
+        }
+        int inside = 0, edge = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const int d = difference(drawn.pixel(x, y), painted.pixel(x, y));
+                const double r = std::hypot((x + 0.5) / scale - center.x(), (y + 0.5) / scale - center.y());
+                int& worst = r < radius - 1.5 / scale ? inside : edge;
+                worst = std::max(worst, d);
+            }
+        }
+        QVERIFY2(inside <= 4, qPrintable(QStringLiteral("inside: %1").arg(inside)));
+        QVERIFY2(edge <= 32, qPrintable(QStringLiteral("edge: %1").arg(edge)));
     }
 
     // A painter that rotates, or paints translucently, gets the frame drawn through it.

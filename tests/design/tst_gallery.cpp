@@ -72,7 +72,8 @@ private slots:
         const QStringList titles = { QStringLiteral("Design tokens and surfaces"),
             QStringLiteral("Headers and buttons"), QStringLiteral("Small components"), QStringLiteral("Symbols"),
             QStringLiteral("Signal line"), QStringLiteral("Gauges and marks"), QStringLiteral("App background"),
-            QStringLiteral("Starfield and nebula"), QStringLiteral("Orbit logo") };
+            QStringLiteral("Starfield and nebula"), QStringLiteral("Orbit logo"),
+            QStringLiteral("Orbit map and treemap"), QStringLiteral("Overlays") };
         for (int i = 0; i < titles.size(); ++i)
             QTest::newRow(qPrintable(titles[i])) << titles[i] << i;
     }
@@ -83,7 +84,7 @@ private slots:
         QFETCH(int, index);
         const QList<QList<Gallery::Shot> (*)()> topics = { Gallery::tokenShots, Gallery::headerShots,
             Gallery::componentShots, Gallery::symbolShots, Gallery::signalShots, Gallery::gaugeShots,
-            Gallery::backgroundShots, Gallery::skyShots, Gallery::logoShots };
+            Gallery::backgroundShots, Gallery::skyShots, Gallery::logoShots, Gallery::mapShots, Gallery::overlayShots };
         const QList<Gallery::Shot> shots = topics[index]();
         QVERIFY(!shots.isEmpty());
         const QString folder = QStringLiteral(GALLERY_DIR "/") + shots.first().topic;

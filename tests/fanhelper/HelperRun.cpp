@@ -1,6 +1,6 @@
 #include "HelperRun.h"
 
-#include "SmcFixtures.h"
+#include "SMCFixtures.h"
 #include "TestEnv.h"
 
 #include <QDateTime>
@@ -37,10 +37,10 @@ HelperRun::HelperRun(const QString& table, const std::function<void(QJsonObject&
     QDir().mkpath(root + QStringLiteral("/Users/Shared"));
     // As on a Mac: everybody may make folders in /Users/Shared, nobody may touch another's.
     ::chmod(native(root + QStringLiteral("/Users/Shared")).constData(), 01777);
-    QJsonObject content = SmcFixtures::shipped(table);
+    QJsonObject content = SMCFixtures::shipped(table);
     if (change)
         change(content);
-    tablePath = SmcFixtures::write(content, root + QStringLiteral("/smc/") + table);
+    tablePath = SMCFixtures::write(content, root + QStringLiteral("/smc/") + table);
     setConsole(user);
     process.setStandardOutputFile(root + QStringLiteral("/helper.log"));
     process.setStandardErrorFile(root + QStringLiteral("/helper.err"));
@@ -169,7 +169,7 @@ QStringList HelperRun::log() const
 
 QStringList HelperRun::writes(bool acceptedOnly) const
 {
-    return SmcFixtures::writes(tablePath, acceptedOnly);
+    return SMCFixtures::writes(tablePath, acceptedOnly);
 }
 
 bool HelperRun::sendSignal(int number)

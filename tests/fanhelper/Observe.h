@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -30,4 +32,15 @@ inline QString flt(float value)
 inline QJsonObject entry(const char* type, double value)
 {
     return { { QStringLiteral("type"), QLatin1String(type) }, { QStringLiteral("value"), value } };
+}
+
+// An entry whose writes number `ordinals` (counted from 1) the controller refuses.
+inline QJsonObject refusingWrites(const char* type, double value, const QList<int>& ordinals)
+{
+    QJsonObject e = entry(type, value);
+    QJsonArray list;
+    for (int n : ordinals)
+        list.append(n);
+    e.insert(QStringLiteral("refuseWrites"), list);
+    return e;
 }

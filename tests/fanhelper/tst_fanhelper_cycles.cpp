@@ -2,26 +2,10 @@
 // not, retries of refused mode keys on Apple silicon, and a refused return to automatic.
 #include "HelperRun.h"
 #include "Observe.h"
-#include "SmcFixtures.h"
+#include "SMCFixtures.h"
 #include "TestEnv.h"
 
-#include <QJsonArray>
-
 #include <unistd.h>
-
-namespace {
-
-QJsonObject refusingWrites(const char* type, double value, const QList<int>& ordinals)
-{
-    QJsonObject e = entry(type, value);
-    QJsonArray list;
-    for (int n : ordinals)
-        list.append(n);
-    e.insert(QStringLiteral("refuseWrites"), list);
-    return e;
-}
-
-} // namespace
 
 class FanHelperCyclesTest : public QObject {
     Q_OBJECT
@@ -74,14 +58,14 @@ private slots:
         QFETCH(QString, attempts);
         HelperRun run(QStringLiteral("apple-silicon-desktop.json"), [&](QJsonObject& table) {
             table.insert(QStringLiteral("appleSilicon"), appleSilicon);
-            SmcFixtures::setKey(table, QStringLiteral("F0Md"), refusingWrites("ui8 ", 0, { 2, 3 }));
+            SMCFixtures::setKey(table, QStringLiteral("F0Md"), refusingWrites("ui8 ", 0, { 2, 3 }));
         });
         QVERIFY(run.start());
         QVERIFY(run.writeRequest(HelperRun::request(QStringLiteral("manual"), 0.5, now())));
         const auto status = run.firstCycle();
         QCOMPARE(stateOf(status), state);
         QStringList outcome;
-        const QList<QJsonObject> all = SmcFixtures::exchanges(run.tablePath, QStringLiteral("write"));
+        const QList<QJsonObject> all = SMCFixtures::exchanges(run.tablePath, QStringLiteral("write"));
         for (const QJsonObject& w : all) {
             if (w.value(QLatin1String("key")).toString() == QLatin1String("F0Md")
                 && w.value(QLatin1String("bytes")).toString() == QLatin1String("01"))
@@ -97,7 +81,7 @@ private slots:
     void refusedReturnIsReportedAndRetried()
     {
         HelperRun run(QStringLiteral("apple-silicon-desktop.json"), [](QJsonObject& table) {
-            SmcFixtures::setKey(table, QStringLiteral("F0Md"), refusingWrites("ui8 ", 0, { 3 }));
+            SMCFixtures::setKey(table, QStringLiteral("F0Md"), refusingWrites("ui8 ", 0, { 3 }));
         });
         QVERIFY(run.start());
         QVERIFY(run.writeRequest(HelperRun::request(QStringLiteral("manual"), 0.5, now())));

@@ -1,7 +1,7 @@
 // What the daemon sets: the thermal override at 92 degrees and each fan's target.
 #include "HelperRun.h"
 #include "Observe.h"
-#include "SmcFixtures.h"
+#include "SMCFixtures.h"
 #include "TestEnv.h"
 
 #include <unistd.h>
@@ -51,12 +51,12 @@ private slots:
         QFETCH(QStringList, targets);
         HelperRun run(QStringLiteral("apple-silicon-laptop.json"), [&](QJsonObject& table) {
             if (cpu > 0) {
-                SmcFixtures::setKey(table, QStringLiteral("Tp0D"), entry("flt ", cpu));
+                SMCFixtures::setKey(table, QStringLiteral("Tp0D"), entry("flt ", cpu));
             } else {
                 for (const char* k : { "Tp01", "Tp05", "Tp09", "Tp0D", "Te05" })
-                    SmcFixtures::removeKey(table, QLatin1String(k));
+                    SMCFixtures::removeKey(table, QLatin1String(k));
             }
-            SmcFixtures::setKey(table, QStringLiteral("Tg05"), entry("flt ", gpu));
+            SMCFixtures::setKey(table, QStringLiteral("Tg05"), entry("flt ", gpu));
         });
         QVERIFY(run.start());
         QVERIFY(run.writeRequest(HelperRun::request(QStringLiteral("manual"), 0.3, now())));
@@ -95,8 +95,8 @@ private slots:
         QFETCH(double, target);
         QFETCH(QString, logged);
         HelperRun run(QStringLiteral("apple-silicon-desktop.json"), [&](QJsonObject& table) {
-            SmcFixtures::setKey(table, QStringLiteral("F0Mn"), entry("flt ", min));
-            SmcFixtures::setKey(table, QStringLiteral("F0Mx"), entry("flt ", max));
+            SMCFixtures::setKey(table, QStringLiteral("F0Mn"), entry("flt ", min));
+            SMCFixtures::setKey(table, QStringLiteral("F0Mx"), entry("flt ", max));
         });
         QVERIFY(run.start());
         QVERIFY(run.writeRequest(HelperRun::request(QStringLiteral("manual"), percent, now())));

@@ -1,12 +1,14 @@
 // The daemon's life as a process: how it refuses to start, and how it stops on a signal.
 #include "HelperRun.h"
 #include "Observe.h"
+#include "SMCFixtures.h"
 #include "TestEnv.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +46,65 @@ private slots:
         QCOMPARE(detailOf(status), QStringLiteral("stopped"));
         QCOMPARE(run.writes().mid(run.writes().size() - 3), (QStringList { "F0md=00", "F1md=00", "Ftst=00" }));
         QCOMPARE(run.log().last(), QStringLiteral("fans back to automatic"));
+    }
+
+    // A write refused on the way out is tried again before the daemon leaves; fans that stay
+    // manual show in the status and in the exit status.
+    void refusedReturnAtShutdown_data()
+    {
+        QTest::addColumn<QList<int>>("refused"); // the "Ftst" writes refused, counted from 1
+        QTest::addColumn<int>("exitStatus");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("attempts");
+        // Ftst is written at start (1), on the first manual application (2) and on the way out.
+        QTest::newRow("refused once") << QList<int> { 3 } << 0 << "auto" << 2;
+        QList<int> always;
+        for (int n = 3; n <= 30; ++n)
+            always << n;
+        QTest::newRow("refused every time") << always << 1 << "error" << 11;
+    }
+    void refusedReturnAtShutdown()
+    {
+        QFETCH(QList<int>, refused);
+        QFETCH(int, exitStatus);
+        QFETCH(QString, state);
+        QFETCH(int, attempts);
+        HelperRun run(QStringLiteral("apple-silicon-desktop.json"), [&](QJsonObject& table) {
+            SMCFixtures::setKey(table, QStringLiteral("Ftst"), refusingWrites("ui8 ", 0, refused));
+        });
+        QVERIFY(run.start());
+        QVERIFY(run.writeRequest(HelperRun::request(QStringLiteral("manual"), 0.8, now())));
+        QCOMPARE(stateOf(run.firstCycle()), QStringLiteral("manual"));
+        QVERIFY(run.sendSignal(SIGTERM));
+        QCOMPARE(run.waitForExit(), std::optional<int>(exitStatus));
+        QCOMPARE(stateOf(run.status()), state);
+        QCOMPARE(detailOf(run.status()), QStringLiteral("stopped"));
+        const QStringList tries = run.writes(false).filter(QStringLiteral("Ftst=00"));
+        QCOMPARE(tries.size() - 1, attempts); // the first one was at start
+        QCOMPARE(run.log().contains(QStringLiteral("fans back to automatic")), exitStatus == 0);
+    }
+
+    // The log's reader going away (a closed pipe) must not end the daemon: it goes on driving
+    // the fans, and still gives them back when told to stop.
+    void aBrokenLogPipeIsNotFatal()
+    {
+        HelperRun run(QStringLiteral("apple-silicon-laptop.json"));
+        int ends[2];
+        QCOMPARE(::pipe2(ends, O_CLOEXEC), 0);
+        const int writeEnd = ends[1];
+        run.process.setChildProcessModifier([writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); });
+        const auto started = run.start();
+        ::close(ends[1]);
+        QVERIFY(started);
+        char buffer[512];
+        QVERIFY(::read(ends[0], buffer, sizeof buffer) > 0); // the starting line
+        ::close(ends[0]);
+        QVERIFY(run.writeRequest(HelperRun::request(QStringLiteral("manual"), 0.8, now())));
+        QCOMPARE(stateOf(run.firstCycle()), QStringLiteral("manual"));
+        QVERIFY(run.sendSignal(SIGTERM));
+        QCOMPARE(run.waitForExit(), std::optional<int>(0));
+        QCOMPARE(stateOf(run.status()), QStringLiteral("auto"));
+        QCOMPARE(run.writes().mid(run.writes().size() - 3), (QStringList { "F0md=00", "F1md=00", "Ftst=00" }));
     }
 
     void signalWhileAutomatic()

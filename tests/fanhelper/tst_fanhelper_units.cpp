@@ -2,12 +2,12 @@
 // file safely, writing the status file safely, the command line and the console user.
 #include "TestEnv.h"
 
-#include "ConsoleUser.h"
-#include "FanHelper.h"
-#include "HelperOptions.h"
-#include "Request.h"
-#include "RequestFile.h"
-#include "StatusFile.h"
+#include "fanhelper/ConsoleUser.h"
+#include "fanhelper/FanHelper.h"
+#include "fanhelper/HelperOptions.h"
+#include "fanhelper/Request.h"
+#include "fanhelper/RequestFile.h"
+#include "fanhelper/StatusFile.h"
 
 #include <QDir>
 #include <QFile>

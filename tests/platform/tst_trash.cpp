@@ -5,8 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -19,6 +23,31 @@ bool exists(const QString& path)
 QString infoFor(const QString& pathInTrash)
 {
     return Platform::trashInfoFolder() + u'/' + QFileInfo(pathInTrash).fileName() + QStringLiteral(".trashinfo");
+}
+
+int modeOf(const QString& path)
+{
+    struct stat st { };
+    return ::lstat(Platform::encodePath(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// The bytes of the path a record says the item came from, a relative one taken from `topdir`.
+QByteArray recordedPath(const QString& info, const QString& topdir)
+{
+    // Byte-exact: the record's name need not be UTF-8.
+    const int fd = ::open(Platform::encodePath(info).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return "(no record)";
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    for (const QByteArray& line : QByteArray(buffer, n > 0 ? n : 0).split('\n')) {
+        if (!line.startsWith("Path="))
+            continue;
+        const QByteArray path = QByteArray::fromPercentEncoding(line.mid(5));
+        return path.startsWith('/') ? path : Platform::encodePath(topdir) + '/' + path;
+    }
+    return "(no path)";
 }
 
 } // namespace
@@ -95,6 +124,116 @@ private slots:
         QVERIFY(!exists(name));
         Platform::forgetTrashEntry(*where);
         QVERIFY(!exists(infoFor(*where)));
+    }
+
+    // Nobody else may list what the user threw away.
+    void trashFoldersArePrivate()
+    {
+        QVERIFY(Platform::moveToTrash(TestEnv::writeFile(scratch + QStringLiteral("/a"), "a")));
+        const QString trash = TestEnv::home() + QStringLiteral("/.local/share/Trash");
+        for (const QString& folder : { trash, Platform::trashFilesFolder(), Platform::trashInfoFolder() })
+            QCOMPARE(modeOf(folder), 0700);
+    }
+
+    // An item on another volume goes to that volume's own Trash, written as the home one is: a
+    // record that gives back the exact name, whatever bytes it holds, in folders only the user
+    // may open; never through a Trash folder another user prepared.
+    void itemsOnAnotherVolume_data()
+    {
+        QTest::addColumn<QString>("prepared"); // what the volume holds before
+        QTest::addColumn<QString>("trashFolder"); // where the items go, from the volume's top
+        QTest::newRow("nothing") << ""
+                                 << ".Trash-%1";
+        QTest::newRow("a shared .Trash") << "shared"
+                                         << ".Trash/%1";
+        QTest::newRow("a .Trash without the sticky bit") << "notSticky"
+                                                         << ".Trash-%1";
+        QTest::newRow("a .Trash that is a link") << "linked"
+                                                 << ".Trash-%1";
+        QTest::newRow("another user's .Trash-uid") << "stolen"
+                                                   << "";
+    }
+    void itemsOnAnotherVolume()
+    {
+        QFETCH(QString, prepared);
+        QFETCH(QString, trashFolder);
+        if (::geteuid() != 0)
+            QSKIP("mounting a volume needs root");
+        const QString volume = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/volume"));
+        const QByteArray at = Platform::encodePath(volume);
+        if (::mount("halcyra-test", at.constData(), "tmpfs", 0, "size=4m,mode=0777") != 0)
+            QSKIP("this machine does not let the test mount");
+        const auto unmount = qScopeGuard([&] { ::umount2(at.constData(), MNT_DETACH); });
+        const uid_t uid = 65534;
+        if (prepared == QLatin1String("shared") || prepared == QLatin1String("notSticky"))
+            QCOMPARE(::mkdir((at + "/.Trash").constData(), prepared == QLatin1String("shared") ? 01777 : 0777), 0);
+        if (prepared == QLatin1String("shared") || prepared == QLatin1String("notSticky"))
+            QCOMPARE(::chmod((at + "/.Trash").constData(), prepared == QLatin1String("shared") ? 01777 : 0777), 0);
+        if (prepared == QLatin1String("linked")) {
+            QDir().mkpath(volume + QStringLiteral("/elsewhere"));
+            ::chmod((at + "/elsewhere").constData(), 01777);
+            QVERIFY(QFile::link(volume + QStringLiteral("/elsewhere"), volume + QStringLiteral("/.Trash")));
+        }
+        if (prepared == QLatin1String("stolen")) {
+            const QByteArray theirs = at + "/.Trash-" + QByteArray::number(uid);
+            QCOMPARE(::mkdir(theirs.constData(), 0777), 0);
+            QCOMPARE(::chown(theirs.constData(), 1, 1), 0);
+        }
+        const QStringList names { QStringLiteral("pct%41"), QStringLiteral("two\nlines"),
+            Platform::decodePath(QByteArray("caf\xe9.iso")) };
+        for (const QString& name : names) {
+            const QString file = TestEnv::writeFile(volume + QStringLiteral("/dir/") + name, "data");
+            QCOMPARE(::lchown(Platform::encodePath(file).constData(), uid, uid), 0);
+        }
+        QCOMPARE(::lchown((at + "/dir").constData(), uid, uid), 0);
+        // The user's home Trash works too: the volume's items still go to the volume's Trash.
+        const QString dataHome = TestEnv::home() + QStringLiteral("/.local/share");
+        QDir().mkpath(dataHome);
+        QCOMPARE(::lchown(Platform::encodePath(dataHome).constData(), uid, uid), 0);
+
+        const auto moved = TestEnv::asUnprivileged([&] {
+            QByteArray out;
+            for (const QString& name : names)
+                out += Platform::encodePath(
+                           Platform::moveToTrash(volume + QStringLiteral("/dir/") + name).value_or(QString()))
+                    + '\0';
+            return out;
+        });
+        QVERIFY(moved.has_value());
+        const QList<QByteArray> places = moved->split('\0');
+        for (int i = 0; i < names.size(); ++i) {
+            const QString original = volume + QStringLiteral("/dir/") + names[i];
+            const QString where = Platform::decodePath(places[i]);
+            if (trashFolder.isEmpty()) {
+                QVERIFY(where.isEmpty());
+                QVERIFY(exists(original));
+                continue;
+            }
+            const QString trash = volume + u'/' + trashFolder.arg(uid);
+            QCOMPARE(where, trash + QStringLiteral("/files/") + names[i]);
+            QVERIFY(!exists(original));
+            const QString info = trash + QStringLiteral("/info/") + names[i] + QStringLiteral(".trashinfo");
+            QCOMPARE(recordedPath(info, volume), Platform::encodePath(original));
+            for (const QString& folder : { trash, trash + QStringLiteral("/files"), trash + QStringLiteral("/info") })
+                QCOMPARE(modeOf(folder), 0700);
+        }
+    }
+
+    // The record of an entry that something else moved in (the root helper): a stale record
+    // under the entry's new name belonged to nothing and is replaced.
+    void recordsForEntriesMovedIn()
+    {
+        const QString entry = TestEnv::writeFile(Platform::trashFilesFolder() + QStringLiteral("/moved 1-0"), "x");
+        TestEnv::writeFile(infoFor(entry), "[Trash Info]\nPath=/stale\nDeletionDate=2020-01-01T00:00:00\n");
+        QVERIFY(Platform::recordTrashEntry(entry, QStringLiteral("/home/u/Library/Logs/moved")));
+        QFile info(infoFor(entry));
+        QVERIFY(info.open(QIODevice::ReadOnly));
+        const QByteArray record = info.readAll();
+        QVERIFY(record.startsWith("[Trash Info]\nPath=/home/u/Library/Logs/moved\nDeletionDate="));
+        QVERIFY(!record.contains("2020"));
+        QVERIFY(!exists(infoFor(entry) + QStringLiteral(".new")));
+        // Only direct entries of the Trash have records.
+        QVERIFY(!Platform::recordTrashEntry(scratch + QStringLiteral("/elsewhere"), QStringLiteral("/x")));
     }
 
     void refusals()

@@ -1,5 +1,5 @@
 // The client against the emulated controller: the same exchanges a Mac's AppleSMC answers.
-#include "SmcFixtures.h"
+#include "SMCFixtures.h"
 #include "TestEnv.h"
 
 #include "smc/SMC.h"
@@ -23,28 +23,28 @@ QString tablePath(const QString& name)
     return TestEnv::root() + QStringLiteral("/tables/") + name;
 }
 
-Platform::SmcSource sourceOf(const QString& path)
+Platform::SMCSource sourceOf(const QString& path)
 {
-    return Platform::SmcSource { path, false };
+    return Platform::SMCSource { path, false };
 }
 
 int exchangesAbout(const QString& table, const QString& command, const QString& keyName)
 {
     int n = 0;
-    for (const QJsonObject& line : SmcFixtures::exchanges(table, command))
+    for (const QJsonObject& line : SMCFixtures::exchanges(table, command))
         n += line.value(QLatin1String("key")).toString() == keyName;
     return n;
 }
 
 } // namespace
 
-class SmcTest : public QObject {
+class SMCTest : public QObject {
     Q_OBJECT
 
 private slots:
     void withoutAControllerEverythingIsEmpty()
     {
-        SMC smc(Platform::SmcSource {});
+        SMC smc(Platform::SMCSource {});
         QVERIFY(!smc.isOpen());
         QVERIFY(!smc.read(QStringLiteral("FNum")));
         QVERIFY(!smc.has(QStringLiteral("FNum")));
@@ -89,22 +89,22 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("needs root to own and give away files");
-        const QString path = SmcFixtures::write(
-            SmcFixtures::shipped(QStringLiteral("fanless.json")), tablePath(QStringLiteral("trusted.json")));
+        const QString path = SMCFixtures::write(
+            SMCFixtures::shipped(QStringLiteral("fanless.json")), tablePath(QStringLiteral("trusted.json")));
         const QByteArray native = QFile::encodeName(path);
-        QVERIFY(SMC(Platform::SmcSource { path, true }).isOpen());
+        QVERIFY(SMC(Platform::SMCSource { path, true }).isOpen());
         QVERIFY(::chmod(native.constData(), 0664) == 0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("must belong to root")));
-        QVERIFY(!SMC(Platform::SmcSource { path, true }).isOpen());
-        QVERIFY(SMC(Platform::SmcSource { path, false }).isOpen());
+        QVERIFY(!SMC(Platform::SMCSource { path, true }).isOpen());
+        QVERIFY(SMC(Platform::SMCSource { path, false }).isOpen());
         QVERIFY(::chmod(native.constData(), 0644) == 0 && ::chown(native.constData(), 65534, 65534) == 0);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("must belong to root")));
-        QVERIFY(!SMC(Platform::SmcSource { path, true }).isOpen());
+        QVERIFY(!SMC(Platform::SMCSource { path, true }).isOpen());
     }
 
     void readsThroughTheWireFormat()
     {
-        const QString path = SmcFixtures::write(SmcFixtures::shipped(QStringLiteral("apple-silicon-laptop.json")),
+        const QString path = SMCFixtures::write(SMCFixtures::shipped(QStringLiteral("apple-silicon-laptop.json")),
             tablePath(QStringLiteral("laptop.json")));
         SMC smc(sourceOf(path));
         QVERIFY(smc.isOpen());
@@ -122,7 +122,7 @@ private slots:
         // "#KEY" counts every key, itself included, and enumeration ends there.
         const qint64 count = smc.keyCount();
         QCOMPARE(count,
-            SmcFixtures::shipped(QStringLiteral("apple-silicon-laptop.json"))
+            SMCFixtures::shipped(QStringLiteral("apple-silicon-laptop.json"))
                     .value(QLatin1String("keys"))
                     .toObject()
                     .size()
@@ -139,8 +139,8 @@ private slots:
     // A refused key is asked again; an answered key's information is never asked for again.
     void keyInformationCache()
     {
-        QJsonObject table = SmcFixtures::shipped(QStringLiteral("edge-cases.json"));
-        const QString path = SmcFixtures::write(table, tablePath(QStringLiteral("cache.json")));
+        QJsonObject table = SMCFixtures::shipped(QStringLiteral("edge-cases.json"));
+        const QString path = SMCFixtures::write(table, tablePath(QStringLiteral("cache.json")));
         SMC smc(sourceOf(path));
         for (int i = 0; i < 3; ++i) {
             QVERIFY(!smc.has(QStringLiteral("TC1c")));
@@ -169,52 +169,52 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, sent);
         QJsonObject table;
-        SmcFixtures::setKey(table, QStringLiteral("Two2"), raw("ui16", "ffff"));
-        SmcFixtures::setKey(table, QStringLiteral("One1"), raw("ui8 ", "ff"));
-        const QString path = SmcFixtures::write(table, tablePath(QStringLiteral("writes.json")));
+        SMCFixtures::setKey(table, QStringLiteral("Two2"), raw("ui16", "ffff"));
+        SMCFixtures::setKey(table, QStringLiteral("One1"), raw("ui8 ", "ff"));
+        const QString path = SMCFixtures::write(table, tablePath(QStringLiteral("writes.json")));
         SMC smc(sourceOf(path));
         QVERIFY(smc.write(keyName, bytes));
-        QCOMPARE(SmcFixtures::writes(path), QStringList { keyName + u'=' + sent });
+        QCOMPARE(SMCFixtures::writes(path), QStringList { keyName + u'=' + sent });
         QCOMPARE(smc.read(keyName)->bytes.toHex(), sent.toLatin1());
     }
 
     void numbersAreWrittenInTheKeysType()
     {
-        const QString path = SmcFixtures::write(
-            SmcFixtures::shipped(QStringLiteral("intel-desktop.json")), tablePath(QStringLiteral("intel.json")));
+        const QString path = SMCFixtures::write(
+            SMCFixtures::shipped(QStringLiteral("intel-desktop.json")), tablePath(QStringLiteral("intel.json")));
         SMC smc(sourceOf(path));
         QVERIFY(smc.writeNumber(QStringLiteral("F0Tg"), 3600));
         QCOMPARE(smc.value(QStringLiteral("F0Tg")), std::optional<double>(3600));
         QVERIFY(!smc.writeNumber(QStringLiteral("NoSu"), 1));
-        QCOMPARE(SmcFixtures::writes(path), QStringList { QStringLiteral("F0Tg=3840") });
+        QCOMPARE(SMCFixtures::writes(path), QStringList { QStringLiteral("F0Tg=3840") });
     }
 
     void refusalsAndFailuresGiveNothing()
     {
-        const QString path = SmcFixtures::write(
-            SmcFixtures::shipped(QStringLiteral("edge-cases.json")), tablePath(QStringLiteral("edge.json")));
+        const QString path = SMCFixtures::write(
+            SMCFixtures::shipped(QStringLiteral("edge-cases.json")), tablePath(QStringLiteral("edge.json")));
         SMC smc(sourceOf(path));
         QVERIFY(!smc.read(QStringLiteral("TC1d"))); // refused at read time
         QVERIFY(!smc.read(QStringLiteral("TC1e"))); // the call fails
         QVERIFY(!smc.writeNumber(QStringLiteral("F2Md"), 0)); // refused write
         QCOMPARE(smc.value(QStringLiteral("F2Md")), std::optional<double>(1));
-        QCOMPARE(SmcFixtures::writes(path, false), QStringList { QStringLiteral("F2Md=00") });
-        QVERIFY(SmcFixtures::writes(path).isEmpty());
+        QCOMPARE(SMCFixtures::writes(path, false), QStringList { QStringLiteral("F2Md=00") });
+        QVERIFY(SMCFixtures::writes(path).isEmpty());
     }
 
     // Blocks carry 32 bytes of data: a key that says 33 is known but never read or written.
     void size33()
     {
-        const QString path = SmcFixtures::write(
-            SmcFixtures::shipped(QStringLiteral("edge-cases.json")), tablePath(QStringLiteral("big.json")));
+        const QString path = SMCFixtures::write(
+            SMCFixtures::shipped(QStringLiteral("edge-cases.json")), tablePath(QStringLiteral("big.json")));
         SMC smc(sourceOf(path));
         QCOMPARE(smc.info(QStringLiteral("TBig"))->size, 33u);
         QVERIFY(!smc.read(QStringLiteral("TBig")));
         QVERIFY(!smc.write(QStringLiteral("TBig"), QByteArray(33, 'x')));
-        QVERIFY(SmcFixtures::exchanges(path, QStringLiteral("read")).isEmpty());
-        QVERIFY(SmcFixtures::exchanges(path, QStringLiteral("write")).isEmpty());
+        QVERIFY(SMCFixtures::exchanges(path, QStringLiteral("read")).isEmpty());
+        QVERIFY(SMCFixtures::exchanges(path, QStringLiteral("write")).isEmpty());
     }
 };
 
-HALCYRA_TEST_MAIN_CORE(SmcTest)
+HALCYRA_TEST_MAIN_CORE(SMCTest)
 #include "tst_smc.moc"

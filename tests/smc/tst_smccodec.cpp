@@ -2,7 +2,7 @@
 #include "TestEnv.h"
 
 #include "smc/SMC.h"
-#include "smc/SmcBlock.h"
+#include "smc/SMCBlock.h"
 
 #include <QtEndian>
 
@@ -11,7 +11,7 @@
 
 using Group = SMC::Sensor::Group;
 
-class SmcCodecTest : public QObject {
+class SMCCodecTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -47,7 +47,7 @@ private slots:
     void blocksOnTheWire()
     {
         const quint32 fnum = SMC::code(QStringLiteral("FNum"));
-        const auto info = SmcBlock::infoRequest(fnum);
+        const auto info = SMCBlock::infoRequest(fnum);
         QCOMPARE(qFromUnaligned<quint32>(info.data()), fnum);
         if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
             QCOMPARE(info[0], 0x6D);
@@ -56,12 +56,12 @@ private slots:
         QCOMPARE(info[42], 9);
         QCOMPARE(std::count(info.begin(), info.end(), 0), 80 - 4 - 1);
 
-        const auto read = SmcBlock::readRequest(fnum, 1);
+        const auto read = SMCBlock::readRequest(fnum, 1);
         QCOMPARE(qFromUnaligned<quint32>(read.data() + 28), 1u);
         QCOMPARE(read[42], 5);
         QCOMPARE(qFromUnaligned<quint32>(read.data() + 32), 0u);
 
-        const auto index = SmcBlock::indexRequest(0x01020304u);
+        const auto index = SMCBlock::indexRequest(0x01020304u);
         QCOMPARE(qFromUnaligned<quint32>(index.data() + 44), 0x01020304u);
         QCOMPARE(index[42], 8);
         QCOMPARE(qFromUnaligned<quint32>(index.data()), 0u);
@@ -81,7 +81,7 @@ private slots:
         QFETCH(quint32, size);
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, sent);
-        const auto block = SmcBlock::writeRequest(SMC::code(QStringLiteral("F0Tg")), size, bytes);
+        const auto block = SMCBlock::writeRequest(SMC::code(QStringLiteral("F0Tg")), size, bytes);
         QCOMPARE(block[42], 6);
         QCOMPARE(qFromUnaligned<quint32>(block.data() + 28), size);
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(block.data() + 48), 32), sent.leftJustified(32, '\0'));
@@ -251,5 +251,5 @@ private slots:
     }
 };
 
-HALCYRA_TEST_MAIN_CORE(SmcCodecTest)
+HALCYRA_TEST_MAIN_CORE(SMCCodecTest)
 #include "tst_smccodec.moc"

@@ -1,5 +1,5 @@
 // Sensors, fans and power as each emulated machine describes them.
-#include "SmcFixtures.h"
+#include "SMCFixtures.h"
 #include "TestEnv.h"
 
 #include "smc/SMC.h"
@@ -15,7 +15,7 @@ QString tablePath(const QString& name)
 
 QString shippedCopy(const QString& name)
 {
-    return SmcFixtures::write(SmcFixtures::shipped(name), tablePath(name));
+    return SMCFixtures::write(SMCFixtures::shipped(name), tablePath(name));
 }
 
 QJsonObject key(const char* type, double value)
@@ -33,7 +33,7 @@ QStringList keysOf(const QList<SMC::Sensor>& sensors)
 
 } // namespace
 
-class SmcSensorsTest : public QObject {
+class SMCSensorsTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -46,9 +46,9 @@ private slots:
         const QStringList expected { QStringLiteral("TC0b"), QStringLiteral("TC0c"), QStringLiteral("TC0f"),
             QStringLiteral("TC0g"), QStringLiteral("TC0h") };
         QCOMPARE(smc.temperatureKeys(), expected);
-        const int enumerations = int(SmcFixtures::exchanges(path, QStringLiteral("index")).size());
+        const int enumerations = int(SMCFixtures::exchanges(path, QStringLiteral("index")).size());
         QCOMPARE(smc.temperatureKeys(), expected);
-        QCOMPARE(SmcFixtures::exchanges(path, QStringLiteral("index")).size(), enumerations);
+        QCOMPARE(SMCFixtures::exchanges(path, QStringLiteral("index")).size(), enumerations);
 
         const QList<SMC::Sensor> sensors = smc.sensors();
         QCOMPARE(keysOf(sensors), expected);
@@ -140,10 +140,10 @@ private slots:
     void atMostSixFans()
     {
         QJsonObject table;
-        SmcFixtures::setKey(table, QStringLiteral("FNum"), key("ui8 ", 8));
+        SMCFixtures::setKey(table, QStringLiteral("FNum"), key("ui8 ", 8));
         for (int i = 0; i < 8; ++i)
-            SmcFixtures::setKey(table, u'F' + QString::number(i) + QStringLiteral("Ac"), key("fpe2", 1000 + i));
-        SMC smc({ SmcFixtures::write(table, tablePath(QStringLiteral("eight.json"))), false });
+            SMCFixtures::setKey(table, u'F' + QString::number(i) + QStringLiteral("Ac"), key("fpe2", 1000 + i));
+        SMC smc({ SMCFixtures::write(table, tablePath(QStringLiteral("eight.json"))), false });
         QCOMPARE(smc.fanCount(), 8);
         QCOMPARE(smc.fans().size(), 6);
         QCOMPARE(smc.fans().last().id, 5);
@@ -167,12 +167,12 @@ private slots:
         QFETCH(double, pdtr);
         QFETCH(double, power);
         QJsonObject table;
-        SmcFixtures::setKey(table, QStringLiteral("PSTR"), key("flt ", pstr));
-        SmcFixtures::setKey(table, QStringLiteral("PDTR"), key("flt ", pdtr));
-        SMC smc({ SmcFixtures::write(table, tablePath(QStringLiteral("power.json"))), false });
+        SMCFixtures::setKey(table, QStringLiteral("PSTR"), key("flt ", pstr));
+        SMCFixtures::setKey(table, QStringLiteral("PDTR"), key("flt ", pdtr));
+        SMC smc({ SMCFixtures::write(table, tablePath(QStringLiteral("power.json"))), false });
         QCOMPARE(smc.systemPower().value_or(0), power);
     }
 };
 
-HALCYRA_TEST_MAIN_CORE(SmcSensorsTest)
+HALCYRA_TEST_MAIN_CORE(SMCSensorsTest)
 #include "tst_smcsensors.moc"

@@ -51,6 +51,12 @@ void install()
     setEnv("XDG_RUNTIME_DIR", base + QStringLiteral("/runtime"));
     setEnv("HALCYRA_SYSTEM_ROOT", systemRoot());
     setEnv("HALCYRA_FAKEBIN_LOG", base + QStringLiteral("/fakebin.log"));
+    // No test may reach the machine's own buses: a bus the test did not start itself is a
+    // socket that does not exist, so every reading sees "no bus".
+    for (const char* bus : { "DBUS_SYSTEM_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS" }) {
+        if (qEnvironmentVariableIsEmpty(bus))
+            setEnv(bus, QStringLiteral("unix:path=") + base + QStringLiteral("/no-bus"));
+    }
     const QString fakebin = qEnvironmentVariable("HALCYRA_FAKEBIN");
     if (!fakebin.isEmpty())
         setEnv("PATH", fakebin + u':' + qEnvironmentVariable("PATH"));

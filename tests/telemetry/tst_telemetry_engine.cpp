@@ -445,6 +445,27 @@ private slots:
         m_probes->publicIP.clear();
     }
 
+    // The engine's own collector takes its time from the engine's clock, so fixture readings
+    // and their dates follow the test.
+    void ownCollectorOnTheEnginesClock()
+    {
+        TestEnv::writeFile(
+            TestEnv::systemRoot() + QStringLiteral("/proc/net/dev"), "  eth0: 1000 1 0 0 0 0 0 0 500 1 0 0 0 0 0 0\n");
+        Telemetry own(TelemetryOptions { [this] { return m_clock.now; }, {} });
+        own.setBackgroundNeeds({ QStringLiteral("core") });
+        own.tick();
+        QTRY_VERIFY(!own.inFlight());
+        QCOMPARE(own.snap().date, m_clock.now);
+        TestEnv::writeFile(
+            TestEnv::systemRoot() + QStringLiteral("/proc/net/dev"), "  eth0: 31000 1 0 0 0 0 0 0 500 1 0 0 0 0 0 0\n");
+        m_clock.advance(15);
+        own.tick();
+        QTRY_VERIFY(!own.inFlight());
+        QCOMPARE(own.snap().down, 2000.0);
+        QCOMPARE(own.downH().size(), 2);
+        QCOMPARE(own.downH().last().t, m_clock.now);
+    }
+
 private:
     void collect_later()
     {

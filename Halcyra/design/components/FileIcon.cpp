@@ -1,5 +1,6 @@
 #include "design/components/FileIcon.h"
 
+#include "design/paint/Sprites.h"
 #include "design/theme/Geometry.h"
 
 #include <QFileIconProvider>
@@ -24,20 +25,27 @@ void FileIcon::setPath(const QString& path)
     update();
 }
 
-void FileIcon::paintEvent(QPaintEvent*)
+void FileIcon::paint(QPainter& p, const QRectF& frame, const QString& path)
 {
     static const QFileIconProvider provider;
-    QIcon icon = provider.icon(QFileInfo(m_path));
+    QIcon icon = provider.icon(QFileInfo(path));
     // Like the system's workspace, answer a missing file with the generic file icon.
     if (icon.isNull())
         icon = provider.icon(QAbstractFileIconProvider::File);
-    const double scale = devicePixelRatioF();
-    const int px = Geometry::pixels(m_size * scale);
-    QPixmap pixmap = icon.pixmap(QSize(px, px));
+    const double scale = Sprites::deviceScale(p);
+    const QPixmap pixmap
+        = icon.pixmap(QSize(Geometry::pixels(frame.width() * scale), Geometry::pixels(frame.height() * scale)));
     if (pixmap.isNull())
         return;
-    QPainter p(this);
+    p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     // Stretched, not fitted: the icon fills the whole square whatever its aspect.
-    p.drawPixmap(QRectF(0, 0, m_size, m_size), pixmap, QRectF(pixmap.rect()));
+    p.drawPixmap(frame, pixmap, QRectF(pixmap.rect()));
+    p.restore();
+}
+
+void FileIcon::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    paint(p, QRectF(0, 0, m_size, m_size), m_path);
 }

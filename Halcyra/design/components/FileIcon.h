@@ -12,6 +12,9 @@ public:
 
     void setPath(const QString& path);
 
+    // Draws the icon of the item at `path` stretched into `frame`.
+    static void paint(QPainter& painter, const QRectF& frame, const QString& path);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

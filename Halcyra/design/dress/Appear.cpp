@@ -72,8 +72,9 @@ void Appear::setProgress(double progress)
         effect->setProgress(m_progress);
 }
 
-AppearEffect::AppearEffect(QObject* parent)
+AppearEffect::AppearEffect(QObject* parent, double drop)
     : QGraphicsEffect(parent)
+    , m_drop(drop)
 { }
 
 void AppearEffect::setProgress(double progress)
@@ -85,7 +86,7 @@ void AppearEffect::setProgress(double progress)
 
 QRectF AppearEffect::boundingRectFor(const QRectF& rect) const
 {
-    return rect.adjusted(0, 0, 0, Appear::drop);
+    return rect.adjusted(0, 0, 0, m_drop);
 }
 
 void AppearEffect::draw(QPainter* painter)
@@ -98,7 +99,7 @@ void AppearEffect::draw(QPainter* painter)
         return;
     painter->save();
     painter->setOpacity(painter->opacity() * m_progress);
-    painter->drawPixmap(QPointF(offset) + QPointF(0, Appear::drop * (1 - m_progress)), pixmap);
+    painter->drawPixmap(QPointF(offset) + QPointF(0, m_drop * (1 - m_progress)), pixmap);
     painter->restore();
 }
 

@@ -57,7 +57,8 @@ class AppearEffect : public QGraphicsEffect {
     Q_OBJECT
 
 public:
-    explicit AppearEffect(QObject* parent = nullptr);
+    // `drop` is how far below its place the source is drawn at progress 0.
+    explicit AppearEffect(QObject* parent = nullptr, double drop = Appear::drop);
     void setProgress(double progress);
     [[nodiscard]] double progress() const { return m_progress; }
 
@@ -68,6 +69,7 @@ protected:
 
 private:
     double m_progress = 0;
+    double m_drop;
 };
 
 namespace DS {

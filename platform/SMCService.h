@@ -17,24 +17,24 @@ namespace Platform {
 // there is no controller at all. With `trustedOnly` the table is refused unless it is a
 // regular file owned by root that nobody else may write (a root process must not take
 // what the machine is from a file an ordinary user controls).
-struct SmcSource {
+struct SMCSource {
     QString table;
     bool trustedOnly = false;
 };
 
 // The source the app uses: on Linux the file named by HALCYRA_SMC_TABLE.
-[[nodiscard]] SmcSource appSmcSource();
+[[nodiscard]] SMCSource appSMCSource();
 
 // "hw.optional.arm64" is 1. On Linux the emulated machine answers (its table says whether it
 // stands for an Apple-silicon Mac); without a table, false.
-[[nodiscard]] bool isAppleSilicon(const SmcSource& source);
+[[nodiscard]] bool isAppleSilicon(const SMCSource& source);
 
-namespace SmcService {
+namespace SMCService {
 
 using Block = std::array<std::uint8_t, 80>;
 
 // A connection handle, 0 when no controller could be opened.
-[[nodiscard]] std::uint32_t open(const SmcSource& source);
+[[nodiscard]] std::uint32_t open(const SMCSource& source);
 
 // One exchange on an open connection (selector 2). False when the call itself failed; a
 // refusal by the controller is a successful call whose answer says so.
@@ -42,5 +42,5 @@ using Block = std::array<std::uint8_t, 80>;
 
 void close(std::uint32_t connection);
 
-} // namespace SmcService
+} // namespace SMCService
 } // namespace Platform

@@ -1,9 +1,9 @@
-#include "smc/SmcBlock.h"
+#include "smc/SMCBlock.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace SmcBlock {
+namespace SMCBlock {
 
 void put32(Block& block, std::size_t at, std::uint32_t value)
 {
@@ -53,4 +53,4 @@ Block indexRequest(std::uint32_t i)
     return b;
 }
 
-} // namespace SmcBlock
+} // namespace SMCBlock

@@ -2,10 +2,10 @@
 // (key information 9, read 5, write 6, key at index 8; result byte at 40; 32-bit fields in
 // host byte order) from a table loaded from JSON. It reads the block layout on its own
 // rather than sharing the client's offsets: a mistake in the client must show up against it.
-#include "platform/SmcService.h"
+#include "platform/SMCService.h"
 
 #include "platform/PathCodec.h"
-#include "platform/linux/SmcTable.h"
+#include "platform/linux/SMCTable.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,26 +21,26 @@
 
 namespace Platform {
 
-using SmcEmulation::Command;
+using SMCEmulation::Command;
 
-SmcSource appSmcSource()
+SMCSource appSMCSource()
 {
-    return SmcSource { qEnvironmentVariable("HALCYRA_SMC_TABLE"), false };
+    return SMCSource { qEnvironmentVariable("HALCYRA_SMC_TABLE"), false };
 }
 
-bool isAppleSilicon(const SmcSource& source)
+bool isAppleSilicon(const SMCSource& source)
 {
-    const auto table = SmcEmulation::load(source);
+    const auto table = SMCEmulation::load(source);
     return table && table->appleSilicon;
 }
 
-namespace SmcService {
+namespace SMCService {
 namespace {
 
 enum Result : std::uint8_t { success = 0, notFound = 0x84, refused = 0x85, badSize = 0x86, badCommand = 0x87 };
 
 struct Controller {
-    SmcEmulation::Table table;
+    SMCEmulation::Table table;
     int record = -1;
 
     ~Controller()
@@ -49,7 +49,7 @@ struct Controller {
             ::close(record);
     }
 
-    SmcEmulation::Key* find(std::uint32_t code)
+    SMCEmulation::Key* find(std::uint32_t code)
     {
         for (auto& key : table.keys) {
             if (key.code == code)
@@ -139,7 +139,7 @@ Command kindOf(std::uint8_t command)
 }
 
 // Answers one block about a known key.
-void answerKey(SmcEmulation::Key& key, Command kind, const Block& in, Block& out)
+void answerKey(SMCEmulation::Key& key, Command kind, const Block& in, Block& out)
 {
     const std::uint32_t size = get32(in, 28);
     put32(out, 0, key.code);
@@ -178,7 +178,7 @@ bool answer(Controller& c, const Block& in, Block& out)
         out[40] = badCommand;
         return true;
     }
-    SmcEmulation::Key* key = c.find(get32(in, 0));
+    SMCEmulation::Key* key = c.find(get32(in, 0));
     if (!key) {
         out[40] = notFound;
         return true;
@@ -191,9 +191,9 @@ bool answer(Controller& c, const Block& in, Block& out)
 
 } // namespace
 
-std::uint32_t open(const SmcSource& source)
+std::uint32_t open(const SMCSource& source)
 {
-    auto table = SmcEmulation::load(source);
+    auto table = SMCEmulation::load(source);
     if (!table)
         return 0;
     auto controller = std::make_unique<Controller>();
@@ -223,5 +223,5 @@ void close(std::uint32_t connection)
     controllers.erase(connection);
 }
 
-} // namespace SmcService
+} // namespace SMCService
 } // namespace Platform

@@ -1,4 +1,4 @@
-#include "platform/linux/SmcTable.h"
+#include "platform/linux/SMCTable.h"
 
 #include "platform/PathCodec.h"
 
@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace Platform::SmcEmulation {
+namespace Platform::SMCEmulation {
 namespace {
 
 constexpr qint64 maxTableBytes = 4 * 1024 * 1024;
@@ -30,7 +30,7 @@ struct Fd {
     }
 };
 
-std::optional<QByteArray> readTable(const SmcSource& source)
+std::optional<QByteArray> readTable(const SMCSource& source)
 {
     Fd file { ::open(encodePath(source.table).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY) };
     struct stat st { };
@@ -191,7 +191,7 @@ std::uint32_t pack(const QByteArray& name)
     return code;
 }
 
-std::optional<Table> load(const SmcSource& source)
+std::optional<Table> load(const SMCSource& source)
 {
     if (source.table.isEmpty())
         return std::nullopt;
@@ -238,4 +238,4 @@ std::optional<Table> load(const SmcSource& source)
     return table;
 }
 
-} // namespace Platform::SmcEmulation
+} // namespace Platform::SMCEmulation

@@ -7,7 +7,7 @@
 
 // The emulated controller's tables as tests use them: the shipped ones, changed where a case
 // needs it, written into the test's temporary world, with a record of every exchange.
-namespace SmcFixtures {
+namespace SMCFixtures {
 
 // A shipped table from resources/smc, parsed.
 QJsonObject shipped(const QString& name);
@@ -26,4 +26,4 @@ QList<QJsonObject> exchanges(const QString& tablePath, const QString& command = 
 // The writes of the record as "KEY=hex" ("F0md=01"), accepted ones only unless told.
 QStringList writes(const QString& tablePath, bool acceptedOnly = true);
 
-} // namespace SmcFixtures
+} // namespace SMCFixtures

@@ -1,11 +1,11 @@
-#include "SmcFixtures.h"
+#include "SMCFixtures.h"
 
 #include "TestEnv.h"
 
 #include <QFile>
 #include <QJsonDocument>
 
-namespace SmcFixtures {
+namespace SMCFixtures {
 namespace {
 
 QString recordOf(const QString& tablePath)
@@ -68,4 +68,4 @@ QStringList writes(const QString& tablePath, bool acceptedOnly)
     return list;
 }
 
-} // namespace SmcFixtures
+} // namespace SMCFixtures

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SmcService.h"
+#include "platform/SMCService.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,7 +30,7 @@
 // ([3] for the third), exactly those writes. "#KEY" is added when absent.
 // With "record", every exchange is appended to that file as one JSON line, so that tests
 // can see what a program asked and set.
-namespace Platform::SmcEmulation {
+namespace Platform::SMCEmulation {
 
 enum class Command { info, read, write };
 
@@ -53,9 +53,9 @@ struct Table {
 
 // Loads and checks a table; nothing (with a warning saying why) when the file cannot be
 // trusted or read, or when any entry is malformed.
-[[nodiscard]] std::optional<Table> load(const SmcSource& source);
+[[nodiscard]] std::optional<Table> load(const SMCSource& source);
 
 // A name packed as the controller stores it: its first four bytes, padded with spaces.
 [[nodiscard]] std::uint32_t pack(const QByteArray& name);
 
-} // namespace Platform::SmcEmulation
+} // namespace Platform::SMCEmulation

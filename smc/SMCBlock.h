@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SmcService.h"
+#include "platform/SMCService.h"
 
 #include <QByteArray>
 
@@ -8,9 +8,9 @@
 
 // The 80-byte parameter block of one exchange with the controller. 32-bit fields travel in
 // the host's byte order; every block starts as zeros and only the command's fields are set.
-namespace SmcBlock {
+namespace SMCBlock {
 
-using Block = Platform::SmcService::Block;
+using Block = Platform::SMCService::Block;
 
 enum Offset : std::size_t { key = 0, dataSize = 28, dataType = 32, result = 40, command = 42, index = 44, data = 48 };
 enum Command : std::uint8_t { readKey = 5, writeKey = 6, keyAtIndex = 8, keyInfo = 9 };
@@ -30,4 +30,4 @@ void put32(Block& block, std::size_t at, std::uint32_t value);
     return answer[result] == 0;
 }
 
-} // namespace SmcBlock
+} // namespace SMCBlock

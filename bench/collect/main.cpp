@@ -1,0 +1,160 @@
+// Times the collector on this machine's real /proc and /sys. One core snapshot, in CPU time
+// of the calling thread (median over 1,000), beside the floor: the eight /proc files it reads
+// and the interface list, read with plain system calls and nothing made of them. Goals: at
+// most 0.5 ms a snapshot and at most 4 times the floor. Then the process list, in wall time
+// (median over 50), beside ps listing the same processes in the same run. Goal: at most
+// 0.2 times ps's time.
+#include "telemetry/Collector.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <ifaddrs.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int snapshots = 1000;
+constexpr int listings = 50;
+
+double threadCpuMs()
+{
+    timespec t {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+size_t readFile(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char buffer[65536];
+    size_t total = 0;
+    ssize_t n;
+    while ((n = ::read(fd, buffer, sizeof buffer)) > 0)
+        total += size_t(n);
+    ::close(fd);
+    return total;
+}
+
+// What a snapshot reads of the kernel, with nothing made of it.
+size_t floorSnapshot()
+{
+    size_t bytes = 0;
+    for (const char* path : { "/proc/stat", "/proc/loadavg", "/proc/meminfo", "/proc/vmstat", "/proc/pressure/memory",
+             "/proc/net/dev", "/proc/net/route", "/proc/diskstats" })
+        bytes += readFile(path);
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) == 0) {
+        for (const ifaddrs* entry = list; entry; entry = entry->ifa_next)
+            ++bytes;
+        ::freeifaddrs(list);
+    }
+    return bytes;
+}
+
+// Every process's stat and status files, read and nothing made of them.
+size_t rawWalk()
+{
+    size_t bytes = 0;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return 0;
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
+            continue;
+        const std::string folder = std::string("/proc/") + entry->d_name;
+        bytes += readFile((folder + "/stat").c_str());
+        bytes += readFile((folder + "/status").c_str());
+    }
+    ::closedir(proc);
+    return bytes;
+}
+
+QString fixed(double value)
+{
+    return QString::number(value, 'f', 3);
+}
+
+void goal(const char* what, double figure, const char* op, double value, const char* unit)
+{
+    const bool met = figure <= value;
+    std::printf("goal %s: %s%s (goal %s %s%s) %s\n", what, qPrintable(fixed(figure)), unit, op,
+        qPrintable(QString::number(value)), unit, met ? "met" : "missed");
+}
+
+double wallMs(const QElapsedTimer& clock)
+{
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Collector collector;
+    (void)collector.core();
+
+    std::vector<double> snaps, floors;
+    size_t sink = 0;
+    for (int i = 0; i < snapshots; ++i) {
+        double start = threadCpuMs();
+        const CoreSnap snap = collector.core();
+        snaps.push_back(threadCpuMs() - start);
+        sink += size_t(snap.cores.size());
+        start = threadCpuMs();
+        sink += floorSnapshot();
+        floors.push_back(threadCpuMs() - start);
+    }
+    const double snap = median(snaps);
+    const double floor = median(floors);
+
+    (void)collector.processes();
+    std::vector<double> ours, theirs, walks;
+    qsizetype ourCount = 0, theirCount = 0;
+    for (int i = 0; i < listings; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        ourCount = collector.processes().size();
+        ours.push_back(wallMs(clock));
+
+        clock.restart();
+        QProcess ps;
+        ps.start(QStringLiteral("/bin/ps"), { QStringLiteral("-Aeo"), QStringLiteral("pid=,pcpu=,rss=,uid=,comm=") });
+        ps.waitForFinished(10000);
+        theirCount = ps.readAllStandardOutput().count('\n');
+        theirs.push_back(wallMs(clock));
+
+        clock.restart();
+        sink += rawWalk();
+        walks.push_back(wallMs(clock));
+    }
+    const double list = median(ours);
+    const double reference = median(theirs);
+
+    std::printf("snapshot %s ms, floor %s ms (median CPU time of %d; %zu)\n", qPrintable(fixed(snap)),
+        qPrintable(fixed(floor)), snapshots, sink);
+    std::printf("process list %s ms for %lld processes, ps %s ms for %lld, raw walk %s ms (median wall time of %d)\n",
+        qPrintable(fixed(list)), qint64(ourCount), qPrintable(fixed(reference)), qint64(theirCount),
+        qPrintable(fixed(median(walks))), listings);
+    goal("CPU time of one core snapshot", snap, "<=", 0.5, " ms");
+    goal("core snapshot against plain reads of its sources", snap / floor, "<=", 4, "x");
+    goal("process list against ps", list / reference, "<=", 0.2, "x");
+    return 0;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/UniqueFd.h"
+
+#include <QByteArray>
+
+#include <sys/types.h>
+
+// Work on whole trees of files through descriptors, for the cleaner acting as the user and for
+// the root helper acting on its behalf. Every step works relative to an open folder: a name is
+// looked at without following it, a folder is entered by a descriptor opened without following
+// links, so a folder swapped for a link while the work goes on is never entered; and nothing is
+// entered that lies on another file system or another mount. Names are the exact bytes found on
+// disk. Any thread; nothing here keeps state.
+namespace Platform {
+
+// Opens the folder that stands at the absolute `path` for work relative to it (an O_PATH
+// descriptor), refusing a path with a ".." component and any symbolic link on the way, the
+// last component included. Invalid, with errno set, when it cannot.
+[[nodiscard]] UniqueFd openPinnedFolder(const QByteArray& path);
+
+// Deletes `name` in the open folder `dirFd` for good: a file or a link is unlinked (never what
+// a link points at), a folder is emptied and removed. What lies on another file system or mount
+// than `dirFd` (a folder mounted inside, or the item itself when it is a mount point) is left
+// whole. What can be removed is, even when a part cannot. 0 when nothing is left of the item;
+// otherwise the error that kept part of it (EXDEV for another file system; ENOENT when nothing
+// was there to begin with).
+[[nodiscard]] int removeTreeAt(int dirFd, const QByteArray& name);
+
+// Gives `name` in the open folder `dirFd`, and everything below it on the same file system and
+// mount, to the user `uid` (its group stays), as "chown -R -h" does: a link's own owner is
+// changed, never its target's. A file that has other names as well (hard links) is left as it
+// is, since those names may lie anywhere. 0 when everything was given, else the first error.
+[[nodiscard]] int giveTreeAt(int dirFd, const QByteArray& name, uid_t uid);
+
+// Renames `from` in `fromDir` to `to` in `toDir` unless something is there already (errno
+// EEXIST then). Where the file system cannot refuse a replacement itself, a check comes first.
+[[nodiscard]] bool renameNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to);
+
+} // namespace Platform

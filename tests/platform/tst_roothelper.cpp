@@ -1,0 +1,231 @@
+// The root helper as the administrator prompt runs it: the real program, as root, on real
+// folders, fed the arguments that rootHelperArguments() makes.
+#include "TestEnv.h"
+
+#include "platform/PathCodec.h"
+#include "platform/Process.h"
+#include "platform/RootHelper.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Platform::RootOp;
+
+struct Run {
+    int exitStatus = -1;
+    QList<Platform::RootResult> results;
+};
+
+Run runHelper(const QList<RootOp>& ops)
+{
+    QList<QByteArray> arguments;
+    for (const QString& argument : Platform::rootHelperArguments(ops))
+        arguments << Platform::encodePath(argument);
+    const auto result
+        = Platform::spawnProcess({ Platform::encodePath(*Platform::rootHelperProgram()), arguments, false });
+    return { result.exitStatus, Platform::rootHelperResults(QString::fromUtf8(result.out), ops.size()) };
+}
+
+int runRaw(const QList<QByteArray>& arguments)
+{
+    return Platform::spawnProcess({ Platform::encodePath(*Platform::rootHelperProgram()), arguments, false })
+        .exitStatus;
+}
+
+bool exists(const QString& path)
+{
+    struct stat st { };
+    return ::lstat(Platform::encodePath(path).constData(), &st) == 0;
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat st { };
+    ::lstat(Platform::encodePath(path).constData(), &st);
+    return st;
+}
+
+} // namespace
+
+class RootHelperTest : public QObject {
+    Q_OBJECT
+
+    QString scratch;
+
+private slots:
+    void initTestCase()
+    {
+        if (::geteuid() != 0)
+            QSKIP("the helper is root's");
+        QVERIFY(Platform::rootHelperProgram());
+    }
+    void init() { scratch = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/scratch")); }
+
+    // One run carries every operation of one prompt, each with its own result, in order.
+    void oneRunManyOperations()
+    {
+        const QString folder = scratch + QStringLiteral("/Caches");
+        const QString trash = scratch + QStringLiteral("/Trash");
+        TestEnv::writeFile(folder + QStringLiteral("/gone/blob"), "x");
+        TestEnv::writeFile(folder + QStringLiteral("/log"), "first");
+        TestEnv::writeFile(folder + QStringLiteral("/it's\nodd"), "second");
+        TestEnv::writeFile(trash + QStringLiteral("/log 1-0"), "already in the Trash");
+        const Run run = runHelper({ RootOp::remove(folder, QStringLiteral("gone")),
+            RootOp::moveToTrash(folder, QStringLiteral("log"), trash, QStringLiteral("log 1-0"), std::nullopt),
+            RootOp::moveToTrash(folder, QStringLiteral("it's\nodd"), trash, QStringLiteral("it's\nodd 1-1"), 65534),
+            RootOp::remove(folder, QStringLiteral("missing")) });
+        QCOMPARE(run.exitStatus, 0);
+        QCOMPARE(run.results.size(), 4);
+        QVERIFY(run.results[0].done && !exists(folder + QStringLiteral("/gone")));
+        // A taken name is never replaced: the next free one is used.
+        QVERIFY(run.results[1].done);
+        QCOMPARE(run.results[1].trashName, QStringLiteral("log 1-0.2"));
+        QCOMPARE(statOf(trash + QStringLiteral("/log 1-0.2")).st_uid, uid_t(0));
+        QCOMPARE(statOf(trash + QStringLiteral("/log 1-0")).st_size, off_t(20));
+        QCOMPARE(run.results[2].trashName, QStringLiteral("it's\nodd 1-1"));
+        QCOMPARE(statOf(trash + QStringLiteral("/it's\nodd 1-1")).st_uid, uid_t(65534));
+        QVERIFY(!run.results[3].done);
+        QCOMPARE(run.results[3].error, ENOENT);
+    }
+
+    // Given back as after chown -R -h: everything below, links themselves, never what a link
+    // points at; a file with another name elsewhere stays as it is.
+    void givingBack()
+    {
+        const QString folder = scratch + QStringLiteral("/Logs");
+        const QString trash = TestEnv::freshFolder(scratch + QStringLiteral("/Trash"));
+        const QString outside = TestEnv::writeFile(scratch + QStringLiteral("/etc/shadow"), "root only");
+        TestEnv::writeFile(folder + QStringLiteral("/app/deep/log"), "log");
+        QVERIFY(QFile::link(outside, folder + QStringLiteral("/app/link")));
+        QCOMPARE(::link(Platform::encodePath(outside).constData(),
+                     Platform::encodePath(folder + QStringLiteral("/app/hard")).constData()),
+            0);
+        const Run run = runHelper(
+            { RootOp::moveToTrash(folder, QStringLiteral("app"), trash, QStringLiteral("app 1-0"), 65534) });
+        QVERIFY(run.results[0].done);
+        const QString moved = trash + QStringLiteral("/app 1-0");
+        for (const char* mine : { "", "/deep", "/deep/log", "/link" })
+            QCOMPARE(statOf(moved + QLatin1String(mine)).st_uid, uid_t(65534));
+        QCOMPARE(statOf(moved + QStringLiteral("/hard")).st_uid, uid_t(0));
+        QCOMPARE(statOf(outside).st_uid, uid_t(0));
+    }
+
+    // Exactly ".DS_Store" and ".localized" go, as files, then a plain rmdir.
+    void removingAnEmptiedFolder_data()
+    {
+        QTest::addColumn<QStringList>("holds");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("only the two") << QStringList { ".DS_Store", ".localized" } << 0 << QStringList {};
+        QTest::newRow("empty") << QStringList {} << 0 << QStringList {};
+        QTest::newRow("something else too")
+            << QStringList { ".DS_Store", "Other.app/x" } << int(ENOTEMPTY) << QStringList { "Other.app" };
+        QTest::newRow("a folder named .DS_Store")
+            << QStringList { ".DS_Store/x" } << int(ENOTEMPTY) << QStringList { ".DS_Store" };
+    }
+    void removingAnEmptiedFolder()
+    {
+        QFETCH(QStringList, holds);
+        QFETCH(int, error);
+        QFETCH(QStringList, left);
+        const QString applications = scratch + QStringLiteral("/Applications");
+        const QString vendor = TestEnv::freshFolder(applications + QStringLiteral("/Vendor"));
+        for (const QString& item : holds)
+            TestEnv::writeFile(vendor + u'/' + item, "x");
+        const Run run = runHelper({ RootOp::removeEmptied(applications, QStringLiteral("Vendor")) });
+        QCOMPARE(run.results[0].done, error == 0);
+        QCOMPARE(run.results[0].error, error);
+        QStringList found = QDir(vendor).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QCOMPARE(found, left);
+        QCOMPARE(exists(vendor), error != 0);
+    }
+
+    // A folder that is, or lies behind, a link is never entered: the operation fails and
+    // nothing where the link leads changes.
+    void foldersAreNeverReachedThroughLinks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("remove") << "remove";
+        QTest::newRow("move to the Trash") << "trash";
+        QTest::newRow("Trash behind a link") << "trashLink";
+        QTest::newRow("remove an emptied folder") << "emptied";
+    }
+    void foldersAreNeverReachedThroughLinks()
+    {
+        QFETCH(QString, kind);
+        const QString victim = scratch + QStringLiteral("/victim");
+        TestEnv::writeFile(victim + QStringLiteral("/item/.DS_Store"), "root only");
+        const QString real = TestEnv::freshFolder(scratch + QStringLiteral("/real"));
+        QVERIFY(QFile::link(victim, scratch + QStringLiteral("/link")));
+        QVERIFY(QFile::link(scratch, real + QStringLiteral("/up")));
+        const QString trash = TestEnv::freshFolder(scratch + QStringLiteral("/Trash"));
+        RootOp op = RootOp::remove(scratch + QStringLiteral("/link"), QStringLiteral("item"));
+        if (kind == QLatin1String("trash"))
+            op = RootOp::moveToTrash(
+                scratch + QStringLiteral("/link"), QStringLiteral("item"), trash, QStringLiteral("item"), 65534);
+        if (kind == QLatin1String("trashLink")) {
+            TestEnv::writeFile(real + QStringLiteral("/item"), "x");
+            op = RootOp::moveToTrash(
+                real, QStringLiteral("item"), scratch + QStringLiteral("/link"), QStringLiteral("moved"), 65534);
+        }
+        if (kind == QLatin1String("emptied"))
+            op = RootOp::removeEmptied(real + QStringLiteral("/up/link"), QStringLiteral("item"));
+        const Run run = runHelper({ op });
+        QCOMPARE(run.exitStatus, 0);
+        QVERIFY(!run.results[0].done);
+        QCOMPARE(run.results[0].error, ELOOP);
+        QVERIFY(exists(victim + QStringLiteral("/item/.DS_Store")));
+        QCOMPARE(statOf(victim + QStringLiteral("/item")).st_uid, uid_t(0));
+        QVERIFY(!exists(victim + QStringLiteral("/moved")));
+    }
+
+    // A list that is not well formed is refused whole: nothing of it is done.
+    void malformedLists_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("arguments");
+        const QByteArray folder = Platform::encodePath(TestEnv::root() + QStringLiteral("/scratch"));
+        QTest::newRow("unknown operation") << QList<QByteArray> { "remove", folder, "keep", "chmod", folder, "keep" };
+        QTest::newRow("missing argument") << QList<QByteArray> { "remove", folder, "keep", "remove", folder };
+        QTest::newRow("a name with a slash") << QList<QByteArray> { "remove", folder, "keep", "remove", folder, "a/b" };
+        QTest::newRow("dot-dot") << QList<QByteArray> { "remove", folder, "keep", "remove", folder, ".." };
+        QTest::newRow("empty name") << QList<QByteArray> { "remove", folder, "keep", "remove", folder, "" };
+        QTest::newRow("relative folder") << QList<QByteArray> { "remove", folder, "keep", "remove", "scratch", "x" };
+        QTest::newRow("Trash name with a slash")
+            << QList<QByteArray> { "remove", folder, "keep", "trash", folder, "x", folder, "../x", "-" };
+        QTest::newRow("not a user") << QList<QByteArray> { "remove", folder, "keep", "trash", folder, "x", folder, "y",
+            "root" };
+    }
+    void malformedLists()
+    {
+        QFETCH(QList<QByteArray>, arguments);
+        const QString keep = TestEnv::writeFile(scratch + QStringLiteral("/keep"), "keep");
+        QCOMPARE(runRaw(arguments), 2);
+        QVERIFY(exists(keep));
+    }
+
+    void readingResults()
+    {
+        const QString output = QStringLiteral("launchctl: not found\n"
+                                              "root-op 1 done caf%E9%0A%20x\n"
+                                              "root-op 0 failed 13\n"
+                                              "root-op 7 done\n"
+                                              "root-op x done\n");
+        const QList<Platform::RootResult> results = Platform::rootHelperResults(output, 3);
+        QCOMPARE(results.size(), 3);
+        QVERIFY(!results[0].done);
+        QCOMPARE(results[0].error, EACCES);
+        QVERIFY(results[1].done);
+        QCOMPARE(Platform::encodePath(results[1].trashName), QByteArray("caf\xe9\n x"));
+        QVERIFY(!results[2].done);
+        QCOMPARE(results[2].error, 0); // never ran
+    }
+};
+
+HALCYRA_TEST_MAIN_CORE(RootHelperTest)
+#include "tst_roothelper.moc"
