@@ -2,6 +2,7 @@
 
 #include "TestEnv.h"
 
+#include "smc/SMC.h"
 #include "telemetry/Collector.h"
 
 #include <QDir>
@@ -16,8 +17,16 @@ namespace {
 
 constexpr int processors = 10; // the last four are efficiency cores
 
-// The collection the machine's counters stand at; a machine written afresh starts again.
+// The collection the machine's counters stand at, and the counters; a machine written
+// afresh starts again.
 int currentStep = 0;
+struct Counters {
+    double received = 48e9;
+    double sent = 6e9;
+    double read = 1e7; // sectors
+    double written = 5e6;
+};
+Counters counters;
 
 QString sys(const QString& path)
 {
@@ -29,12 +38,18 @@ QByteArray number(double value)
     return QByteArray::number(qint64(value));
 }
 
-// The cumulative counters at collection `step`: each curve is the sum of its rates so far.
+// A rate at collection `step`, swinging around `base`.
+double rateAt(int step, double base, double swing, double period)
+{
+    return base + swing * std::sin(step / period) * std::sin(step / (period * 2.7) + 1);
+}
+
+// The processor's cumulative ticks at collection `step`: the sum of its rates so far.
 double wave(int step, double base, double swing, double period)
 {
     double sum = 0;
     for (int i = 0; i <= step; ++i)
-        sum += base + swing * std::sin(i / period) * std::sin(i / (period * 2.7) + 1);
+        sum += rateAt(i, base, swing, period);
     return sum;
 }
 
@@ -52,19 +67,20 @@ void writeStat(int step)
     TestEnv::writeFile(sys(QStringLiteral("/proc/stat")), text + "intr 1\n");
 }
 
-void writeCounters(int step)
+// The network and disk counters moved on by `seconds` at the rates of collection `step`.
+void writeCounters(int step, double seconds)
 {
-    const double down = wave(step, 1.6e6, 1.4e6, 7) / 2; // bytes per half second, the collector's floor
-    const double up = wave(step, 0.3e6, 0.25e6, 5) / 2;
+    counters.received += rateAt(step, 1.6e6, 1.4e6, 7) * seconds;
+    counters.sent += rateAt(step, 0.3e6, 0.25e6, 5) * seconds;
+    counters.read += rateAt(step, 1.6e4, 1.5e4, 4) * seconds;
+    counters.written += rateAt(step, 0.8e4, 0.7e4, 8) * seconds;
     TestEnv::writeFile(sys(QStringLiteral("/proc/net/dev")),
         "Inter-|   Receive |  Transmit\n face |bytes packets|bytes packets\n"
         "    lo: 5000 1 0 0 0 0 0 0 5000 1 0 0 0 0 0 0\n"
         "  eth0: "
-            + number(48e9 + down) + " 1 0 0 0 0 0 0 " + number(6e9 + up) + " 1 0 0 0 0 0 0\n");
-    const double read = wave(step, 1.2e4, 1.1e4, 4); // sectors
-    const double written = wave(step, 0.6e4, 0.55e4, 8);
+            + number(counters.received) + " 1 0 0 0 0 0 0 " + number(counters.sent) + " 1 0 0 0 0 0 0\n");
     TestEnv::writeFile(sys(QStringLiteral("/proc/diskstats")),
-        "   8       0 sda 10 0 " + number(read) + " 0 20 0 " + number(written) + " 0 0 0 0\n");
+        "   8       0 sda 10 0 " + number(counters.read) + " 0 20 0 " + number(counters.written) + " 0 0 0 0\n");
 }
 
 void writeMemory(const Machine& machine, int step)
@@ -119,13 +135,14 @@ void write(const Machine& machine)
     }
     TestEnv::writeFile(sys(QStringLiteral("/proc/self/mountinfo")), mounts);
     currentStep = 0;
-    advance(machine, 0);
+    counters = {};
+    advance(machine, 0, 0);
 }
 
-void advance(const Machine& machine, int step)
+void advance(const Machine& machine, int step, double seconds)
 {
     writeStat(step);
-    writeCounters(step);
+    writeCounters(step, seconds);
     writeMemory(machine, step);
 }
 
@@ -146,7 +163,7 @@ std::unique_ptr<Telemetry> engine(const Machine& machine)
         QMutex lock;
         std::optional<CoreSnap> snap;
     };
-    auto collector = std::make_shared<Collector>();
+    auto collector = std::make_shared<Collector>(SMC::shared(), [] { return clock(); });
     auto last = std::make_shared<Last>();
     options.probes.core = [collector, last] {
         const QMutexLocker locker(&last->lock);
@@ -196,7 +213,7 @@ bool collect(Telemetry& tel, const Machine& machine, int count, double seconds)
 {
     for (int i = 0; i < count; ++i) {
         clock() = clock().addMSecs(qint64(seconds * 1000));
-        advance(machine, ++currentStep);
+        advance(machine, ++currentStep, seconds);
         if (tel.inFlight() && !QTest::qWaitFor([&tel] { return !tel.inFlight(); }, 5000))
             return false;
         QSignalSpy published(&tel, &Telemetry::snapChanged);

@@ -24,13 +24,14 @@ struct Machine {
 // Writes the machine's files afresh.
 void write(const Machine& machine);
 
-// Moves the counters on by one collection's worth (`step` shapes the curves).
-void advance(const Machine& machine, int step);
+// Moves the counters on by one collection `seconds` after the last (`step` shapes the curves).
+void advance(const Machine& machine, int step, double seconds);
 
 // The time of the next collection; moved on by the test.
 QDateTime& clock();
 
-// A real engine over the machine's files; its collections take the time from `clock()`.
+// A real engine over the machine's files; its collections, and the collector's rates, take
+// the time from `clock()`.
 std::unique_ptr<Telemetry> engine(const Machine& machine);
 
 // Stops the engine's timer once the running collection is in, so that pictures stay still:
