@@ -183,11 +183,12 @@ std::unique_ptr<Telemetry> engine(const Machine& machine)
     options.probes.bluetooth = [](QObject* context, Collector::Answer<QList<BTDevice>> answer) {
         QTimer::singleShot(0, context, [answer] { answer({}); });
     };
-    options.probes.smart = [](QObject* context, Collector::Answer<Collector::Smart> answer) {
-        QTimer::singleShot(0, context, [answer] {
-            answer({ QStringLiteral("Verified"), QStringLiteral("Samsung SSD 980 PRO 1TB") });
-        });
-    };
+    if (!machine.systemDiskHealth)
+        options.probes.smart = [](QObject* context, Collector::Answer<Collector::Smart> answer) {
+            QTimer::singleShot(0, context, [answer] {
+                answer({ QStringLiteral("Verified"), QStringLiteral("Samsung SSD 980 PRO 1TB") });
+            });
+        };
     const bool wifi = machine.wifi;
     options.probes.wifi = [wifi](QObject* context, Collector::Answer<WiFiDetail> answer) {
         WiFiDetail detail;

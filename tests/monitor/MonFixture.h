@@ -19,6 +19,7 @@ struct Machine {
     bool wifi = true;
     bool volume = true; // a USB stick mounted
     bool pressure = false; // memory under critical pressure
+    bool systemDiskHealth = false; // the disk's health asked of the system itself
 };
 
 // Writes the machine's files afresh.

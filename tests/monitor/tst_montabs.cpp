@@ -291,6 +291,24 @@ private slots:
         tel->release(true);
     }
 
+    // Without a source of disk health on this system, the probe's answer shows as not reported
+    // rather than as not measured yet.
+    void diskHealthWithoutASource()
+    {
+        MonFixture::Machine machine;
+        machine.systemDiskHealth = true;
+        MonFixture::write(machine);
+        const auto tel = MonFixture::engine(machine);
+        MonDisk disk(*tel, 120);
+        QCOMPARE(MonDisk::smartText(tel->smart()).text, QStringLiteral("…"));
+        tel->acquire(true);
+        QVERIFY(MonFixture::collect(*tel, machine, 1, 2));
+        QTRY_VERIFY(tel->smart().has_value());
+        QCOMPARE(MonDisk::smartText(tel->smart()).text, L("Não informado"));
+        QCOMPARE(disk.internalCard()->title(), L("Disco interno")); // no model either
+        tel->release(true);
+    }
+
     // The volumes are listed again with each snapshot, not with any other change.
     void diskOfAMachine()
     {
