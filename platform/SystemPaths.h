@@ -17,6 +17,11 @@ QString systemPath(const QString& absolutePath);
 // The user's home folder, without a trailing slash, asked anew at every call.
 QString homePath();
 
+// The folder of the app's own log: where this host keeps what programs write about their
+// runs ($XDG_STATE_HOME/Halcyra when that variable holds an absolute path, else
+// ~/.local/state/Halcyra). Usable before the application object exists.
+QString appLogFolder();
+
 // The user's own temporary folder, which no other user may enter (a Mac gives each user
 // one; here the session's runtime folder, else ~/.cache). Created when missing.
 QString temporaryPath();

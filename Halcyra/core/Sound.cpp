@@ -7,6 +7,8 @@
 #include <QSoundEffect>
 #include <QUrl>
 
+#include <utility>
+
 namespace Sound {
 namespace {
 
@@ -16,6 +18,12 @@ QHash<QString, QPointer<QSoundEffect>>& sounds()
 {
     static QHash<QString, QPointer<QSoundEffect>> table;
     return table;
+}
+
+Sink& sink()
+{
+    static Sink current;
+    return current;
 }
 
 } // namespace
@@ -43,6 +51,10 @@ void play(const QString& name, float volume)
 {
     if (!enabled())
         return;
+    if (sink()) {
+        sink()(name, volume);
+        return;
+    }
     const QString resource = QStringLiteral(":/sounds/") + name + QStringLiteral(".wav");
     if (!QFile::exists(resource))
         return;
@@ -58,6 +70,11 @@ void play(const QString& name, float volume)
     }
     slot = sound;
     sound->play();
+}
+
+Sink setSink(Sink replacement)
+{
+    return std::exchange(sink(), std::move(replacement));
 }
 
 const QHash<QString, QPointer<QSoundEffect>>& live()

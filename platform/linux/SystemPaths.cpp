@@ -26,6 +26,14 @@ QString homePath()
     return home;
 }
 
+QString appLogFolder()
+{
+    // The XDG base directory rules ignore a relative value, as if it were unset.
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    const QDir base = QDir::isAbsolutePath(state) ? QDir(state) : QDir(homePath() + QStringLiteral("/.local/state"));
+    return QDir::cleanPath(base.filePath(QStringLiteral("Halcyra")));
+}
+
 QString temporaryPath()
 {
     // Not /tmp: a name there can be taken first by another user, and what the app writes

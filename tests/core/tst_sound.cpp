@@ -59,6 +59,21 @@ private slots:
         QVERIFY(!Sound::live().contains(QStringLiteral("fanfare")));
     }
 
+    // A sink takes the cues in place of the speakers, and only while sounds are on.
+    void aSinkTakesTheCues()
+    {
+        QStringList heard;
+        const Sound::Sink previous = Sound::setSink(
+            [&heard](const QString& name, float volume) { heard << name + u'@' + QString::number(volume); });
+        const QPointer<QSoundEffect> before = Sound::live().value(QStringLiteral("scan_start"));
+        Sound::play(QStringLiteral("scan_start"), 0.5f);
+        Sound::setEnabled(false);
+        Sound::play(QStringLiteral("clean"));
+        Sound::setSink(previous);
+        QCOMPARE(heard, QStringList {QStringLiteral("scan_start@0.5")});
+        QCOMPARE(Sound::live().value(QStringLiteral("scan_start")), before);
+    }
+
     void everyCueIsAResource()
     {
         for (const char* cue : { "scan_start", "scan_done", "clean", "tick" }) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QMessageBox;
+class QWidget;
+
+// The app's two kinds of dialog, both window-modal and opened without waiting (no nested
+// event loop): each deletes itself once closed. Texts are shown as plain text, so a name
+// holding markup reads literally. GUI thread only.
+namespace Dialogs {
+
+// The message alert: titled "Halcyra", the text, one "OK" button. `closed` runs once however
+// the alert is dismissed (the button, Escape, the window's close button).
+QMessageBox* messageAlert(QWidget* parent, const QString& text, std::function<void()> closed);
+
+// Asks before a destructive action: `title` (what the action concerns) over an optional
+// `message`, the destructive button `action` beside L("Cancelar"). `confirmed` runs only for
+// the destructive button, before `closed`, which runs once however the dialog ends.
+QMessageBox* confirmDestructive(QWidget* page, const QString& title, const QString& message, const QString& action,
+    std::function<void()> confirmed, std::function<void()> closed = {});
+
+} // namespace Dialogs

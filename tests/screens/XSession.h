@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+
+using Display = struct _XDisplay;
+
+// A private X display for running the real program: an Xvfb on a free display number, and
+// what a test needs of it — the windows by name, pictures of them, clicks and keys (through
+// xdotool, as a user's), the close request a window manager sends, and a system tray
+// (trayer). Everything started here stops with it. Test thread only.
+class XSession {
+public:
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    [[nodiscard]] bool valid() const { return m_display != nullptr; }
+    // ":N", for DISPLAY.
+    [[nodiscard]] QString name() const { return m_name; }
+    [[nodiscard]] QString error() const { return m_error; }
+
+    // Starts a tray and waits until it shows.
+    [[nodiscard]] bool startTray();
+
+    struct Window {
+        unsigned long id = 0;
+        QRect frame; // on the screen
+    };
+    // The windows on screen of a window class (a program's are its name), the whole tree
+    // searched: a tray holds its icons in windows of its own.
+    [[nodiscard]] QList<Window> windows(const QString& windowClass) const;
+
+    // What the screen shows in `area`.
+    [[nodiscard]] QImage grab(const QRect& area) const;
+
+    void click(QPoint at, int button = 1) const;
+    // Key names as xdotool takes them ("ctrl+q", "Up").
+    void keys(const QStringList& keys) const;
+
+    // Makes `process` end with the test, should the test itself end abruptly (a time limit).
+    static void tieToTest(QProcess& process);
+
+    // Sends the window the close request a window manager sends when its close button is
+    // pressed (WM_DELETE_WINDOW).
+    void requestClose(unsigned long window) const;
+
+private:
+    void xdotool(const QStringList& arguments) const;
+
+    QProcess m_xvfb;
+    QProcess m_tray;
+    Display* m_display = nullptr;
+    QString m_name;
+    QString m_error;
+};

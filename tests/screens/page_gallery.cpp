@@ -1,0 +1,211 @@
+// The app's windows as the user sees them, rendered offscreen in the language LANGUAGE names:
+// the main window on every page at 1080 × 700, its overlays and its alert, the settings
+// window and the menu-bar panel, at scales 1 and 2. Fails on Qt warnings and on pictures
+// that are blank or differ between two renderings.
+#include "TestEnv.h"
+
+#include "core/AppState.h"
+#include "core/Defaults.h"
+#include "core/L.h"
+#include "core/Sound.h"
+#include "design/dress/Appear.h"
+#include "design/motion/AnimationClock.h"
+#include "design/overlays/CelebrationView.h"
+#include "screens/App.h"
+#include "screens/AppLook.h"
+#include "screens/CrossFade.h"
+#include "screens/Pages.h"
+#include "screens/RootView.h"
+#include "screens/SectionLook.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A moment of the animations that every picture shows.
+constexpr double frozenTime = 787000005.3;
+
+QStringList warnings;
+QtMessageHandler previous = nullptr;
+
+// The offscreen platform says so whenever a window asks for what only a real window
+// system does; those notes are about the platform, not about the app.
+bool platformNote(const QString& message)
+{
+    return message.startsWith(QLatin1String("This plugin does not support"));
+}
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if ((type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg) && !platformNote(message))
+        warnings << message;
+    previous(type, context, message);
+}
+
+QImage render(QWidget* widget, double scale)
+{
+    QImage image((QSizeF(widget->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return image;
+}
+
+// One colour everywhere: nothing was drawn.
+bool uniform(const QImage& image)
+{
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (row[x] != first)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Lays out what changed and puts every entrance and fade at its end.
+void settle(QWidget* root)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (Appear* appear : root->findChildren<Appear*>())
+        appear->setProgress(1);
+    for (CrossFade* fade : root->findChildren<CrossFade*>())
+        delete fade;
+}
+
+QString languageName()
+{
+    const QString language = qEnvironmentVariable("LANGUAGE");
+    return language.isEmpty() ? QStringLiteral("default") : language.section(u':', 0, 0);
+}
+
+} // namespace
+
+class PageGallery : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        previous = qInstallMessageHandler(collect);
+        AppLook::apply(*qApp);
+        AnimationClock::shared().freeze(frozenTime);
+        // The sidebar shows what the app has freed so far.
+        Defaults::standard()->setValue(QStringLiteral("totalFreed"), QStringLiteral("12345678901"));
+        m_silence = Sound::setSink([](const QString&, float) {});
+        m_app = std::make_unique<App>(false);
+        m_app->openMain();
+        QVERIFY(QTest::qWaitForWindowExposed(m_app->mainWindow()));
+        QCOMPARE(m_app->mainWindow()->size(), QSize(App::minimumWidth, App::minimumHeight));
+        QCOMPARE(m_app->mainWindow()->layoutDirection(), appLayoutDirection());
+        m_folder = QStringLiteral(GALLERY_DIR "/") + languageName();
+        QDir(m_folder).removeRecursively();
+        QVERIFY(QDir().mkpath(m_folder));
+    }
+
+    void cleanupTestCase()
+    {
+        m_app.reset();
+        Sound::setSink(m_silence);
+        qInstallMessageHandler(previous);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+    }
+
+    void page_data()
+    {
+        QTest::addColumn<AppSection>("section");
+        for (const AppSection section : AppSections::allCases)
+            QTest::newRow(qPrintable(AppSections::rawValue(section))) << section;
+    }
+    void page()
+    {
+        QFETCH(AppSection, section);
+        m_app->state().setSection(section);
+        shoot(QStringLiteral("page-") + AppSections::rawValue(section), m_app->mainWindow());
+    }
+
+    void busyOverlay()
+    {
+        AppState& state = m_app->state();
+        const QString doomed = TestEnv::writeFile(TestEnv::home() + QStringLiteral("/.cache/gallery.bin"), "x");
+        state.perform({ { doomed, true, 1 } }, {});
+        QVERIFY(state.busy()); // until the outcome comes back to this thread
+        shoot(QStringLiteral("busy"), m_app->mainWindow());
+        QTRY_VERIFY(!state.busy());
+        state.setCelebrate(std::nullopt);
+    }
+
+    void celebration()
+    {
+        m_app->state().setCelebrate(AppState::Celebration { 4200000000, 750000000 });
+        auto* view = qobject_cast<CelebrationView*>(m_app->mainWindow()->celebration());
+        QVERIFY(view);
+        view->setElapsed(4); // its entrance played out
+        shoot(QStringLiteral("celebration"), m_app->mainWindow());
+        m_app->state().setCelebrate(std::nullopt);
+    }
+
+    void alert()
+    {
+        AppState& state = m_app->state();
+        state.setMessage(LF("%ld itens não puderam ser removidos (em uso ou protegidos pelo sistema): ", 3)
+            + QStringLiteral("Cache.db, index.log, <b>x</b> & y"));
+        QMessageBox* alert = m_app->mainWindow()->alert();
+        QVERIFY(alert);
+        QVERIFY(QTest::qWaitForWindowExposed(alert));
+        shoot(QStringLiteral("alert"), alert);
+        QPointer<QMessageBox> gone = alert;
+        alert->close();
+        QTRY_VERIFY(!gone);
+        QCOMPARE(state.message(), std::nullopt);
+    }
+
+    void settingsWindow()
+    {
+        m_app->openSettings();
+        QVERIFY(QTest::qWaitForWindowExposed(m_app->settingsWindow()));
+        shoot(QStringLiteral("settings"), m_app->settingsWindow());
+        m_app->settingsWindow()->close();
+    }
+
+    void menuBarPanel()
+    {
+        // As the tray shows it, without a tray: the offscreen platform has none.
+        const std::unique_ptr<QWidget> panel(Pages::panel(m_app->state(), m_app->actions()));
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        shoot(QStringLiteral("panel"), panel.get());
+    }
+
+private:
+    // Renders `widget` at both scales, twice each after a warm-up, and keeps the pictures.
+    void shoot(const QString& name, QWidget* widget)
+    {
+        const int before = int(warnings.size());
+        settle(widget);
+        for (const double scale : { 1.0, 2.0 }) {
+            // Glyphs drawn while Qt's caches fill differ by a shade from cached ones.
+            render(widget, scale);
+            const QImage first = render(widget, scale);
+            const QImage second = render(widget, scale);
+            QVERIFY2(!uniform(first), qPrintable(name + QStringLiteral(" is blank")));
+            QVERIFY2(first == second, qPrintable(name + QStringLiteral(" differs between two renderings")));
+            QVERIFY(first.save(QStringLiteral("%1/%2@%3x.png").arg(m_folder, name).arg(int(scale))));
+        }
+        QVERIFY2(warnings.size() == before, qPrintable(name + QStringLiteral(": ") + warnings.mid(before).join(u'\n')));
+    }
+
+    std::unique_ptr<App> m_app;
+    Sound::Sink m_silence;
+    QString m_folder;
+};
+
+HALCYRA_TEST_MAIN_WIDGETS(PageGallery)
+#include "page_gallery.moc"

@@ -1,0 +1,232 @@
+#include "TestEnv.h"
+
+#include "core/L.h"
+#include "screens/App.h"
+#include "screens/Dialogs.h"
+#include "screens/RootView.h"
+#include "screens/TrayHost.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+namespace {
+
+// Runs the event loop until the app quits (returns its exit code) or `limit` passes (-1).
+int runFor(int limit)
+{
+    QTimer::singleShot(limit, qApp, [] { QCoreApplication::exit(-1); });
+    return QApplication::exec();
+}
+
+} // namespace
+
+class AppTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // First of all: nothing else may have turned the event loop yet.
+    void startBlockRunsOncePerProcess()
+    {
+        QCOMPARE(App::startBlockRuns(), 0);
+        {
+            App first(false);
+            App second(false);
+            QCOMPARE(App::startBlockRuns(), 0); // queued, not run
+            QTRY_COMPARE(App::startBlockRuns(), 1);
+        }
+        App third(false);
+        QTest::qWait(50);
+        QCOMPARE(App::startBlockRuns(), 1);
+    }
+
+    void openMainMakesOrRaises()
+    {
+        App app(false);
+        QVERIFY(!app.mainWindow());
+        app.openMain();
+        RootView* window = app.mainWindow();
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->windowTitle(), QStringLiteral("Halcyra"));
+        QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+        QCOMPARE(window->minimumSize(), QSize(App::minimumWidth, App::minimumHeight));
+        QVERIFY(window->width() >= App::minimumWidth && window->height() >= App::minimumHeight);
+        QCOMPARE(&window->state(), &app.state());
+
+        window->showMinimized();
+        QTRY_VERIFY(window->isMinimized());
+        app.openMain();
+        QCOMPARE(app.mainWindow(), window);
+        QTRY_VERIFY(!window->isMinimized());
+    }
+
+    void oneSettingsWindow()
+    {
+        App app(false);
+        app.openSettings();
+        QWidget* settings = app.settingsWindow();
+        QVERIFY(settings && settings->isVisible());
+        app.openSettings();
+        QCOMPARE(app.settingsWindow(), settings);
+        QPointer<QWidget> closed = settings;
+        settings->close();
+        QTRY_VERIFY(!closed);
+        app.openSettings();
+        QVERIFY(app.settingsWindow());
+    }
+
+    // Ctrl+, opens the settings from the main window; Ctrl+Q quits.
+    void shortcuts()
+    {
+        App app(false);
+        app.openMain();
+        QVERIFY(QTest::qWaitForWindowActive(app.mainWindow()));
+        QTest::keyClick(app.mainWindow(), Qt::Key_Comma, Qt::ControlModifier);
+        QVERIFY(app.settingsWindow());
+        app.mainWindow()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app.mainWindow()));
+        QTimer::singleShot(
+            0, app.mainWindow(), [&app] { QTest::keyClick(app.mainWindow(), Qt::Key_Q, Qt::ControlModifier); });
+        QCOMPARE(runFor(5000), 0);
+    }
+
+    // Without a tray, closing the main window ends the app.
+    void closingWithoutATrayQuits()
+    {
+        App app(false);
+        QVERIFY(!app.tray());
+        app.openMain();
+        QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+        QTimer::singleShot(0, app.mainWindow(), [&app] { app.mainWindow()->close(); });
+        QCOMPARE(runFor(5000), 0);
+        QVERIFY(!app.mainWindow());
+    }
+
+    // With a tray, closing the main window keeps the app; its menu quits, opens the window
+    // and the settings; the panel opens the window.
+    void withATray()
+    {
+        App app(true);
+        TrayHost* tray = app.tray();
+        QVERIFY(tray);
+        QVERIFY(tray->icon()->icon().isMask());
+        const QList<QAction*> entries = tray->menu()->actions();
+        QStringList titles;
+        for (const QAction* entry : entries) {
+            if (!entry->isSeparator())
+                titles << entry->text();
+        }
+        QCOMPARE(titles, QStringList({ L("Abrir Halcyra"), L("Ajustes…"), L("Sair do Halcyra") }));
+
+        app.openMain();
+        QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+        QTimer::singleShot(0, app.mainWindow(), [&app] { app.mainWindow()->close(); });
+        QCOMPARE(runFor(300), -1);
+        QVERIFY(!app.mainWindow());
+
+        entries.first()->trigger();
+        QVERIFY(app.mainWindow());
+        app.mainWindow()->close();
+        QTRY_VERIFY(!app.mainWindow());
+        tray->togglePanel();
+        QVERIFY(tray->popup()->isVisible());
+        const auto buttons = tray->panel()->findChildren<QAbstractButton*>();
+        QCOMPARE(buttons.size(), 1);
+        QTest::mouseClick(buttons.first(), Qt::LeftButton);
+        QVERIFY(app.mainWindow());
+        QVERIFY(!tray->popup()->isVisible());
+        tray->togglePanel();
+        tray->togglePanel();
+        QVERIFY(!tray->popup()->isVisible());
+        entries[1]->trigger();
+        QVERIFY(app.settingsWindow());
+
+        QTimer::singleShot(0, qApp, [&entries] { entries.last()->trigger(); });
+        QCOMPARE(runFor(5000), 0);
+    }
+
+    void panelPlacement_data()
+    {
+        QTest::addColumn<QRect>("anchor");
+        QTest::addColumn<QPoint>("origin");
+        const QRect screen(0, 0, 1440, 900);
+        QTest::newRow("icon at the top") << QRect(700, 0, 22, 22) << QPoint(551, 22 + TrayHost::gap);
+        QTest::newRow("icon at the top right") << QRect(1417, 1, 22, 22) << QPoint(1440 - 320, 23 + TrayHost::gap);
+        QTest::newRow("icon at the bottom left") << QRect(4, 876, 22, 22) << QPoint(0, 876 - TrayHost::gap - 420);
+        QTest::newRow("pointer in the middle") << QRect(720, 300, 1, 1) << QPoint(560, 301 + TrayHost::gap);
+    }
+    void panelPlacement()
+    {
+        QFETCH(QRect, anchor);
+        QFETCH(QPoint, origin);
+        QCOMPARE(TrayHost::panelOrigin(anchor, QSize(320, 420), QRect(0, 0, 1440, 900)), origin);
+    }
+
+    void panelOnASmallScreenStaysInside()
+    {
+        const QRect screen(100, 50, 300, 300);
+        const QPoint at = TrayHost::panelOrigin(QRect(390, 60, 10, 10), QSize(320, 420), screen);
+        QCOMPARE(at, screen.topLeft());
+    }
+
+    // The destructive dialog: the action's button beside "Cancelar", the title as plain text,
+    // window-modal on the page; the action runs only for its button, the close every time.
+    void confirmDestructive_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("record");
+        QTest::newRow("destructive button") << QStringLiteral("destroy") << QStringLiteral("confirmed closed");
+        QTest::newRow("cancel button") << QStringLiteral("cancel") << QStringLiteral("closed");
+        QTest::newRow("Escape") << QStringLiteral("escape") << QStringLiteral("closed");
+        QTest::newRow("Return") << QStringLiteral("return") << QStringLiteral("closed");
+    }
+    void confirmDestructive()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, record);
+        QWidget window;
+        auto* page = new QWidget(&window);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QStringList events;
+        const QString title = QStringLiteral("Limpar <i>1 GB</i>?");
+        QMessageBox* box = Dialogs::confirmDestructive(
+            page, title, QStringLiteral("Caches & logs"), L("Limpar"),
+            [&events] { events << QStringLiteral("confirmed"); }, [&events] { events << QStringLiteral("closed"); });
+        QCOMPARE(box->parentWidget(), page);
+        QCOMPARE(box->windowModality(), Qt::WindowModal);
+        QCOMPARE(box->textFormat(), Qt::PlainText);
+        QCOMPARE(box->text(), title);
+        QCOMPARE(box->informativeText(), QStringLiteral("Caches & logs"));
+        QAbstractButton* destroy = nullptr;
+        QAbstractButton* cancel = nullptr;
+        for (QAbstractButton* button : box->buttons()) {
+            if (box->buttonRole(button) == QMessageBox::DestructiveRole)
+                destroy = button;
+            else if (box->buttonRole(button) == QMessageBox::RejectRole)
+                cancel = button;
+        }
+        QCOMPARE(box->buttons().size(), 2);
+        QVERIFY(destroy && cancel);
+        QCOMPARE(destroy->text(), L("Limpar"));
+        QCOMPARE(cancel->text(), L("Cancelar"));
+        QPointer<QMessageBox> gone = box;
+        if (how == QLatin1String("destroy"))
+            QTest::mouseClick(destroy, Qt::LeftButton);
+        else if (how == QLatin1String("cancel"))
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        else
+            QTest::keyClick(box, how == QLatin1String("escape") ? Qt::Key_Escape : Qt::Key_Return);
+        QCOMPARE(events.join(u' '), record);
+        QTRY_VERIFY(!gone);
+    }
+};
+
+HALCYRA_TEST_MAIN_WIDGETS(AppTest)
+#include "tst_app.moc"
