@@ -202,9 +202,9 @@ std::unique_ptr<Telemetry> engine(const Machine& machine)
     return std::make_unique<Telemetry>(options);
 }
 
-bool freeze(Telemetry& tel)
+bool freeze(Telemetry& tel, int timeoutMs)
 {
-    const bool settled = QTest::qWaitFor([&tel] { return !tel.inFlight(); }, 5000);
+    const bool settled = QTest::qWaitFor([&tel] { return tel.ready() && !tel.inFlight(); }, timeoutMs);
     while (tel.clients() > 0)
         tel.release(true);
     return settled;

@@ -35,9 +35,10 @@ QDateTime& clock();
 // the time from `clock()`.
 std::unique_ptr<Telemetry> engine(const Machine& machine);
 
-// Stops the engine's timer once the running collection is in, so that pictures stay still:
-// the counts of its users go to 0 (later releases stop there).
-[[nodiscard]] bool freeze(Telemetry& tel);
+// Stops the engine's timer once a collection is in and none runs, so that pictures stay
+// still: the counts of its users go to 0 (later releases stop there). False when no
+// collection came in time.
+[[nodiscard]] bool freeze(Telemetry& tel, int timeoutMs = 5000);
 
 // Runs `count` collections `seconds` apart, the counters moving between them, and waits for
 // each to be published.
