@@ -27,7 +27,6 @@ QWidget* placeholder(AppSection section, QWidget* parent)
 
 QWidget* make(AppSection section, AppState& state, QWidget* parent)
 {
-    (void)state;
     switch (section) {
     case AppSection::overview:
         return placeholder(section, parent);
