@@ -5,10 +5,14 @@
 
 #include <QApplication>
 
+#include <clocale>
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Qt takes the environment's locale; the figures keep their point whatever it is.
+    std::setlocale(LC_NUMERIC, "C");
     GraphBench::run();
     TabBench::run();
     return 0;

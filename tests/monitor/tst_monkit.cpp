@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -42,6 +43,23 @@ private slots:
         QFETCH(double, width);
         QFETCH(double, fill);
         QCOMPARE(LevelBar::fillWidth(fraction, width), fill);
+    }
+
+    // The fill starts at the leading edge: the right one in a right-to-left language.
+    void levelFromTheLeadingEdge()
+    {
+        for (const bool rightToLeft : { false, true }) {
+            QImage image(200, LevelBar::thickness, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            LevelBar::paint(p, QRectF(image.rect()), 0.25, Qt::red, rightToLeft);
+            p.end();
+            const int y = LevelBar::thickness / 2;
+            const int leading = rightToLeft ? 190 : 10;
+            const int trailing = rightToLeft ? 10 : 190;
+            QCOMPARE(QColor(image.pixel(leading, y)), QColor(Qt::red));
+            QVERIFY(qRed(image.pixel(trailing, y)) < 40);
+        }
     }
 
     void pressure_data()

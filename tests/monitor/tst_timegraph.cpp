@@ -288,6 +288,33 @@ private slots:
         QCOMPARE(times.update({}), TimeScale::Times());
     }
 
+    // Time runs left to right in every language: a right-to-left page draws the same graph.
+    void neverMirrored()
+    {
+        QList<Sample> rising;
+        for (int i = 0; i <= 60; ++i)
+            rising << Sample { at(2 * i - 120), i / 60.0 };
+        QWidget host;
+        host.setLayoutDirection(Qt::RightToLeft);
+        auto* mirroredPage = new TimeGraph({ { rising, Qt::red } }, 120, 1.0, &host);
+        mirroredPage->resize(600, 90);
+        QVERIFY(mirroredPage->isRightToLeft());
+        TimeGraph plain({ { rising, Qt::red } }, 120, 1.0);
+        plain.resize(600, 90);
+        const QImage rtl = shot(*mirroredPage);
+        QCOMPARE(difference(rtl, shot(plain)), 0);
+        // The newest, highest sample is at the right: the red line is near the top there only.
+        const auto litAt = [&rtl](int x) {
+            for (int y = 0; y < rtl.height() / 4; ++y) {
+                if (qRed(rtl.pixel(x, y)) > qGreen(rtl.pixel(x, y)) + 40)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(litAt(rtl.width() - 3));
+        QVERIFY(!litAt(3));
+    }
+
     // A graph that is not on screen keeps its data and draws it when it shows again.
     void hiddenGraphCatchesUp()
     {
