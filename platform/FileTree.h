@@ -14,6 +14,12 @@
 // disk. Any thread; nothing here keeps state.
 namespace Platform {
 
+// "." and "..", which every listing holds and no walk enters.
+[[nodiscard]] inline bool isDotOrDotDot(const char* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
 // Opens the folder that stands at the absolute `path` for work relative to it (an O_PATH
 // descriptor), refusing a path with a ".." component and any symbolic link on the way, the
 // last component included. Invalid, with errno set, when it cannot.

@@ -19,6 +19,10 @@ QString trashInfoFolder();
 // where it went, or nothing when it could not be moved; the item is then where it was.
 [[nodiscard]] std::optional<QString> moveToTrash(const QString& path);
 
+// Makes the home Trash's folders, private to the user, when they are missing: before
+// something else moves an item into it (the root helper). False when they cannot be made.
+bool makeHomeTrash();
+
 // Records where an item that something else moved into the Trash folder came from (the root
 // helper's move), so that the file manager can show and put it back. The entry has just taken
 // its name, so a record already there belonged to nothing and is replaced. False when no

@@ -135,6 +135,32 @@ public:
     // then applies the outcome here and calls `then`, after refreshStats().
     void perform(QList<Cleaner::Entry> entries, std::function<void()> then);
 
+    // Starts a large-file scan with the threshold `largeMin` has now; a scan still running
+    // is asked to stop, and whatever it finds is dropped.
+    void scanLarge();
+    // Asks the newest scan to stop; what it found so far is published as its result.
+    void cancelLarge();
+    // Moves the selected large files to the Trash, then drops the entries that are gone.
+    void trashLarge();
+
+    // Lists the installed applications in the background, then measures, one after the
+    // other, the bundles not measured yet.
+    void loadApps();
+    // Chooses an application and gathers its bundle and leftovers in the background.
+    void selectApp(OptionalText id);
+    // Quits the chosen application and moves its ticked files to the Trash.
+    void uninstallSelected();
+    // Removes the vendor folder an application bundle was installed in when the folder
+    // holds nothing else (but the Finder's ".DS_Store" and ".localized"). Blocks; run it
+    // off the GUI thread.
+    static void removeEmptyParent(const QString& bundle);
+
+    // Lists the launch agents and daemons in the background.
+    void loadAgents();
+    // Disables a job and moves its file to the Trash; reports in `message`, then lists
+    // again.
+    void removeAgent(const AgentItem& item);
+
 signals:
     void sectionChanged();
     void messageChanged();
@@ -181,6 +207,18 @@ private:
     void publishJunk(JunkGroups groups);
     void pruneJunk();
     void finishPerform(const Cleaner::Outcome& outcome, const std::function<void()>& then);
+    void setLargeScanning(bool scanning);
+    void setLargeScanned(bool scanned);
+    void setLargeProgress(qint64 visited);
+    void publishLarge(const std::shared_ptr<CancelFlag>& flag, LargeFiles files);
+    void setApps(Apps apps);
+    void setAppSize(const QString& id, qint64 bytes);
+    void setSelectedApp(OptionalText id);
+    void setAppLoading(bool loading);
+    void publishApps(Apps apps);
+    void measureApps(Apps pending);
+    void finishUninstall(const AppInfo& app);
+    void setAgents(Agents agents);
 
     OptionalSection m_section = AppSection::overview;
     OptionalText m_message;

@@ -3,30 +3,14 @@
 #include "core/AppState.h"
 
 #include "core/Defaults.h"
+#include "core/MainThread.h"
 #include "core/Sound.h"
 #include "core/Sweeper.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
-
-namespace {
-
-// Runs `work` on the GUI thread, in the order of the calls, while the store still exists.
-template <typename Work> void onStore(const QPointer<AppState>& store, Work work)
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [store, work = std::move(work)]() mutable {
-            if (store)
-                work(*store);
-        },
-        Qt::QueuedConnection);
-}
-
-} // namespace
 
 void AppState::scanJunk()
 {
@@ -40,10 +24,10 @@ void AppState::scanJunk()
     const QPointer<AppState> self(this);
     (void)QtConcurrent::run([self] {
         QList<JunkGroup> groups = Sweeper::scanJunk([self](const QString& title, qint64 bytes) {
-            onStore(self, [title, bytes](AppState& store) { store.applyJunkProgress(title, bytes); });
+            MainThread::post(self, [title, bytes](AppState& store) { store.applyJunkProgress(title, bytes); });
         });
         // Queued behind every progress report, so the groups never overtake them.
-        onStore(self, [groups = std::move(groups)](AppState& store) mutable {
+        MainThread::post(self, [groups = std::move(groups)](AppState& store) mutable {
             QTimer::singleShot(
                 400, &store, [&store, groups = std::move(groups)]() mutable { store.publishJunk(std::move(groups)); });
         });
@@ -96,7 +80,8 @@ void AppState::perform(QList<Cleaner::Entry> entries, std::function<void()> then
     const QPointer<AppState> self(this);
     (void)QtConcurrent::run([self, entries = std::move(entries), then = std::move(then)]() mutable {
         const Cleaner::Outcome outcome = Cleaner::clean(entries);
-        onStore(self, [outcome, then = std::move(then)](AppState& store) { store.finishPerform(outcome, then); });
+        MainThread::post(
+            self, [outcome, then = std::move(then)](AppState& store) { store.finishPerform(outcome, then); });
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/FS.h"
 #include "core/L.h"
+#include "core/PathNames.h"
 #include "core/Shell.h"
 #include "platform/PathCodec.h"
 #include "platform/RootHelper.h"
@@ -12,42 +13,21 @@
 #include <QDateTime>
 #include <QDir>
 
-#include <cstdlib>
 #include <unistd.h>
 
 namespace Cleaner {
 namespace {
 
-QString lastComponent(const QString& path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-QString parentOf(const QString& path)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-// The path with every link resolved, or nothing when it cannot be.
-std::optional<QString> resolved(const QString& path)
-{
-    char* real = ::realpath(Platform::encodePath(path).constData(), nullptr);
-    if (!real)
-        return std::nullopt;
-    const QString result = Platform::decodePath(real, qsizetype(::strlen(real)));
-    std::free(real);
-    return result;
-}
+using PathNames::lastComponent;
 
 QString resolvedOrClean(const QString& path)
 {
-    return resolved(path).value_or(QDir::cleanPath(path));
+    return FS::resolved(path).value_or(QDir::cleanPath(path));
 }
 
 bool directlyIn(const QString& folder, const QString& path)
 {
-    return parentOf(path) == folder;
+    return PathNames::parent(path) == folder;
 }
 
 // The first pass, as the user.
@@ -58,7 +38,7 @@ QList<Entry> firstPass(const QList<Entry>& entries, const QString& trash, Outcom
         if (entry.permanent) {
             if (FS::removeTree(entry.url)) {
                 outcome.freed += entry.size;
-                if (resolvedOrClean(parentOf(entry.url)) == trash)
+                if (resolvedOrClean(PathNames::parent(entry.url)) == trash)
                     Platform::forgetTrashEntry(entry.url);
                 continue;
             }
@@ -97,7 +77,7 @@ std::optional<QList<Platform::RootResult>> runRetries(const QList<Retried>& retr
     }
     QList<Platform::RootOp> ops;
     for (const Retried& item : retried) {
-        const QString folder = parentOf(item.target);
+        const QString folder = PathNames::parent(item.target);
         const QString name = lastComponent(item.target);
         ops << (item.remove
                 ? Platform::RootOp::remove(folder, name)
@@ -167,7 +147,7 @@ std::optional<QString> retryTarget(const QString& path, const QStringList& prefi
     const QString name = lastComponent(clean);
     if (name.isEmpty())
         return std::nullopt;
-    const auto parent = resolved(parentOf(clean));
+    const auto parent = FS::resolved(PathNames::parent(clean));
     if (!parent)
         return std::nullopt;
     const QString target = (*parent == QLatin1String("/") ? QString() : *parent) + u'/' + name;

@@ -1,5 +1,7 @@
 #include "core/FS.h"
 
+#include "core/PathNames.h"
+#include "core/TreeWalk.h"
 #include "platform/FileTree.h"
 #include "platform/Machine.h"
 #include "platform/PathCodec.h"
@@ -13,6 +15,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,47 +23,6 @@
 
 namespace FS {
 namespace {
-
-bool isDotOrDotDot(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-// Sums the allocated size of every regular file below the open folder `fd`, which it
-// takes over. Sub-folders are opened relative to their parent with O_NOFOLLOW, so a
-// folder swapped for a link while we walk is never entered.
-qint64 folderSize(int fd)
-{
-    DIR* dir = ::fdopendir(fd);
-    if (!dir) {
-        ::close(fd);
-        return 0;
-    }
-    const int dirFd = ::dirfd(dir);
-    qint64 total = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        if (isDotOrDotDot(entry->d_name))
-            continue;
-        unsigned char type = entry->d_type;
-        if (type == DT_UNKNOWN || type == DT_REG) {
-            struct stat st {};
-            if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-                continue;
-            if (S_ISREG(st.st_mode)) {
-                total += qint64(st.st_blocks) * 512;
-                continue;
-            }
-            type = S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
-        }
-        if (type == DT_DIR) {
-            const int child = ::openat(dirFd, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (child >= 0)
-                total += folderSize(child);
-        }
-    }
-    ::closedir(dir);
-    return total;
-}
 
 QString joined(const QString& folder, const char* name)
 {
@@ -114,14 +76,7 @@ bool isDir(const QString& path)
 
 qint64 size(const QString& path)
 {
-    const QByteArray bytes = Platform::encodePath(path);
-    struct stat st {};
-    if (::lstat(bytes.constData(), &st) != 0)
-        return 0;
-    if (!S_ISDIR(st.st_mode))
-        return qint64(st.st_blocks) * 512;
-    const int fd = ::open(bytes.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    return fd < 0 ? 0 : folderSize(fd);
+    return TreeWalk::size(path);
 }
 
 QList<Child> children(const QString& folder, bool hidden)
@@ -132,7 +87,7 @@ QList<Child> children(const QString& folder, bool hidden)
         return result;
     const int dirFd = ::dirfd(dir);
     while (const dirent* entry = ::readdir(dir)) {
-        if (isDotOrDotDot(entry->d_name) || (!hidden && entry->d_name[0] == '.'))
+        if (Platform::isDotOrDotDot(entry->d_name) || (!hidden && entry->d_name[0] == '.'))
             continue;
         bool isFolder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN) {
@@ -160,9 +115,8 @@ bool isProtected(const QString& path)
 
     // Every rule reads the resolved path: "/tmp/../etc" is "/etc".
     const QString p = QDir::cleanPath(path);
-    const qsizetype slash = p.lastIndexOf(u'/');
-    const QString parent = slash <= 0 ? QStringLiteral("/") : p.left(slash);
-    const QString name = p.mid(slash + 1);
+    const QString parent = PathNames::parent(p);
+    const QString name = PathNames::lastComponent(p);
     const QString h = home();
 
     if (p == QLatin1String("/") || parent == QLatin1String("/"))
@@ -225,6 +179,31 @@ bool exists(const QString& path)
 {
     struct stat st {};
     return ::lstat(Platform::encodePath(path).constData(), &st) == 0;
+}
+
+std::optional<QString> resolved(const QString& path)
+{
+    char* real = ::realpath(Platform::encodePath(path).constData(), nullptr);
+    if (!real)
+        return std::nullopt;
+    const QString result = Platform::decodePath(real, qsizetype(::strlen(real)));
+    std::free(real);
+    return result;
+}
+
+bool isDeletable(const QString& path)
+{
+    const QByteArray item = Platform::encodePath(path);
+    const qsizetype slash = item.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray("/") : item.left(slash);
+    struct stat own { };
+    struct stat parent { };
+    if (::lstat(item.constData(), &own) != 0 || ::stat(folder.constData(), &parent) != 0)
+        return false;
+    if (::access(folder.constData(), W_OK | X_OK) != 0)
+        return false;
+    const uid_t me = ::geteuid();
+    return !(parent.st_mode & S_ISVTX) || me == 0 || own.st_uid == me || parent.st_uid == me;
 }
 
 bool removeTree(const QString& path)

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The file system and the machine as the cleanup engine and the screens see them. Paths
 // are absolute, without a trailing slash, and carry any file name exactly (see
 // Platform::decodePath). Nothing here throws or reports an error: a failure gives an empty
@@ -56,6 +58,14 @@ void relaunch();
 
 // True when anything is there, a dangling link included (the link itself is asked).
 bool exists(const QString& path);
+
+// The path with every link and every "." and ".." resolved; nothing when something on the
+// way is missing.
+[[nodiscard]] std::optional<QString> resolved(const QString& path);
+
+// Whether this user may remove the item: it is there, its folder is writable to the user
+// and, when that folder is sticky, the item or the folder is the user's.
+[[nodiscard]] bool isDeletable(const QString& path);
 
 // Deletes the item for good: a file or a link is unlinked (never what a link points at),
 // a folder is emptied and removed without entering any link inside it, and without leaving

@@ -2,6 +2,7 @@
 
 #include "core/FS.h"
 #include "core/L.h"
+#include "core/PathNames.h"
 #include "platform/PathCodec.h"
 #include "platform/Trash.h"
 
@@ -69,17 +70,6 @@ QString expandTilde(const QString& path, const QString& home)
     return path.startsWith(u'~') ? home + path.mid(1) : path;
 }
 
-QString lastComponent(const QString& path)
-{
-    return path.mid(path.lastIndexOf(u'/') + 1);
-}
-
-QString extension(const QString& name)
-{
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot + 1).toLower();
-}
-
 // What a location offers: its children, or itself. A location that is itself a symbolic
 // link offers no children: they would lie outside the folder the rule names.
 QList<QString> candidates(const JunkRule& rule, const QString& location)
@@ -103,10 +93,10 @@ QList<JunkItem> scanRule(const JunkRule& rule, const QString& home, const QStrin
     for (const QString& path : rule.paths) {
         const QString location = expandTilde(path, home);
         for (const QString& candidate : candidates(rule, location)) {
-            const QString name = lastComponent(candidate);
+            const QString name = PathNames::lastComponent(candidate);
             if (name == QLatin1String(".DS_Store") || name.contains(ownID))
                 continue;
-            if (rule.extensions && !rule.extensions->contains(extension(name)))
+            if (rule.extensions && !rule.extensions->contains(PathNames::extension(name).toLower()))
                 continue;
             const qint64 size = FS::size(candidate);
             if (size <= 0)

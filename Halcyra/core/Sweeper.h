@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/AgentItem.h"
+#include "core/AppInfo.h"
+#include "core/CancelFlag.h"
 #include "core/JunkGroup.h"
 #include "core/JunkRule.h"
+#include "core/LargeFile.h"
 
 #include <QList>
 #include <QString>
@@ -24,5 +28,30 @@ using Progress = std::function<void(const QString& title, qint64 bytes)>;
 
 // The app's own bundle identifier: names holding it are never offered.
 QString ownBundleID();
+
+// Called with the number of items visited so far, every 2000 items.
+using Count = std::function<void(qint64 visited)>;
+
+// The files of the home folder at or above `minBytes`, largest first (equal sizes in the
+// order they were found), at most 1500, all unselected. Hidden items, the Library folder,
+// the Trash and everything inside packages are left out; an application is passed over
+// and any other package counts as one file of its whole allocated size. `flag` is read at
+// every progress report: raised, the walk stops and what it found so far is returned.
+[[nodiscard]] QList<LargeFile> scanLarge(qint64 minBytes, const CancelFlag& flag, const Count& progress = {});
+
+// The applications of the applications folders (and of their direct sub-folders) that the
+// user may remove: neither the system's own nor this app. Sorted by name, case-insensitively.
+[[nodiscard]] QList<AppInfo> scanApps();
+
+// The folders of the user's Library searched for what an application leaves behind.
+const QStringList& leftoverDirs();
+
+// What the application left in those folders: names holding its bundle identifier, or
+// equal to its name when that is longer than three characters. Largest first, all ticked.
+[[nodiscard]] QList<JunkItem> leftovers(const AppInfo& app);
+
+// The launchd job files of the user's launch agents, of every user's and of the system's
+// launch daemons, in that order and in listing order within each folder.
+[[nodiscard]] QList<AgentItem> scanAgents();
 
 } // namespace Sweeper

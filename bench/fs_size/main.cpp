@@ -1,5 +1,6 @@
-// Times FS::size over a tree of 200,000 entries against `du -s` on the same tree, warm and
-// alternating, and prints the median ratio (goal: at most 1.1).
+// Times FS::size over one tree of 200,000 entries against `du -s` on the same tree, warm and
+// alternating, and ends with the median ratio as a goal line (goal: at most 0.5, the walk
+// spread over every core).
 #include "core/FS.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,12 @@ qint64 buildTree(const QString& root)
     return entries;
 }
 
+// Printed the same in every locale.
+QString fixed(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -83,7 +90,10 @@ int main(int argc, char** argv)
         ratios.push_back(a / b);
     }
     std::printf("entries: %lld, FS::size: %lld bytes\n", static_cast<long long>(entries), static_cast<long long>(size));
-    std::printf("median FS::size %.1f ms, du -s %.1f ms, median ratio %.2f (goal <= 1.10)\n", median(ours), median(du),
-                median(ratios));
+    std::printf(
+        "median FS::size %s ms, du -s %s ms\n", qPrintable(fixed(median(ours), 1)), qPrintable(fixed(median(du), 1)));
+    const double ratio = median(ratios);
+    std::printf("goal FS::size of one tree vs du -s: %s (goal <= 0.5) %s\n", qPrintable(fixed(ratio, 2)),
+        ratio <= 0.5 ? "met" : "missed");
     return 0;
 }

@@ -15,11 +15,6 @@
 namespace Platform {
 namespace {
 
-bool isDotOrDotDot(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
 // Where an open file lies. The mount tells a bind mount of the same file system apart, where
 // the kernel reports it (Linux 5.8 and later).
 struct Mount {

@@ -217,6 +217,11 @@ std::optional<QString> moveToTrash(const QString& path)
     return volume ? trashInto(*volume, source) : std::nullopt;
 }
 
+bool makeHomeTrash()
+{
+    return homeTrash().has_value();
+}
+
 bool recordTrashEntry(const QString& pathInTrash, const QString& originalPath)
 {
     const QByteArray entry = encodePath(pathInTrash);

@@ -1,5 +1,6 @@
 #include "TestEnv.h"
 
+#include "AdminPrompts.h"
 #include "JunkHome.h"
 
 #include "core/Cleaner.h"
@@ -37,110 +38,6 @@ QString trash()
 {
     return Platform::trashFilesFolder();
 }
-
-// Every administrator command, recorded and answered by `answer`: `grant` runs it as this
-// user instead of asking, else the prompt is dismissed.
-class AdminRecorder {
-public:
-    using Answer = std::function<Platform::ProcessResult(const QByteArray& command)>;
-
-    explicit AdminRecorder(bool grant)
-        : AdminRecorder(grant ? Answer([](const QByteArray& command) {
-            return Platform::spawnProcess({ "/bin/sh", { "-c", command }, false });
-        })
-                              : Answer([](const QByteArray&) {
-                                    Platform::ProcessResult dismissed;
-                                    dismissed.started = true;
-                                    dismissed.exitStatus = 126;
-                                    return dismissed;
-                                }))
-    { }
-    explicit AdminRecorder(Answer answer)
-    {
-        m_previous = Platform::setProcessRunner([this, answer](const Platform::ProcessRequest& request) {
-            if (request.program != "/usr/bin/pkexec")
-                return Platform::spawnProcess(request);
-            commands.append(request.arguments.value(2));
-            return answer(request.arguments.value(2));
-        });
-    }
-    ~AdminRecorder() { Platform::setProcessRunner(m_previous); }
-    QList<QByteArray> commands;
-
-private:
-    Platform::ProcessRunner m_previous;
-};
-
-// Runs administrator commands for real, as root, for a child process that runs as another
-// user (TestEnv::asUnprivileged): the child sends each command over one pipe, a thread here
-// runs it and sends back its exit status and output over another.
-class RootService {
-public:
-    RootService()
-    {
-        if (::pipe2(m_requests, O_CLOEXEC) != 0 || ::pipe2(m_replies, O_CLOEXEC) != 0)
-            qFatal("no pipes for the root service");
-        m_thread = std::thread([this] {
-            while (const auto command = receive(m_requests[0])) {
-                const auto result = Platform::spawnProcess({ "/bin/sh", { "-c", *command }, false });
-                send(m_replies[1], QByteArray::number(result.exitStatus));
-                send(m_replies[1], result.out);
-            }
-        });
-    }
-    ~RootService()
-    {
-        ::close(m_requests[1]);
-        m_thread.join();
-        for (int fd : { m_requests[0], m_replies[0], m_replies[1] })
-            ::close(fd);
-    }
-    RootService(const RootService&) = delete;
-    RootService& operator=(const RootService&) = delete;
-
-    // In the child: the answer to the administrator prompt.
-    Platform::ProcessResult run(const QByteArray& command) const
-    {
-        Platform::ProcessResult result;
-        send(m_requests[1], command);
-        const auto status = receive(m_replies[0]);
-        const auto out = receive(m_replies[0]);
-        result.started = status && out;
-        result.exitStatus = status ? status->toInt() : -1;
-        result.out = out.value_or(QByteArray());
-        return result;
-    }
-
-private:
-    static void send(int fd, const QByteArray& bytes)
-    {
-        const qint64 size = bytes.size();
-        if (!Platform::writeAll(fd, QByteArray(reinterpret_cast<const char*>(&size), sizeof size) + bytes))
-            qFatal("the root service's pipe broke");
-    }
-    static bool readAll(int fd, char* into, qint64 size)
-    {
-        for (qint64 done = 0; done < size;) {
-            const ssize_t n = ::read(fd, into + done, size_t(size - done));
-            if (n <= 0)
-                return false;
-            done += n;
-        }
-        return true;
-    }
-    static std::optional<QByteArray> receive(int fd)
-    {
-        qint64 size = 0;
-        if (!readAll(fd, reinterpret_cast<char*>(&size), sizeof size))
-            return std::nullopt;
-        QByteArray bytes(size, Qt::Uninitialized);
-        return readAll(fd, bytes.data(), size) ? std::optional<QByteArray>(bytes) : std::nullopt;
-    }
-
-    int m_requests[2];
-    int m_replies[2];
-    std::thread m_thread;
-};
 
 QString failureText(int count, const QString& names)
 {

@@ -1,0 +1,217 @@
+#include "core/TreeWalk.h"
+
+#include "core/FolderFd.h"
+#include "core/WalkPool.h"
+#include "platform/FileTree.h"
+#include "platform/PathCodec.h"
+
+#include <atomic>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace TreeWalk {
+namespace {
+
+// One item being measured: the bytes found so far and the folders still to read.
+struct Measure {
+    WalkPool& pool = WalkPool::shared();
+    std::once_flag budget; // taken when the walk first wants to keep a folder open
+    std::atomic<qint64> bytes { 0 };
+    std::atomic<qint64> pending { 1 };
+    std::function<void(qint64)> done;
+
+    void finishOne()
+    {
+        if (pending.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            done(bytes.load(std::memory_order_relaxed));
+    }
+};
+
+// A folder whose sub-folders wait to be read. It stays open while the budget allows; a
+// folder that could not stay open keeps its parent instead, to be reached from there.
+struct Folder {
+    std::shared_ptr<Folder> parent; // only while this folder is not open
+    QByteArray name;
+    DIR* dir = nullptr;
+    bool reserved = false; // holds one descriptor of the budget
+
+    ~Folder()
+    {
+        if (dir)
+            ::closedir(dir);
+        if (reserved)
+            FolderFd::release();
+        // A long chain of closed folders would otherwise unwind recursively.
+        std::shared_ptr<Folder> up = std::move(parent);
+        while (up && up.use_count() == 1)
+            up = std::move(up->parent);
+    }
+};
+
+class ReadFolder final : public WalkPool::Job {
+public:
+    // The item at `path` itself.
+    ReadFolder(QByteArray path, std::shared_ptr<Measure> measure)
+        : m_name(std::move(path))
+        , m_measure(std::move(measure))
+    { }
+    // The sub-folder `name` of `parent`.
+    ReadFolder(std::shared_ptr<Folder> parent, QByteArray name, std::shared_ptr<Measure> measure)
+        : m_parent(std::move(parent))
+        , m_name(std::move(name))
+        , m_measure(std::move(measure))
+    { }
+
+    void run() override
+    {
+        if (DIR* dir = open())
+            read(dir);
+        m_parent.reset();
+        m_measure->finishOne();
+    }
+
+private:
+    DIR* open()
+    {
+        int fd = -1;
+        if (!m_parent) {
+            fd = ::open(m_name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        } else if (m_parent->dir) {
+            fd = FolderFd::openChild(::dirfd(m_parent->dir), m_name);
+        } else {
+            QList<QByteArray> names { m_name };
+            const Folder* anchor = m_parent.get();
+            for (; !anchor->dir; anchor = anchor->parent.get())
+                names.prepend(anchor->name);
+            fd = FolderFd::openBelow(::dirfd(anchor->dir), names);
+        }
+        if (fd < 0)
+            return nullptr;
+        DIR* dir = ::fdopendir(fd);
+        if (!dir)
+            ::close(fd);
+        return dir;
+    }
+
+    void read(DIR* dir)
+    {
+        auto folder = std::make_shared<Folder>();
+        folder->name = m_name;
+        const int fd = ::dirfd(dir);
+        qint64 bytes = 0;
+        bool decided = false;
+        QList<QByteArray> later;
+        while (const dirent* entry = ::readdir(dir)) {
+            if (Platform::isDotOrDotDot(entry->d_name))
+                continue;
+            unsigned char type = entry->d_type;
+            if (type == DT_REG || type == DT_UNKNOWN) {
+                struct stat st { };
+                if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                    continue;
+                if (S_ISREG(st.st_mode))
+                    bytes += qint64(st.st_blocks) * 512;
+                type = S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+            }
+            if (type != DT_DIR)
+                continue;
+            if (!decided) {
+                decided = true;
+                keepOpen(*folder, dir);
+            }
+            if (folder->dir)
+                queue(folder, QByteArray(entry->d_name));
+            else
+                later.append(QByteArray(entry->d_name));
+        }
+        m_measure->bytes.fetch_add(bytes, std::memory_order_relaxed);
+        if (folder->dir)
+            return; // closed by the last sub-folder that opens from it
+        ::closedir(dir);
+        if (later.isEmpty())
+            return;
+        folder->parent = m_parent; // reached again from the nearest open ancestor
+        for (const QByteArray& name : later)
+            queue(folder, name);
+    }
+
+    // The item itself always stays open while its sub-folders wait: every folder below
+    // can be reached again from it.
+    void keepOpen(Folder& folder, DIR* dir)
+    {
+        const bool root = !m_parent;
+        if (!root) {
+            std::call_once(m_measure->budget, FolderFd::refreshBudget);
+            if (!FolderFd::reserve())
+                return;
+        }
+        folder.dir = dir;
+        folder.reserved = !root;
+        m_parent.reset(); // this folder is now the anchor of everything below it
+    }
+
+    void queue(const std::shared_ptr<Folder>& folder, QByteArray name)
+    {
+        m_measure->pending.fetch_add(1, std::memory_order_relaxed);
+        m_measure->pool.push(std::make_unique<ReadFolder>(folder, std::move(name), m_measure));
+    }
+
+    std::shared_ptr<Folder> m_parent;
+    QByteArray m_name;
+    std::shared_ptr<Measure> m_measure;
+};
+
+// What an item that is not a folder takes itself; nothing when it is a folder.
+std::optional<qint64> sizeOfNonFolder(const QByteArray& path)
+{
+    struct stat st { };
+    if (::lstat(path.constData(), &st) != 0)
+        return 0;
+    if (S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return qint64(st.st_blocks) * 512;
+}
+
+} // namespace
+
+qint64 size(const QString& path)
+{
+    const QByteArray bytes = Platform::encodePath(path);
+    if (const auto own = sizeOfNonFolder(bytes))
+        return *own;
+    auto measure = std::make_shared<Measure>();
+    WalkPool& pool = measure->pool;
+    std::atomic<bool> finished { false };
+    qint64 result = 0;
+    // Nothing of this frame may be touched once `finished` is set: it returns at once.
+    measure->done = [&result, &finished, pool = &pool](qint64 total) {
+        result = total;
+        finished.store(true);
+        pool->wakeHelpers();
+    };
+    // The top folder is read here: a folder without sub-folders never reaches the pool.
+    ReadFolder(bytes, measure).run();
+    pool.helpUntil(finished);
+    return result;
+}
+
+void sizeEach(const QStringList& paths, Done done)
+{
+    auto shared = std::make_shared<Done>(std::move(done));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        auto measure = std::make_shared<Measure>();
+        const QByteArray bytes = Platform::encodePath(paths[i]);
+        measure->done = [shared, i, bytes](qint64 total) {
+            const auto own = sizeOfNonFolder(bytes);
+            (*shared)(i, own ? *own : total);
+        };
+        measure->pool.push(std::make_unique<ReadFolder>(bytes, measure));
+    }
+}
+
+} // namespace TreeWalk

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The allocated size of folder trees, measured on every core: each folder is one job of
+// the shared WalkPool, read through a descriptor of its own, its sub-folders opened
+// relative to it and never through a link. A thread that asks for a size helps with the
+// work until its answer is ready. Every regular file at or below the item counts with its
+// allocated blocks, hidden ones and package contents included; links are never followed,
+// not even the item itself; an unreadable part is passed over.
+namespace TreeWalk {
+
+// The size of one item; 0 when nothing is there. Blocks the calling thread (any thread
+// but a pool thread) while it helps the pool.
+[[nodiscard]] qint64 size(const QString& path);
+
+// Called once for each item of sizeEach(), in the order they finish, on whichever thread
+// finished it: a pool thread, or one helping while it waits in size() (several at once for
+// different items).
+using Done = std::function<void(qsizetype index, qint64 bytes)>;
+
+// Measures every item at once without blocking: the items share the pool, so a big one
+// is spread over every core while small ones finish early. `done` must not block.
+void sizeEach(const QStringList& paths, Done done);
+
+} // namespace TreeWalk

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+// The threads that walk folder trees for every measurement of the process: one per core,
+// started on first use and kept until the process ends. Work comes in small jobs (one
+// folder each). A thread runs its own newest job first, so each walk goes deep and keeps
+// few folders open; an idle thread takes the oldest job of another, so one big tree
+// spreads over every core. A thread outside the pool that needs a result (helpUntil) runs
+// queued jobs itself meanwhile: it never sits waiting on a pool busy with other walks, and
+// no job ever waits on another job, so the pool cannot deadlock however small it is.
+class WalkPool {
+public:
+    class Job {
+    public:
+        virtual ~Job() = default;
+        virtual void run() = 0;
+    };
+
+    // The pool of the process; ask once per walk.
+    static WalkPool& shared();
+
+    explicit WalkPool(int threads);
+    ~WalkPool();
+    WalkPool(const WalkPool&) = delete;
+    WalkPool& operator=(const WalkPool&) = delete;
+
+    // Queues a job; any thread. A job pushed from a pool thread (or a helping one) joins
+    // that thread's own queue.
+    void push(std::unique_ptr<Job> job);
+
+    // Runs queued jobs on the calling thread until `done` reads true. Whoever sets `done`
+    // calls wakeHelpers() afterwards.
+    void helpUntil(const std::atomic<bool>& done);
+    void wakeHelpers();
+
+    [[nodiscard]] int threadCount() const { return int(m_threads.size()); }
+
+private:
+    struct Queue;
+    static constexpr int helperQueues = 32;
+
+    void work(qsizetype queue);
+    std::unique_ptr<Job> take(qsizetype own);
+    qsizetype claimHelperQueue();
+
+    const pid_t m_owner; // the process whose threads these are
+    std::vector<std::unique_ptr<Queue>> m_queues; // pool threads, then helpers, then one shared
+    std::vector<std::thread> m_threads;
+    std::atomic<qint64> m_queued { 0 };
+    std::atomic<int> m_idle { 0 };
+    std::atomic<int> m_waitingHelpers { 0 };
+    std::mutex m_sleep;
+    std::condition_variable m_workerWake;
+    std::condition_variable m_helperWake;
+    bool m_stop = false;
+};

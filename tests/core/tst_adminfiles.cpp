@@ -1,0 +1,245 @@
+#include "TestEnv.h"
+
+#include "AdminPrompts.h"
+#include "AppFixtures.h"
+
+#include "core/AdminFiles.h"
+#include "core/AppState.h"
+#include "core/FS.h"
+#include "core/L.h"
+#include "platform/PathCodec.h"
+#include "platform/RootHelper.h"
+#include "platform/Trash.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using AppFixtures::home;
+using AppFixtures::sys;
+using Platform::RootOp;
+
+namespace {
+
+QString trash()
+{
+    return Platform::trashFilesFolder();
+}
+
+QByteArray record(const QString& name)
+{
+    QFile file(Platform::trashInfoFolder() + u'/' + name + QStringLiteral(".trashinfo"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray pathLine(const QString& original)
+{
+    return "\nPath=" + Platform::encodePath(original).toPercentEncoding("/") + '\n';
+}
+
+// The helper line that moves `path` into the Trash under the name `wanted`.
+QByteArray moveCommand(const QString& path, const QString& first = {})
+{
+    const QString name = path.section(u'/', -1);
+    const auto line
+        = Shell::rootHelperLine({ RootOp::moveToTrash(path.section(u'/', 0, -2), name, trash(), name, std::nullopt) });
+    return Platform::encodePath(first.isEmpty() ? line.value_or(QString()) : first + "; " + line.value_or(QString()));
+}
+
+} // namespace
+
+class AdminFilesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        AppFixtures::clear();
+        TestEnv::removeTree(TestEnv::home() + QStringLiteral("/.local/share/Trash"));
+    }
+    void cleanupTestCase() { AppFixtures::clear(); }
+
+    void macCommands()
+    {
+        QCOMPARE(AdminFiles::macMoveLine("/Applications/Example.app", "/Users/user/.Trash/Example.app"),
+            QStringLiteral("mv -n '/Applications/Example.app' '/Users/user/.Trash/Example.app'"));
+        const QString job = QStringLiteral("/Library/LaunchDaemons/com.example.job.plist");
+        QCOMPARE(AdminFiles::macMoveLine(job, "/Users/user/.Trash/com.example.job.plist.2",
+                     "launchctl bootout system '" + job + "' 2>/dev/null"),
+            "launchctl bootout system '" + job + "' 2>/dev/null; mv -n '" + job
+                + "' '/Users/user/.Trash/com.example.job.plist.2'");
+        QCOMPARE(AdminFiles::macRemoveEmptiedLine("/Applications/It's"),
+            QStringLiteral("/bin/rm -f '/Applications/It'\\''s'/.DS_Store '/Applications/It'\\''s'/.localized; "
+                           "/bin/rmdir '/Applications/It'\\''s'"));
+    }
+
+    void freeNames()
+    {
+        TestEnv::writeFile(trash() + QStringLiteral("/a"));
+        QDir().mkpath(trash() + QStringLiteral("/a.2"));
+        QVERIFY(QFile::link(QStringLiteral("/nowhere"), trash() + QStringLiteral("/a.3")));
+        QCOMPARE(AdminFiles::freeName(trash(), "a"), QStringLiteral("a.4"));
+        QCOMPARE(AdminFiles::freeName(trash(), "b"), QStringLiteral("b"));
+    }
+
+    // Run for real as root: the item goes to a free name beside an entry of the same name,
+    // which stays as it was, and gets its record.
+    void movingIntoTheTrash()
+    {
+        const QString bundle
+            = AppFixtures::bundle(sys("/Applications/Vendor/Example.app"), AppFixtures::appInfo("com.example.app"));
+        TestEnv::writeFile(trash() + QStringLiteral("/Example.app/older"), "the older one");
+        AdminRecorder admin(true);
+        const Shell::Result moved = AdminFiles::moveToTrash(bundle);
+        QVERIFY2(moved.ok, qPrintable(moved.out));
+        QCOMPARE(admin.commands, QList<QByteArray> { moveCommand(bundle) });
+        QVERIFY(!FS::exists(bundle));
+        QVERIFY(FS::exists(trash() + QStringLiteral("/Example.app/older")));
+        QVERIFY(!FS::exists(trash() + QStringLiteral("/Example.app/Contents")));
+        QVERIFY(FS::exists(trash() + QStringLiteral("/Example.app.2/Contents/Info.plist")));
+        QVERIFY(record(QStringLiteral("Example.app.2")).contains(pathLine(bundle)));
+
+        // A dismissed prompt moves nothing and says so.
+        const QString again = AppFixtures::bundle(sys("/Applications/Again.app"), AppFixtures::appInfo("x"));
+        AdminRecorder dismissed(false);
+        const Shell::Result refused = AdminFiles::moveToTrash(again);
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.out, L("Cancelado"));
+        QVERIFY(FS::exists(again));
+    }
+
+    void aCommandFirstInTheSamePrompt()
+    {
+        const QString job = TestEnv::writeFile(sys("/Library/LaunchDaemons/com.example.job.plist"), "job");
+        const QString first = "launchctl bootout system " + Shell::q(job) + " 2>/dev/null";
+        AdminRecorder admin(true);
+        const Shell::Result moved = AdminFiles::moveToTrash(job, first);
+        QVERIFY2(moved.ok, qPrintable(moved.out));
+        QCOMPARE(admin.commands, QList<QByteArray> { moveCommand(job, first) });
+        QVERIFY(FS::exists(trash() + QStringLiteral("/com.example.job.plist")));
+    }
+
+    // The item goes between the check and the administrator's run: the move fails once, with
+    // why, and leaves no record of an item the Trash never got.
+    void anItemGoneBeforeTheRun()
+    {
+        const QString job = TestEnv::writeFile(sys("/Library/LaunchDaemons/com.example.job.plist"), "job");
+        AdminRecorder admin([&](const QByteArray& command) {
+            QFile::remove(job);
+            return Platform::spawnProcess({ "/bin/sh", { "-c", command }, false });
+        });
+        const Shell::Result moved = AdminFiles::moveToTrash(job);
+        QVERIFY(!moved.ok);
+        QCOMPARE(moved.out, qt_error_string(ENOENT));
+        QCOMPARE(admin.commands.size(), 1);
+        QVERIFY(record(QStringLiteral("com.example.job.plist")).isEmpty());
+        QVERIFY(QDir(trash()).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
+    // Between the check and the administrator's run, the item's folder is swapped for a link
+    // to a folder holding an item of the same name: root must not follow it.
+    void aFolderSwappedBeforeTheRunIsNeverFollowed()
+    {
+        const QString bundle
+            = AppFixtures::bundle(sys("/Applications/Vendor/Example.app"), AppFixtures::appInfo("com.example.app"));
+        const QString decoy
+            = AppFixtures::bundle(TestEnv::root() + QStringLiteral("/decoy/Example.app"), AppFixtures::appInfo("d"));
+        const QString vendor = sys("/Applications/Vendor");
+        AdminRecorder admin([&](const QByteArray& command) {
+            QFile::rename(vendor, vendor + QStringLiteral(".real"));
+            QFile::link(TestEnv::root() + QStringLiteral("/decoy"), vendor);
+            return Platform::spawnProcess({ "/bin/sh", { "-c", command }, false });
+        });
+        const Shell::Result moved = AdminFiles::moveToTrash(bundle);
+        QVERIFY(!moved.ok);
+        QCOMPARE(moved.out, qt_error_string(ELOOP));
+        QVERIFY(FS::exists(decoy + QStringLiteral("/Contents/Info.plist")));
+        QVERIFY(FS::exists(vendor + QStringLiteral(".real/Example.app")));
+        QVERIFY(QDir(trash()).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
+        TestEnv::removeTree(TestEnv::root() + QStringLiteral("/decoy"));
+    }
+
+    void removingAnEmptiedFolder_data()
+    {
+        QTest::addColumn<QStringList>("inside");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("the Finder's files") << QStringList { ".DS_Store", ".localized" } << true;
+        QTest::newRow("nothing") << QStringList {} << true;
+        QTest::newRow("another file") << QStringList { ".DS_Store", "readme" } << false;
+        QTest::newRow("a folder named like the Finder's file") << QStringList { ".DS_Store/x" } << false;
+    }
+    void removingAnEmptiedFolder()
+    {
+        QFETCH(QStringList, inside);
+        QFETCH(bool, removed);
+        const QString folder = sys("/Applications/Vendor");
+        QDir().mkpath(folder);
+        for (const QString& name : inside)
+            TestEnv::writeFile(folder + u'/' + name, "x");
+        AdminRecorder admin(true);
+        AdminFiles::removeEmptied(folder);
+        QCOMPARE(admin.commands.size(), 1);
+        QCOMPARE(!FS::exists(folder), removed);
+        if (!removed) {
+            QVERIFY(!FS::exists(folder + QStringLiteral("/.localized")));
+            QVERIFY(FS::exists(folder + u'/' + inside.last()));
+        }
+    }
+
+    // As an ordinary user: what the user may not remove, and the vendor folder that only the
+    // administrator can remove, through one prompt run for real by root.
+    void asAnOrdinaryUser()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to act as another user");
+        const QString applications = sys("/Applications");
+        const QString vendor = applications + QStringLiteral("/Vendor");
+        const QString bundle = vendor + QStringLiteral("/Example.app");
+        TestEnv::writeFile(vendor + QStringLiteral("/.DS_Store"), "finder");
+        const QString mine = TestEnv::root() + QStringLiteral("/mine");
+        const QString sticky = TestEnv::root() + QStringLiteral("/sticky");
+        TestEnv::writeFile(mine + QStringLiteral("/file"));
+        TestEnv::writeFile(sticky + QStringLiteral("/roots"));
+        TestEnv::writeFile(sticky + QStringLiteral("/users"));
+        QCOMPARE(::chown(Platform::encodePath(mine).constData(), 65534, 65534), 0);
+        QCOMPARE(::chown(Platform::encodePath(sticky + QStringLiteral("/users")).constData(), 65534, 65534), 0);
+        QCOMPARE(::chmod(Platform::encodePath(sticky).constData(), 01777), 0);
+        const auto cleanUp = qScopeGuard([&] {
+            TestEnv::removeTree(mine);
+            TestEnv::removeTree(sticky);
+        });
+
+        RootService root;
+        AdminRecorder admin([&root](const QByteArray& command) { return root.run(command); });
+        const auto result = TestEnv::asUnprivileged([&] {
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << FS::isDeletable(vendor + QStringLiteral("/.DS_Store")) << FS::isDeletable(mine + "/file")
+                << FS::isDeletable(sticky + "/roots") << FS::isDeletable(sticky + "/users")
+                << FS::isDeletable(mine + "/missing");
+            AppState::removeEmptyParent(bundle);
+            out << qint64(admin.commands.size());
+            return bytes;
+        });
+        QVERIFY(result.has_value());
+        bool systemFile = true, ownFile = false, othersInSticky = true, ownInSticky = false, missing = true;
+        qint64 prompts = 0;
+        QDataStream in(*result);
+        in >> systemFile >> ownFile >> othersInSticky >> ownInSticky >> missing >> prompts;
+        QVERIFY(!systemFile);
+        QVERIFY(ownFile);
+        QVERIFY(!othersInSticky);
+        QVERIFY(ownInSticky);
+        QVERIFY(!missing);
+        QCOMPARE(prompts, qint64(1));
+        QVERIFY(!FS::exists(vendor));
+        QVERIFY(FS::exists(applications));
+    }
+};
+
+HALCYRA_TEST_MAIN_CORE(AdminFilesTest)
+#include "tst_adminfiles.moc"

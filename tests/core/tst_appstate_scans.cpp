@@ -1,0 +1,484 @@
+#include "TestEnv.h"
+
+#include "AdminPrompts.h"
+#include "AppFixtures.h"
+
+#include "core/AppState.h"
+#include "core/Defaults.h"
+#include "core/FS.h"
+#include "core/L.h"
+#include "core/Shell.h"
+#include "core/Sound.h"
+#include "platform/PathCodec.h"
+#include "platform/Process.h"
+#include "platform/RootHelper.h"
+#include "platform/Trash.h"
+#include "platform/UniqueFd.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QSoundEffect>
+#include <QThread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using AppFixtures::appInfo;
+using AppFixtures::bundle;
+using AppFixtures::home;
+using AppFixtures::sparse;
+using AppFixtures::sys;
+
+namespace {
+
+// Records every command line given to the shell and answers as a missing tool would;
+// everything else runs.
+class ShellRecorder {
+public:
+    ShellRecorder()
+    {
+        m_previous = Platform::setProcessRunner([this](const Platform::ProcessRequest& request) {
+            if (request.program != "/bin/zsh")
+                return Platform::spawnProcess(request);
+            lines.append(Platform::decodePath(request.arguments.value(1)));
+            Platform::ProcessResult missing;
+            missing.started = true;
+            missing.exitStatus = 127;
+            return missing;
+        });
+    }
+    ~ShellRecorder() { Platform::setProcessRunner(m_previous); }
+    QStringList lines;
+
+private:
+    Platform::ProcessRunner m_previous;
+};
+
+// Sets or clears a folder's immutable flag; false when it cannot be changed here.
+bool immutable(const QString& folder, bool on)
+{
+    const Platform::UniqueFd fd(::open(Platform::encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    int flags = 0;
+    if (!fd.valid() || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0)
+        return false;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    return ::ioctl(fd.get(), FS_IOC_SETFLAGS, &flags) == 0;
+}
+
+QString inTrash(const QString& name)
+{
+    return Platform::trashFilesFolder() + u'/' + name;
+}
+
+QStringList urls(const AppState::JunkItems& items)
+{
+    QStringList list;
+    for (const JunkItem& item : items)
+        list << item.url;
+    return list;
+}
+
+// 4500 items in the home folder, one in a hundred of them large.
+void massOfFiles()
+{
+    for (int i = 0; i < 4500; ++i) {
+        if (i % 100 == 7)
+            sparse(home("Mass/big%1").arg(i), 100000 + i);
+        else
+            TestEnv::writeFile(home("Mass/f%1").arg(i));
+    }
+}
+
+} // namespace
+
+class AppStateScansTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        AppFixtures::clear();
+        Defaults::standard()->clear();
+    }
+    void cleanupTestCase()
+    {
+        AppFixtures::clear();
+        // Qt's sample loader leaks what it holds when the process ends in the middle of a load.
+        for (const QPointer<QSoundEffect>& sound : Sound::live())
+            QTRY_VERIFY(!sound || sound->status() != QSoundEffect::Loading);
+    }
+
+    void largeScan()
+    {
+        massOfFiles();
+        AppState state;
+        state.setLargeMin(100000);
+        QSignalSpy scanned(&state, &AppState::largeScannedChanged);
+        state.scanLarge();
+        QVERIFY(state.largeScanning());
+        QCOMPARE(state.largeProgress(), qint64(0));
+        QVERIFY(Sound::live().value(QStringLiteral("scan_start")));
+        state.setLargeMin(1); // read once, at the start
+        QTRY_VERIFY_WITH_TIMEOUT(state.largeScanned(), 20000);
+        QVERIFY(!state.largeScanning());
+        QCOMPARE(state.largeFiles().size(), 45);
+        QCOMPARE(state.largeFiles().first().size, qint64(100000 + 4407));
+        QCOMPARE(state.largeProgress(), qint64(4000));
+        QCOMPARE(scanned.size(), 1);
+        QVERIFY(Sound::live().value(QStringLiteral("scan_done")));
+    }
+
+    // A newer scan supersedes an older one: nothing of the older, neither its count nor its
+    // list, shows after the newer has started.
+    void aSupersededScanLeavesNoTrace()
+    {
+        massOfFiles();
+        AppState state;
+        state.setLargeMin(100000);
+        state.scanLarge();
+        const auto first = state.largeFlag();
+        QThread::msleep(300); // the first scan ends meanwhile; its reports wait in the queue
+        state.setLargeMin(100000 + 4000);
+        state.scanLarge();
+        QVERIFY(first->cancelled);
+        QVERIFY(state.largeFlag() != first);
+        QList<qint64> progress;
+        connect(&state, &AppState::largeProgressChanged, this, [&] { progress << state.largeProgress(); });
+        QSignalSpy files(&state, &AppState::largeFilesChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(state.largeScanned(), 20000);
+        QCOMPARE(progress, (QList<qint64> { 2000, 4000 }));
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(state.largeFiles().size(), 5); // the newer threshold's
+    }
+
+    void cancellingPublishesWhatWasFound()
+    {
+        massOfFiles();
+        AppState state;
+        state.setLargeMin(100000);
+        state.cancelLarge(); // no scan: nothing visible
+        QVERIFY(!state.largeScanning() && !state.largeScanned());
+        state.scanLarge();
+        state.cancelLarge();
+        QTRY_VERIFY_WITH_TIMEOUT(state.largeScanned(), 20000);
+        QVERIFY(!state.largeScanning());
+        QVERIFY(state.largeFiles().size() < 45);
+        QCOMPARE(state.largeProgress(), qint64(2000));
+    }
+
+    void trashingLargeFiles()
+    {
+        sparse(home("Documents/a"), 300000);
+        sparse(home("Documents/b"), 200000);
+        sparse(home("Documents/c"), 100000);
+        AppState state;
+        state.setLargeMin(100000);
+        state.scanLarge();
+        QTRY_VERIFY_WITH_TIMEOUT(state.largeScanned(), 20000);
+        AppState::LargeFiles files = state.largeFiles();
+        QCOMPARE(files.size(), 3);
+        files[0].selected = true;
+        files[2].selected = true;
+        state.setLargeFiles(files);
+        QCOMPARE(state.largeSelectedTotal(), qint64(400000));
+        state.trashLarge();
+        QVERIFY(state.busy());
+        QTRY_VERIFY(!state.busy());
+        QTRY_COMPARE(state.largeFiles().size(), 1);
+        QCOMPARE(state.largeFiles().first().url, home("Documents/b"));
+        QVERIFY(FS::exists(inTrash("a")) && FS::exists(inTrash("c")));
+        QCOMPARE(state.celebrate(), (AppState::Celebration { 0, 400000 }));
+
+        // Nothing selected: only what has vanished meanwhile leaves the list.
+        QFile::remove(home("Documents/b"));
+        state.trashLarge();
+        QTRY_VERIFY(state.largeFiles().isEmpty());
+    }
+
+    void loadingApplications()
+    {
+        bundle(sys("/Applications/Alpha.app"), appInfo("com.example.alpha"));
+        bundle(sys("/Applications/Beta.app"), appInfo("com.example.beta"));
+        AppState state;
+        QSignalSpy sizes(&state, &AppState::appSizesChanged);
+        state.loadApps();
+        QTRY_COMPARE(state.apps().size(), 2);
+        QTRY_COMPARE(state.appSizes().size(), 2);
+        QCOMPARE(sizes.size(), 2); // one at a time
+        const QString alpha = sys("/Applications/Alpha.app");
+        QCOMPARE(state.appSizes().value(alpha), FS::size(alpha));
+
+        // Measured once: a bundle that grew keeps its size; a new one is measured.
+        TestEnv::writeFile(alpha + QStringLiteral("/Contents/Resources/more"), QByteArray(90000, 'm'));
+        bundle(sys("/Applications/Gamma.app"), appInfo("com.example.gamma"));
+        sizes.clear();
+        state.loadApps();
+        QTRY_COMPARE(state.appSizes().size(), 3);
+        QCOMPARE(sizes.size(), 1);
+        QVERIFY(state.appSizes().value(alpha) < FS::size(alpha));
+    }
+
+    void choosingApplications()
+    {
+        const QString alpha = bundle(sys("/Applications/Alpha.app"), appInfo("com.example.alpha"));
+        const QString beta = bundle(sys("/Applications/Beta.app"), appInfo("com.example.beta"));
+        TestEnv::writeFile(home("Library/Caches/com.example.alpha/c"), QByteArray(30000, 'c'));
+        TestEnv::writeFile(home("Library/Preferences/com.example.alpha.plist"), QByteArray(100, 'p'));
+        TestEnv::writeFile(home("Library/Caches/com.example.beta/c"), QByteArray(30000, 'c'));
+        AppState state;
+        state.loadApps();
+        QTRY_COMPARE(state.apps().size(), 2);
+
+        state.selectApp(QStringLiteral("/nowhere.app"));
+        QCOMPARE(state.selectedApp(), QStringLiteral("/nowhere.app"));
+        QVERIFY(state.appFiles().isEmpty() && !state.appLoading());
+        state.selectApp(std::nullopt);
+        QVERIFY(!state.selectedApp() && state.appFiles().isEmpty());
+
+        state.selectApp(alpha);
+        QVERIFY(state.appLoading());
+        state.selectApp(beta); // before alpha's files arrive
+        QTRY_VERIFY(!state.appLoading());
+        QTest::qWait(50);
+        QCOMPARE(urls(state.appFiles()), (QStringList { beta, home("Library/Caches/com.example.beta") }));
+        const JunkItem first = state.appFiles().first();
+        QCOMPARE(first.name, FS::pretty(beta));
+        QCOMPARE(first.size, FS::size(beta));
+        QVERIFY(first.selected);
+
+        // The chosen one stays while installed, and goes with its files when it is not.
+        state.loadApps();
+        QTRY_COMPARE(state.appSizes().size(), 2);
+        QCOMPARE(state.selectedApp(), beta);
+        QCOMPARE(state.appFiles().size(), 2);
+        TestEnv::removeTree(beta);
+        state.loadApps();
+        QTRY_COMPARE(state.apps().size(), 1);
+        QVERIFY(!state.selectedApp());
+        QVERIFY(state.appFiles().isEmpty());
+    }
+
+    void uninstalling()
+    {
+        const QString app = bundle(sys("/Applications/Vendor/Example.app"), appInfo("com.example.app"));
+        TestEnv::writeFile(sys("/Applications/Vendor/.DS_Store"), "finder");
+        const QString program = app + QStringLiteral("/Contents/MacOS/example");
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), program));
+        TestEnv::writeFile(home("Library/Caches/com.example.app/c"), QByteArray(30000, 'c'));
+        TestEnv::writeFile(home("Library/Preferences/com.example.app.plist"), QByteArray(100, 'p'));
+        AppState state;
+        state.loadApps();
+        QTRY_COMPARE(state.appSizes().size(), 1);
+        state.selectApp(app);
+        QTRY_COMPARE(state.appFiles().size(), 3);
+        AppState::JunkItems files = state.appFiles();
+        const QString kept = home("Library/Preferences/com.example.app.plist");
+        for (JunkItem& item : files)
+            item.selected = item.url != kept;
+        state.setAppFiles(files);
+
+        const QByteArray path = QFile::encodeName(program);
+        const pid_t running = ::fork();
+        if (running == 0) {
+            ::execl(path.constData(), path.constData(), "30", static_cast<char*>(nullptr));
+            ::_exit(3);
+        }
+        QTRY_COMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(running)), program);
+
+        state.uninstallSelected();
+        int status = 0;
+        QCOMPARE(::waitpid(running, &status, 0), running);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        QTRY_VERIFY(!state.selectedApp());
+        QVERIFY(state.apps().isEmpty() && state.appFiles().isEmpty());
+        QVERIFY(state.appSizes().contains(app));
+        QVERIFY(FS::exists(inTrash("Example.app")) && FS::exists(inTrash("com.example.app")));
+        QVERIFY(FS::exists(kept));
+        QVERIFY(state.celebrate() && state.celebrate()->trashed > 0);
+        QTRY_VERIFY(!FS::exists(sys("/Applications/Vendor")));
+    }
+
+    void keepingTheBundleKeepsTheApplication()
+    {
+        const QString app = bundle(sys("/Applications/Example.app"), appInfo("com.example.app"));
+        TestEnv::writeFile(home("Library/Caches/com.example.app/c"), QByteArray(30000, 'c'));
+        TestEnv::writeFile(home("Library/Logs/com.example.app/l"), QByteArray(3000, 'l'));
+        AppState state;
+        state.loadApps();
+        QTRY_COMPARE(state.apps().size(), 1);
+        state.selectApp(app);
+        QTRY_COMPARE(state.appFiles().size(), 3);
+        AppState::JunkItems files = state.appFiles();
+        files[0].selected = false; // the bundle
+        files[2].selected = false;
+        state.setAppFiles(files);
+        const QString left = files[2].url;
+        state.uninstallSelected();
+        QTRY_VERIFY(!state.busy());
+        QTRY_COMPARE(urls(state.appFiles()), (QStringList { app, left }));
+        QCOMPARE(state.selectedApp(), app);
+        QCOMPARE(state.apps().size(), 1);
+    }
+
+    void emptyVendorFolders_data()
+    {
+        QTest::addColumn<QString>("bundle");
+        QTest::addColumn<QStringList>("others");
+        QTest::addColumn<bool>("removed");
+        const QString vendor = QStringLiteral("/Applications/Vendor/X.app");
+        QTest::newRow("nothing else") << vendor << QStringList {} << true;
+        QTest::newRow("the Finder's files") << vendor << QStringList { ".DS_Store", ".localized" } << true;
+        QTest::newRow("another file") << vendor << QStringList { ".DS_Store", "readme" } << false;
+        QTest::newRow("a folder named like the Finder's file")
+            << vendor << QStringList { ".DS_Store/precious" } << false;
+        QTest::newRow("the user's applications")
+            << "~/Applications/Vendor/X.app" << QStringList { ".DS_Store" } << true;
+        QTest::newRow("utilities") << "/Applications/Utilities/X.app" << QStringList {} << false;
+        QTest::newRow("setapp") << "/Applications/Setapp/X.app" << QStringList {} << false;
+        QTest::newRow("two folders down") << "/Applications/A/B/X.app" << QStringList {} << false;
+        QTest::newRow("elsewhere") << "/Library/Vendor/X.app" << QStringList {} << false;
+    }
+    void emptyVendorFolders()
+    {
+        QFETCH(QString, bundle);
+        QFETCH(QStringList, others);
+        QFETCH(bool, removed);
+        const QString path = bundle.startsWith(u'~') ? home(bundle.mid(2)) : sys(bundle);
+        const QString folder = path.left(path.lastIndexOf(u'/'));
+        QDir().mkpath(folder);
+        for (const QString& other : others)
+            TestEnv::writeFile(folder + u'/' + other, "x");
+        AppState::removeEmptyParent(path);
+        QCOMPARE(!FS::exists(folder), removed);
+        if (!removed) {
+            for (const QString& other : others)
+                QVERIFY(FS::exists(folder + u'/' + other));
+        }
+    }
+
+    void startupItems()
+    {
+        const QString user = home("Library/LaunchAgents/com.example.agent.plist");
+        TestEnv::writeFile(user, AppFixtures::plist({ { "Label", "com.example.agent" } }, AppFixtures::Format::Xml));
+        TestEnv::writeFile(sys("/Library/LaunchDaemons/com.example.job.plist"),
+            AppFixtures::plist({ { "Label", "com.example.job" } }, AppFixtures::Format::Xml));
+        AppState state;
+        state.loadAgents();
+        QTRY_COMPARE(state.agents().size(), 2);
+        const AgentItem agent = state.agents().first();
+        QVERIFY(agent.userOwned);
+
+        ShellRecorder shell;
+        state.removeAgent(agent);
+        QCOMPARE(shell.lines,
+            QStringList { QStringLiteral("launchctl bootout gui/%1 '%2' 2>/dev/null").arg(::getuid()).arg(user) });
+        QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("com.example.agent")));
+        QVERIFY(FS::exists(inTrash("com.example.agent.plist")));
+        QTRY_COMPARE(state.agents().size(), 1);
+
+        // The file went meanwhile: the disabling still runs, the move reports why it failed.
+        state.removeAgent(agent);
+        QCOMPARE(shell.lines.size(), 2);
+        QCOMPARE(state.message(), LF("Não foi possível remover: %@", qt_error_string(ENOENT)));
+    }
+
+    // A bundle the user may not move goes first, through one administrator prompt, and is
+    // never counted; a failed move is reported. The folder holding it is made immutable, which
+    // stops even root (CI runs as root, for whom every other folder is writable).
+    void aBundleOnlyTheAdministratorMayMove()
+    {
+        const QString applications = sys("/Applications");
+        const QString app = bundle(applications + QStringLiteral("/Locked.app"), appInfo("com.example.locked"));
+        TestEnv::writeFile(home("Library/Caches/com.example.locked/c"), QByteArray(3000, 'c'));
+        AppState state;
+        state.loadApps();
+        QTRY_COMPARE(state.appSizes().size(), 1);
+        state.selectApp(app);
+        QTRY_COMPARE(state.appFiles().size(), 2);
+        const qint64 leftover = state.appFiles().at(1).size;
+        if (!immutable(applications, true))
+            QSKIP("the file system or this process cannot make a folder immutable");
+        const auto restore = qScopeGuard([&] { immutable(applications, false); });
+        QVERIFY(!FS::isDeletable(app));
+
+        AdminRecorder admin(true);
+        state.uninstallSelected();
+        const auto helper = Shell::rootHelperLine({ Platform::RootOp::moveToTrash(applications,
+            QStringLiteral("Locked.app"), Platform::trashFilesFolder(), QStringLiteral("Locked.app"), std::nullopt) });
+        QCOMPARE(admin.commands, QList<QByteArray> { Platform::encodePath(*helper) });
+        QCOMPARE(state.message(), LF("Não removido: %@", qt_error_string(EPERM)));
+        QTRY_VERIFY(!state.busy());
+        // The leftover went; the bundle stays, chosen, with its files gathered again.
+        QVERIFY(FS::exists(inTrash("com.example.locked")));
+        QCOMPARE(state.celebrate(), (AppState::Celebration { 0, leftover }));
+        QTRY_COMPARE(urls(state.appFiles()), QStringList { app });
+        QCOMPARE(state.selectedApp(), app);
+    }
+
+    // A bundle gone before the uninstall asks for no password: there is nothing to move.
+    void aVanishedBundle()
+    {
+        const QString app = bundle(sys("/Applications/Gone.app"), appInfo("com.example.gone"));
+        AppState state;
+        state.loadApps();
+        QTRY_COMPARE(state.appSizes().size(), 1);
+        state.selectApp(app);
+        QTRY_COMPARE(state.appFiles().size(), 1);
+        TestEnv::removeTree(app);
+        AdminRecorder admin(true);
+        state.uninstallSelected();
+        QTRY_VERIFY(!state.selectedApp());
+        QVERIFY(admin.commands.isEmpty());
+        QVERIFY(!state.message());
+        QVERIFY(state.apps().isEmpty());
+    }
+
+    // Jobs of every user and of the system go through one administrator prompt, which first
+    // disables the job in its domain and then moves the file.
+    void startupItemsOfTheSystem()
+    {
+        const QString all = sys("/Library/LaunchAgents/com.example.agent.plist");
+        const QString daemon = sys("/Library/LaunchDaemons/com.example.job.plist");
+        TestEnv::writeFile(all, AppFixtures::plist({ { "Label", "com.example.agent" } }, AppFixtures::Format::Xml));
+        TestEnv::writeFile(daemon, AppFixtures::plist({ { "Label", "com.example.job" } }, AppFixtures::Format::Binary));
+        AppState state;
+        state.loadAgents();
+        QTRY_COMPARE(state.agents().size(), 2);
+        const AgentItem agent = state.agents().at(0);
+        const AgentItem job = state.agents().at(1);
+        QCOMPARE(job.url, daemon);
+
+        const auto command = [](const QString& domain, const QString& path) {
+            const QString name = path.section(u'/', -1);
+            const auto helper = Shell::rootHelperLine({ Platform::RootOp::moveToTrash(
+                path.section(u'/', 0, -2), name, Platform::trashFilesFolder(), name, std::nullopt) });
+            return Platform::encodePath("launchctl bootout " + domain + " '" + path + "' 2>/dev/null; " + *helper);
+        };
+        {
+            AdminRecorder dismissed(false);
+            QSignalSpy reloaded(&state, &AppState::agentsChanged);
+            state.removeAgent(agent);
+            QTRY_COMPARE(reloaded.size(), 1);
+            QCOMPARE(dismissed.commands, QList<QByteArray> { command(QStringLiteral("gui/%1").arg(::getuid()), all) });
+            QCOMPARE(state.message(), LF("Não removido: %@", L("Cancelado")));
+            QVERIFY(FS::exists(all));
+            QCOMPARE(state.agents().size(), 2);
+        }
+        AdminRecorder granted(true);
+        state.removeAgent(job);
+        QTRY_COMPARE(state.agents().size(), 1);
+        QCOMPARE(granted.commands, QList<QByteArray> { command(QStringLiteral("system"), daemon) });
+        QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("com.example.job")));
+        QVERIFY(!FS::exists(daemon));
+        QVERIFY(FS::exists(inTrash("com.example.job.plist")));
+    }
+};
+
+HALCYRA_TEST_MAIN_GUI(AppStateScansTest)
+#include "tst_appstate_scans.moc"

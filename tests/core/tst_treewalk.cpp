@@ -1,0 +1,200 @@
+#include "TestEnv.h"
+
+#include "core/FS.h"
+#include "core/TreeWalk.h"
+#include "platform/PathCodec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <dirent.h>
+#include <ftw.h>
+#include <mutex>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+qint64 g_sum = 0;
+
+// The allocated size of every regular file at or below `root`, counted by the C library's
+// own walk: a count that shares nothing with the code under test.
+qint64 reference(const QString& root)
+{
+    g_sum = 0;
+    ::nftw(
+        Platform::encodePath(root).constData(),
+        [](const char*, const struct stat* st, int type, FTW*) {
+            if (type == FTW_F && S_ISREG(st->st_mode))
+                g_sum += qint64(st->st_blocks) * 512;
+            return 0;
+        },
+        16, FTW_PHYS);
+    return g_sum;
+}
+
+int openDescriptors()
+{
+    int count = 0;
+    DIR* dir = ::opendir("/proc/self/fd");
+    while (const dirent* entry = dir ? ::readdir(dir) : nullptr)
+        count += entry->d_name[0] != '.';
+    if (dir)
+        ::closedir(dir);
+    return count - 1; // the listing's own
+}
+
+void file(const QString& path, int bytes)
+{
+    TestEnv::writeFile(path, QByteArray(bytes, 'x'));
+}
+
+// `levels` folders, each inside the one before, each holding one file.
+QString chain(const QString& root, int levels)
+{
+    QString path = root;
+    for (int level = 0; level < levels; ++level) {
+        path += QStringLiteral("/l");
+        QDir().mkpath(path);
+        file(path + QStringLiteral("/f"), 1 + level * 37);
+    }
+    return root;
+}
+
+// `depth` levels of `fanOut` folders, each holding a few files.
+void bush(const QString& root, int depth, int fanOut)
+{
+    QDir().mkpath(root);
+    for (int f = 0; f < 3; ++f)
+        file(root + QStringLiteral("/f%1").arg(f), 700 * f + depth * 300 + 1);
+    if (depth == 0)
+        return;
+    for (int i = 0; i < fanOut; ++i)
+        bush(root + QStringLiteral("/d%1").arg(i), depth - 1, fanOut);
+}
+
+} // namespace
+
+class TreeWalkTest : public QObject {
+    Q_OBJECT
+
+    QString scratch;
+
+private slots:
+    void init() { scratch = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/scratch")); }
+
+    void sizesMatchAnIndependentCount_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("one wide folder") << "wide";
+        QTest::newRow("a bushy tree") << "bush";
+        QTest::newRow("a deep chain") << "chain";
+        QTest::newRow("hidden items, packages, links and a pipe") << "odd";
+    }
+    void sizesMatchAnIndependentCount()
+    {
+        QFETCH(QString, shape);
+        const QString root = scratch + QStringLiteral("/tree");
+        if (shape == QLatin1String("wide")) {
+            for (int i = 0; i < 3000; ++i)
+                file(root + QStringLiteral("/f%1").arg(i), i % 9000);
+        } else if (shape == QLatin1String("bush")) {
+            bush(root, 5, 4);
+        } else if (shape == QLatin1String("chain")) {
+            chain(root, 300);
+        } else {
+            file(root + QStringLiteral("/.hidden/inside"), 5000);
+            file(root + QStringLiteral("/Photos.photoslibrary/database/main.db"), 9000);
+            file(root + QStringLiteral("/Tool.app/Contents/MacOS/tool"), 20000);
+            file(scratch + QStringLiteral("/outside/big"), 100000);
+            QVERIFY(QFile::link(scratch + QStringLiteral("/outside"), root + QStringLiteral("/link-to-folder")));
+            QVERIFY(QFile::link(scratch + QStringLiteral("/outside/big"), root + QStringLiteral("/link-to-file")));
+            QCOMPARE(::mkfifo(Platform::encodePath(root + QStringLiteral("/pipe")).constData(), 0600), 0);
+        }
+        const qint64 expected = reference(root);
+        QVERIFY(expected > 0);
+        QCOMPARE(FS::size(root), expected);
+        QCOMPARE(TreeWalk::size(root), expected);
+    }
+
+    // Each level of a walk keeps a folder open while its sub-folders wait. Below the
+    // descriptor limit's depth the walk goes on by opening folders again from an open
+    // ancestor instead of passing them over.
+    void keepsCountingWhenDescriptorsRunOut()
+    {
+        const QString root = scratch + QStringLiteral("/deep");
+        chain(root, 400);
+        bush(root + QStringLiteral("/side"), 4, 5);
+        const qint64 expected = reference(root);
+
+        struct rlimit normal { };
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &normal), 0);
+        struct rlimit low = normal;
+        low.rlim_cur = rlim_t(openDescriptors() + 12);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        const qint64 measured = FS::size(root);
+        ::setrlimit(RLIMIT_NOFILE, &normal);
+        QCOMPARE(measured, expected);
+    }
+
+    void eachItemIsReportedOnce()
+    {
+        bush(scratch + QStringLiteral("/big"), 4, 5);
+        file(scratch + QStringLiteral("/small/one"), 10);
+        file(scratch + QStringLiteral("/a-file"), 3000);
+        QVERIFY(QFile::link(scratch + QStringLiteral("/big"), scratch + QStringLiteral("/link")));
+        const QStringList items { scratch + QStringLiteral("/big"), scratch + QStringLiteral("/small"),
+            scratch + QStringLiteral("/a-file"), scratch + QStringLiteral("/missing"),
+            scratch + QStringLiteral("/link"), scratch + QStringLiteral("/big") };
+
+        std::mutex mutex;
+        QHash<qsizetype, qint64> sizes;
+        int calls = 0;
+        bool offTheGuiThread = true;
+        QThread* gui = QThread::currentThread();
+        TreeWalk::sizeEach(items, [&](qsizetype index, qint64 bytes) {
+            const std::lock_guard lock(mutex);
+            sizes.insert(index, bytes);
+            ++calls;
+            offTheGuiThread = offTheGuiThread && QThread::currentThread() != gui;
+        });
+        QTRY_VERIFY([&] {
+            const std::lock_guard lock(mutex);
+            return calls == items.size();
+        }());
+        QTest::qWait(20); // a second report of any item would come now
+        const std::lock_guard lock(mutex);
+        QCOMPARE(calls, items.size());
+        QVERIFY(offTheGuiThread);
+        for (qsizetype i = 0; i < items.size(); ++i)
+            QCOMPARE(sizes.value(i), FS::size(items[i]));
+        QCOMPARE(sizes.value(0), reference(items[0]));
+        QCOMPARE(sizes.value(3), qint64(0));
+        QVERIFY(sizes.value(4) < sizes.value(0));
+    }
+
+    // Callers on many threads at once, some of them pool threads of Qt, share the walkers
+    // while a non-blocking measuring runs: every answer is still exact.
+    void manyCallersAtOnce()
+    {
+        QStringList trees;
+        for (int i = 0; i < 12; ++i) {
+            const QString tree = scratch + QStringLiteral("/t%1").arg(i);
+            bush(tree, 2 + i % 3, 3 + i % 2);
+            trees.append(tree);
+        }
+        std::atomic<int> pending { int(trees.size()) };
+        TreeWalk::sizeEach(trees, [&](qsizetype, qint64) { --pending; });
+        const QList<qint64> sizes
+            = QtConcurrent::blockingMapped(trees, [](const QString& tree) { return FS::size(tree); });
+        for (qsizetype i = 0; i < trees.size(); ++i)
+            QCOMPARE(sizes[i], reference(trees[i]));
+        QTRY_COMPARE(pending.load(), 0);
+    }
+};
+
+HALCYRA_TEST_MAIN_CORE(TreeWalkTest)
+#include "tst_treewalk.moc"
