@@ -9,6 +9,7 @@
 #include "design/theme/DS.h"
 #include "design/theme/Symbols.h"
 #include "design/visuals/OrbitMark.h"
+#include "monitor/MonitorView.h"
 #include "screens/Placeholder.h"
 #include "screens/SectionLook.h"
 
@@ -26,12 +27,11 @@ QWidget* placeholder(AppSection section, QWidget* parent)
 
 QWidget* make(AppSection section, AppState& state, QWidget* parent)
 {
-    (void)state;
     switch (section) {
     case AppSection::overview:
         return placeholder(section, parent);
     case AppSection::monitor:
-        return placeholder(section, parent);
+        return new MonitorView(state, parent);
     case AppSection::junk:
         return placeholder(section, parent);
     case AppSection::large:
