@@ -9,6 +9,7 @@
 #include "design/theme/DS.h"
 #include "design/theme/Symbols.h"
 #include "design/visuals/OrbitMark.h"
+#include "monitor/MonitorView.h"
 #include "screens/Placeholder.h"
 #include "screens/SectionLook.h"
 #include "screens/junk/JunkView.h"
@@ -32,7 +33,7 @@ QWidget* make(AppSection section, AppState& state, QWidget* parent)
     case AppSection::overview:
         return new OverviewView(state, parent);
     case AppSection::monitor:
-        return placeholder(section, parent);
+        return new MonitorView(state, parent);
     case AppSection::junk:
         return new JunkView(state, parent);
     case AppSection::large:

@@ -1,7 +1,7 @@
 #include "telemetry/TFmt.h"
 
-#include "core/Defaults.h"
 #include "core/Fmt.h"
+#include "telemetry/Prefs.h"
 
 #include <array>
 #include <charconv>
@@ -38,7 +38,7 @@ std::optional<qint64> roundedAway(double value)
 
 bool useFahrenheit()
 {
-    return Defaults::standard()->value(QStringLiteral("useFahrenheit"), false).toBool();
+    return Prefs::shared().useFahrenheit();
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 // Telemetry values as the short texts the monitor page, the menu-bar panel and the alerts
 // show. Numbers are printed the same in every locale; only the byte counts of `rate` follow
 // the user's locale. The one place that applies the user's choice of Celsius or Fahrenheit
-// ("useFahrenheit", read anew at every call). Stateless; any thread.
+// ("useFahrenheit", as `Prefs` holds it at the time of the call). Stateless; any thread.
 namespace TFmt {
 
 // "48°C", or "118°F" when "useFahrenheit" is on; "—" when absent.

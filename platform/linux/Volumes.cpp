@@ -1,10 +1,15 @@
 #include "platform/Volumes.h"
 
+#include "platform/PathCodec.h"
 #include "platform/SystemPaths.h"
 #include "platform/linux/BlockDevices.h"
+#include "platform/linux/MountTable.h"
+#include "platform/linux/ProcFiles.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
+
+#include <sys/statvfs.h>
 
 namespace Platform {
 namespace {
@@ -23,26 +28,54 @@ bool hidden(const QString& path)
     return false;
 }
 
+// The kernel's name of the device node a source names ("/dev/disk/by-uuid/…" → "sdb1").
+QString deviceName(const QByteArray& source)
+{
+    const QString node = systemPath(decodePath(source));
+    const QString resolved = QFileInfo(node).canonicalFilePath();
+    return QFileInfo(resolved.isEmpty() ? node : resolved).fileName();
+}
+
+// The labels the system gives devices: links named after the label, "\x20" for a space.
+QHash<QString, QString> labels()
+{
+    QHash<QString, QString> out;
+    const QDir folder(systemPath(QStringLiteral("/dev/disk/by-label")));
+    for (const QFileInfo& link : folder.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString target = QFileInfo(link.symLinkTarget()).fileName();
+        QString label = link.fileName();
+        label.replace(QLatin1String("\\x20"), QLatin1String(" "));
+        if (!target.isEmpty())
+            out.insert(target, label);
+    }
+    return out;
+}
+
 } // namespace
 
 QList<MountedVolume> mountedVolumes()
 {
     QList<MountedVolume> volumes;
-    for (const QStorageInfo& storage : QStorageInfo::mountedVolumes()) {
-        // Only file systems on a block device: proc, tmpfs, cgroups and the like have none.
-        const QByteArray device = storage.device();
-        if (!storage.isValid() || !storage.isReady() || !device.startsWith("/dev/") || hidden(storage.rootPath()))
+    std::optional<QHash<QString, QString>> names; // read when a volume first needs one
+    const QByteArray table = ProcFiles::read(systemPath(QStringLiteral("/proc/self/mountinfo")));
+    for (const MountTable::Entry& entry : MountTable::parse(table)) {
+        // Decided from the table alone: only then is the file system asked for its space.
+        if (!MountTable::onLocalDevice(entry) || hidden(entry.mountPoint))
             continue;
-        const QString node = QFileInfo(QFile::decodeName(device)).canonicalFilePath();
-        const BlockDevices::Kind kind = BlockDevices::kind(QFileInfo(node).fileName());
+        struct statvfs space { };
+        if (::statvfs(encodePath(entry.mountPoint).constData(), &space) != 0)
+            continue;
+        const QString device = deviceName(entry.source);
+        const BlockDevices::Kind kind = BlockDevices::kind(device);
+        if (!names)
+            names = labels();
         MountedVolume volume;
-        volume.path = storage.rootPath();
-        volume.name = storage.name();
+        volume.path = entry.mountPoint;
+        volume.name = names->value(device);
         volume.ejectable = kind.ejectable;
         volume.removable = kind.removable;
         volume.internal = kind.internal;
-        volume.available
-            = storage.bytesAvailable() >= 0 ? std::optional<qint64>(storage.bytesAvailable()) : std::nullopt;
+        volume.available = qint64(space.f_bavail) * qint64(space.f_frsize);
         volumes.append(volume);
     }
     return volumes;

@@ -55,7 +55,8 @@ private slots:
         previous = qInstallMessageHandler(collect);
         AnimationClock::shared().freeze(Gallery::time);
         DS::loadFonts();
-        QDir(QStringLiteral(GALLERY_DIR)).removeRecursively();
+        // Only this gallery's own folders are cleared, each as it is drawn again: the page and
+        // monitor galleries write beside them, perhaps at this very moment.
         QVERIFY(QDir().mkpath(QStringLiteral(GALLERY_DIR)));
     }
 
@@ -88,6 +89,7 @@ private slots:
         const QList<Gallery::Shot> shots = topics[index]();
         QVERIFY(!shots.isEmpty());
         const QString folder = QStringLiteral(GALLERY_DIR "/") + shots.first().topic;
+        QDir(folder).removeRecursively();
         QVERIFY(QDir().mkpath(folder));
 
         QList<QString> names;

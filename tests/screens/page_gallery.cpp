@@ -3,6 +3,7 @@
 // window and the menu-bar panel, at scales 1 and 2. Fails on Qt warnings and on pictures
 // that are blank or differ between two renderings.
 #include "JunkHome.h"
+#include "MonFixture.h"
 #include "TestEnv.h"
 
 #include "core/AppState.h"
@@ -14,6 +15,8 @@
 #include "design/dress/Appear.h"
 #include "design/motion/AnimationClock.h"
 #include "design/overlays/CelebrationView.h"
+#include "monitor/MonTab.h"
+#include "monitor/MonitorView.h"
 #include "screens/App.h"
 #include "screens/AppLook.h"
 #include "screens/CrossFade.h"
@@ -24,9 +27,12 @@
 #include "screens/junk/JunkView.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/overview/ScanPanel.h"
+#include "telemetry/Prefs.h"
+#include "telemetry/Telemetry.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
 #include <QMessageBox>
 
 #include <functional>
@@ -135,6 +141,10 @@ private slots:
     {
         QFETCH(AppSection, section);
         m_app->state().setSection(section);
+        // The monitor page's engine collects in the background: its first collection is let
+        // in, and its timer stopped, so that both renderings show the same.
+        if (section == AppSection::monitor)
+            QVERIFY(MonFixture::freeze(Telemetry::shared(), 20000));
         shoot(QStringLiteral("page-") + AppSections::rawValue(section), m_app->mainWindow());
     }
 
@@ -173,6 +183,55 @@ private slots:
         shoot(QStringLiteral("overview-nothing"), m_app->mainWindow());
         state.setJunkScanned(false);
         shoot(QStringLiteral("overview-idle"), m_app->mainWindow());
+    }
+
+    // The monitor page's overview, network and disk tabs over two minutes and one hour, on a
+    // machine with everything and on one without graphics readings, Wi-Fi or external
+    // volumes: a real engine reads a fixture machine, collections stamped by the test's clock.
+    void monitorTabs_data()
+    {
+        QTest::addColumn<bool>("full");
+        QTest::addColumn<bool>("longWindow");
+        for (const bool full : { true, false }) {
+            for (const bool longWindow : { false, true }) {
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1 %2").arg(full ? u"machine" : u"bare", longWindow ? u"1h" : u"2min")))
+                    << full << longWindow;
+            }
+        }
+    }
+    void monitorTabs()
+    {
+        QFETCH(bool, full);
+        QFETCH(bool, longWindow);
+        MonFixture::Machine machine;
+        machine.gpu = machine.wifi = machine.volume = full;
+        MonFixture::write(machine);
+        const auto tel = MonFixture::engine(machine);
+        tel->acquire(true);
+        // An hour of readings every 12 s, then the last two minutes every 2 s.
+        QVERIFY(MonFixture::collect(*tel, machine, 290, 12));
+        QVERIFY(MonFixture::collect(*tel, machine, 60, 2));
+        Defaults::standard()->setValue(QStringLiteral("monitorLong"), longWindow);
+        Prefs prefs;
+        // The page the root view shows, on the fixture's engine instead of the app's.
+        RootView* root = m_app->mainWindow();
+        m_app->state().setSection(AppSection::monitor);
+        root->page()->hide();
+        auto* page = new MonitorView(m_app->state(), *tel, prefs, root->pageHost());
+        root->pageHost()->layout()->addWidget(page);
+        page->show();
+        QVERIFY(MonFixture::freeze(*tel));
+        for (const MonTab tab : { MonTab::overview, MonTab::network, MonTab::disk }) {
+            prefs.setMonitorTab(MonTabs::rawValue(tab));
+            shoot(QStringLiteral("monitor-%1-%2-%3")
+                      .arg(MonTabs::rawValue(tab), full ? u"machine" : u"bare", longWindow ? u"1h" : u"2min"),
+                root);
+            if (QTest::currentTestFailed())
+                break;
+        }
+        delete page;
+        root->page()->show();
     }
 
     void busyOverlay()

@@ -1,6 +1,6 @@
 #include "TestEnv.h"
 
-#include "screens/LiveUse.h"
+#include "design/dress/LiveUse.h"
 
 #include <QApplication>
 #include <QVBoxLayout>

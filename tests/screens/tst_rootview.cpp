@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/FS.h"
+#include "monitor/MonitorView.h"
 #include "screens/CrossFade.h"
 #include "screens/Placeholder.h"
 #include "screens/RootView.h"
@@ -44,6 +45,8 @@ QString pageName(const RootView& view)
         return SectionLook::label(AppSection::overview);
     if (qobject_cast<const JunkView*>(view.page()))
         return SectionLook::label(AppSection::junk);
+    if (qobject_cast<const MonitorView*>(view.page()))
+        return SectionLook::label(AppSection::monitor);
     const auto* placeholder = qobject_cast<const Placeholder*>(view.page());
     return placeholder ? placeholder->name() : QString();
 }

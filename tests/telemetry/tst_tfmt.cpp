@@ -1,7 +1,7 @@
 // The telemetry texts: one table of values and the texts they give.
 #include "TestEnv.h"
 
-#include "core/Defaults.h"
+#include "telemetry/Prefs.h"
 #include "telemetry/TFmt.h"
 
 #include <QLocale>
@@ -66,7 +66,7 @@ private slots:
         QFETCH(double, value);
         QFETCH(bool, fahrenheit);
         QFETCH(QString, expected);
-        Defaults::standard()->setValue(QStringLiteral("useFahrenheit"), fahrenheit);
+        Prefs::shared().setUseFahrenheit(fahrenheit);
         const OptionalDouble v = std::isnan(value) ? OptionalDouble() : OptionalDouble(value);
         QString text;
         if (function == QLatin1String("temp"))
@@ -93,11 +93,11 @@ private slots:
 
     void fahrenheitChangeShowsAtOnce()
     {
-        Defaults::standard()->setValue(QStringLiteral("useFahrenheit"), false);
+        Prefs::shared().setUseFahrenheit(false);
         QCOMPARE(TFmt::temp(100), QStringLiteral("100°C"));
-        Defaults::standard()->setValue(QStringLiteral("useFahrenheit"), true);
+        Prefs::shared().setUseFahrenheit(true);
         QCOMPARE(TFmt::temp(100), QStringLiteral("212°F"));
-        Defaults::standard()->remove(QStringLiteral("useFahrenheit"));
+        Prefs::shared().setUseFahrenheit(false);
         QCOMPARE(TFmt::temp(100), QStringLiteral("100°C"));
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/LiveUse.h"
+#include "design/dress/LiveUse.h"
 #include "telemetry/SystemMonitor.h"
 
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "screens/LiveUse.h"
+#include "design/dress/LiveUse.h"
 
 #include <QEvent>
 

@@ -1,0 +1,231 @@
+#include "MonFixture.h"
+
+#include "TestEnv.h"
+
+#include "smc/SMC.h"
+#include "telemetry/Collector.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QSignalSpy>
+
+#include <cmath>
+
+namespace MonFixture {
+namespace {
+
+constexpr int processors = 10; // the last four are efficiency cores
+
+// The collection the machine's counters stand at, and the counters; a machine written
+// afresh starts again.
+int currentStep = 0;
+struct Counters {
+    double received = 48e9;
+    double sent = 6e9;
+    double read = 1e7; // sectors
+    double written = 5e6;
+};
+Counters counters;
+
+QString sys(const QString& path)
+{
+    return TestEnv::systemRoot() + path;
+}
+
+QByteArray number(double value)
+{
+    return QByteArray::number(qint64(value));
+}
+
+// A rate at collection `step`, swinging around `base`.
+double rateAt(int step, double base, double swing, double period)
+{
+    return base + swing * std::sin(step / period) * std::sin(step / (period * 2.7) + 1);
+}
+
+// The processor's cumulative ticks at collection `step`: the sum of its rates so far.
+double wave(int step, double base, double swing, double period)
+{
+    double sum = 0;
+    for (int i = 0; i <= step; ++i)
+        sum += rateAt(i, base, swing, period);
+    return sum;
+}
+
+void writeStat(int step)
+{
+    QByteArray text = "cpu  1 1 1 1 0 0 0 0 0 0\n";
+    for (int cpu = 0; cpu < processors; ++cpu) {
+        // At most 62 + 12 of every 100 ticks busy, so that idle time only grows.
+        const double busy = wave(step, 20 + 3 * cpu, 15, 6 + cpu);
+        const double system = wave(step, 8, 4, 9);
+        const double idle = 100.0 * (step + 1) - busy - system;
+        text += "cpu" + QByteArray::number(cpu) + ' ' + number(busy) + " 0 " + number(system) + ' ' + number(idle)
+            + " 0 0 0 0 0 0\n";
+    }
+    TestEnv::writeFile(sys(QStringLiteral("/proc/stat")), text + "intr 1\n");
+}
+
+// The network and disk counters moved on by `seconds` at the rates of collection `step`.
+void writeCounters(int step, double seconds)
+{
+    counters.received += rateAt(step, 1.6e6, 1.4e6, 7) * seconds;
+    counters.sent += rateAt(step, 0.3e6, 0.25e6, 5) * seconds;
+    counters.read += rateAt(step, 1.6e4, 1.5e4, 4) * seconds;
+    counters.written += rateAt(step, 0.8e4, 0.7e4, 8) * seconds;
+    TestEnv::writeFile(sys(QStringLiteral("/proc/net/dev")),
+        "Inter-|   Receive |  Transmit\n face |bytes packets|bytes packets\n"
+        "    lo: 5000 1 0 0 0 0 0 0 5000 1 0 0 0 0 0 0\n"
+        "  eth0: "
+            + number(counters.received) + " 1 0 0 0 0 0 0 " + number(counters.sent) + " 1 0 0 0 0 0 0\n");
+    TestEnv::writeFile(sys(QStringLiteral("/proc/diskstats")),
+        "   8       0 sda 10 0 " + number(counters.read) + " 0 20 0 " + number(counters.written) + " 0 0 0 0\n");
+}
+
+void writeMemory(const Machine& machine, int step)
+{
+    const qint64 anon = 7'000'000 + qint64(1'500'000 * std::sin(step / 20.0));
+    TestEnv::writeFile(sys(QStringLiteral("/proc/meminfo")),
+        "MemTotal:       16000000 kB\nMemFree:         2000000 kB\nMemAvailable:    "
+            + QByteArray::number(16'000'000 - anon - 1'200'000)
+            + " kB\nBuffers:          100000 kB\nCached:          3000000 kB\nSwapTotal:       4000000 kB\n"
+              "SwapFree:        3000000 kB\nSReclaimable:     400000 kB\nSUnreclaim:       200000 kB\n"
+              "AnonPages:       "
+            + QByteArray::number(anon)
+            + " kB\nKernelStack:       50000 kB\nPageTables:        50000 kB\nZswap:             300000 kB\n");
+    TestEnv::writeFile(sys(QStringLiteral("/proc/vmstat")), "nr_free_pages 500000\npswpin 10\npswpout 20\n");
+    TestEnv::writeFile(sys(QStringLiteral("/proc/pressure/memory")),
+        machine.pressure ? "some avg10=40.00 avg60=30.00 avg300=10.00 total=1\nfull avg10=12.00 avg60=9.00 "
+                           "avg300=3.00 total=1\n"
+                         : "some avg10=0.00 avg60=0.00 avg300=0.00 total=0\nfull avg10=0.00 avg60=0.00 "
+                           "avg300=0.00 total=0\n");
+}
+
+void writeVolume()
+{
+    const QString disk = sys(QStringLiteral("/sys/devices/pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/block/sdb"));
+    TestEnv::writeFile(disk + QStringLiteral("/removable"), "1\n");
+    TestEnv::writeFile(disk + QStringLiteral("/sdb1/partition"), "1\n");
+    QDir().mkpath(sys(QStringLiteral("/sys/class/block")));
+    QFile::link(QDir(sys(QStringLiteral("/sys/class/block"))).relativeFilePath(disk + QStringLiteral("/sdb1")),
+        sys(QStringLiteral("/sys/class/block/sdb1")));
+    QDir().mkpath(sys(QStringLiteral("/dev/disk/by-label")));
+    QFile::link(QStringLiteral("../../sdb1"), sys(QStringLiteral("/dev/disk/by-label/BACKUP")));
+}
+
+} // namespace
+
+void write(const Machine& machine)
+{
+    TestEnv::freshFolder(TestEnv::systemRoot());
+    TestEnv::writeFile(sys(QStringLiteral("/sys/devices/cpu_atom/cpus")), "6-9\n");
+    TestEnv::writeFile(sys(QStringLiteral("/proc/loadavg")), "1.50 0.25 2.00 1/123 4567\n");
+    TestEnv::writeFile(sys(QStringLiteral("/proc/net/route")),
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+        "eth0\t00000000\t0101A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n");
+    QDir().mkpath(sys(QStringLiteral("/sys/block/sda/device")));
+    if (machine.gpu)
+        TestEnv::writeFile(sys(QStringLiteral("/sys/class/drm/card0/device/gpu_busy_percent")), "12\n");
+    QByteArray mounts = "22 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw\n";
+    if (machine.volume) {
+        writeVolume();
+        const QString stick = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/media/BACKUP"));
+        mounts += "35 22 8:17 / " + stick.toUtf8() + " rw,nosuid shared:5 - vfat /dev/sdb1 rw\n";
+    }
+    TestEnv::writeFile(sys(QStringLiteral("/proc/self/mountinfo")), mounts);
+    currentStep = 0;
+    counters = {};
+    advance(machine, 0, 0);
+}
+
+void advance(const Machine& machine, int step, double seconds)
+{
+    writeStat(step);
+    writeCounters(step, seconds);
+    writeMemory(machine, step);
+}
+
+QDateTime& clock()
+{
+    static QDateTime now = QDateTime::fromString(QStringLiteral("2026-12-16T10:00:00Z"), Qt::ISODate);
+    return now;
+}
+
+std::unique_ptr<Telemetry> engine(const Machine& machine)
+{
+    TelemetryOptions options;
+    options.clock = [] { return clock(); };
+    // A collection at a time already collected gives that collection's snapshot again: the
+    // engine's own timer may tick between the test's steps, and its readings would otherwise
+    // be taken from counters that have not moved.
+    struct Last {
+        QMutex lock;
+        std::optional<CoreSnap> snap;
+    };
+    auto collector = std::make_shared<Collector>(SMC::shared(), [] { return clock(); });
+    auto last = std::make_shared<Last>();
+    options.probes.core = [collector, last] {
+        const QMutexLocker locker(&last->lock);
+        const QDateTime now = clock();
+        if (!last->snap || last->snap->date != now) {
+            last->snap = collector->core();
+            last->snap->date = now;
+        }
+        return *last->snap;
+    };
+    options.probes.processes = [] { return QList<Collector::Process>(); };
+    options.probes.ping = [] {
+        const double t = double(clock().toSecsSinceEpoch() % 3600);
+        return std::optional<double>(18 + 6 * std::sin(t / 90) + (int(t) % 54 == 0 ? 40 : 0));
+    };
+    options.probes.powerProfile = [] { return Collector::PowerProfile(); };
+    options.probes.bluetooth = [](QObject* context, Collector::Answer<QList<BTDevice>> answer) {
+        QTimer::singleShot(0, context, [answer] { answer({}); });
+    };
+    if (!machine.systemDiskHealth)
+        options.probes.smart = [](QObject* context, Collector::Answer<Collector::Smart> answer) {
+            QTimer::singleShot(0, context, [answer] {
+                answer({ QStringLiteral("Verified"), QStringLiteral("Samsung SSD 980 PRO 1TB") });
+            });
+        };
+    const bool wifi = machine.wifi;
+    options.probes.wifi = [wifi](QObject* context, Collector::Answer<WiFiDetail> answer) {
+        WiFiDetail detail;
+        if (wifi)
+            detail = { QStringLiteral("Casa <5G> & Co"), -61, -92, 866.7, 149 };
+        QTimer::singleShot(0, context, [answer, detail] { answer(detail); });
+    };
+    options.probes.publicIP = [](QObject* context, Collector::Answer<std::optional<QString>> answer) {
+        QTimer::singleShot(0, context, [answer] { answer(QStringLiteral("203.0.113.7")); });
+    };
+    return std::make_unique<Telemetry>(options);
+}
+
+bool freeze(Telemetry& tel, int timeoutMs)
+{
+    const bool settled = QTest::qWaitFor([&tel] { return tel.ready() && !tel.inFlight(); }, timeoutMs);
+    while (tel.clients() > 0)
+        tel.release(true);
+    return settled;
+}
+
+bool collect(Telemetry& tel, const Machine& machine, int count, double seconds)
+{
+    for (int i = 0; i < count; ++i) {
+        clock() = clock().addMSecs(qint64(seconds * 1000));
+        advance(machine, ++currentStep, seconds);
+        if (tel.inFlight() && !QTest::qWaitFor([&tel] { return !tel.inFlight(); }, 5000))
+            return false;
+        QSignalSpy published(&tel, &Telemetry::snapChanged);
+        tel.tick();
+        if (!published.wait(5000))
+            return false;
+        // The slow probes' answers come in after the snapshot, within the same collection.
+        if (tel.inFlight() && !QTest::qWaitFor([&tel] { return !tel.inFlight(); }, 5000))
+            return false;
+    }
+    return true;
+}
+
+} // namespace MonFixture

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "telemetry/Telemetry.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <memory>
+
+// A machine for the monitor's tests and pictures: /proc and /sys files under the test's
+// system root that the real collector reads, counters that move between collections, and a
+// real telemetry engine over them whose collections are stamped by a clock of the test's.
+// The slow probes that would go out to the network or the system bus answer what the
+// machine says (latency, public address, Wi-Fi, disk health).
+namespace MonFixture {
+
+struct Machine {
+    bool gpu = true;
+    bool wifi = true;
+    bool volume = true; // a USB stick mounted
+    bool pressure = false; // memory under critical pressure
+    bool systemDiskHealth = false; // the disk's health asked of the system itself
+};
+
+// Writes the machine's files afresh.
+void write(const Machine& machine);
+
+// Moves the counters on by one collection `seconds` after the last (`step` shapes the curves).
+void advance(const Machine& machine, int step, double seconds);
+
+// The time of the next collection; moved on by the test.
+QDateTime& clock();
+
+// A real engine over the machine's files; its collections, and the collector's rates, take
+// the time from `clock()`.
+std::unique_ptr<Telemetry> engine(const Machine& machine);
+
+// Stops the engine's timer once a collection is in and none runs, so that pictures stay
+// still: the counts of its users go to 0 (later releases stop there). False when no
+// collection came in time.
+[[nodiscard]] bool freeze(Telemetry& tel, int timeoutMs = 5000);
+
+// Runs `count` collections `seconds` apart, the counters moving between them, and waits for
+// each to be published.
+[[nodiscard]] bool collect(Telemetry& tel, const Machine& machine, int count, double seconds);
+
+} // namespace MonFixture
