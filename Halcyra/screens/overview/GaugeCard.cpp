@@ -5,59 +5,10 @@
 #include "design/components/Labels.h"
 #include "design/dress/Surface.h"
 #include "design/theme/DS.h"
+#include "monitor/FitLabel.h"
 
-#include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
-
-#include <algorithm>
-#include <cmath>
-
-namespace {
-
-// The big value on one line: at its full size while it fits, smaller down to 70 % when it
-// does not, and only then cut at its end.
-class FittedValue : public QWidget {
-public:
-    FittedValue(const QString& text, QWidget* parent)
-        : QWidget(parent)
-        , m_text(text)
-    {
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(int(std::ceil(QFontMetricsF(font(1)).height())));
-    }
-
-    const QString& text() const { return m_text; }
-    void setText(const QString& text)
-    {
-        if (text == m_text)
-            return;
-        m_text = text;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QFont shown = font(1);
-        const double natural = QFontMetricsF(shown).horizontalAdvance(m_text);
-        if (natural > width())
-            shown = font(std::max(GaugeCard::smallestScale, width() / natural));
-        QPainter p(this);
-        p.setFont(shown);
-        p.setPen(DS::text());
-        const QString fitted = QFontMetricsF(shown).elidedText(m_text, Qt::ElideRight, width());
-        p.drawText(rect(), Qt::AlignLeading | Qt::AlignVCenter | Qt::TextSingleLine, fitted);
-    }
-
-private:
-    static QFont font(double scale) { return DS::mono(GaugeCard::valueSize * scale, DS::Weight::semibold); }
-
-    QString m_text;
-};
-
-} // namespace
 
 void GaugeCard::build(const QString& title, const QString& symbol, const QString& value, const QString& sub)
 {
@@ -73,7 +24,10 @@ void GaugeCard::build(const QString& title, const QString& symbol, const QString
     head->addStretch(1);
     column->addLayout(head);
 
-    m_value = new FittedValue(value, this);
+    // At its full size while it fits, smaller down to 70 % when it does not, only then cut.
+    m_value = new FitLabel(value, DS::mono(valueSize, DS::Weight::semibold), DS::text(), this);
+    m_value->setMinScale(smallestScale);
+    m_value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     column->addWidget(m_value);
     m_sub = new ElidedLabel(sub, DS::font(11), DS::muted(), 1, Qt::ElideRight, this);
     column->addWidget(m_sub);
@@ -89,7 +43,7 @@ void GaugeCard::place(QWidget* viz)
 
 void GaugeCard::setValue(const QString& value)
 {
-    static_cast<FittedValue*>(m_value)->setText(value);
+    m_value->setText(value);
 }
 
 void GaugeCard::setSub(const QString& sub)
@@ -99,7 +53,7 @@ void GaugeCard::setSub(const QString& sub)
 
 QString GaugeCard::value() const
 {
-    return static_cast<FittedValue*>(m_value)->text();
+    return m_value->text();
 }
 
 QString GaugeCard::sub() const

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class ElidedLabel;
+class FitLabel;
 class QLabel;
 
 // A live figure of the overview page: an icon tile and a title, the big value (shrinking to
@@ -38,7 +39,7 @@ private:
     void build(const QString& title, const QString& symbol, const QString& value, const QString& sub);
     void place(QWidget* viz);
 
-    QWidget* m_value = nullptr;
+    FitLabel* m_value = nullptr;
     ElidedLabel* m_sub = nullptr;
     QWidget* m_viz = nullptr;
 };
