@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QUuid>
 
 #include <functional>
 #include <memory>
@@ -131,6 +132,11 @@ public:
     void scanJunk();
     // Deletes or trashes every selected junk item, then drops what is gone.
     void cleanJunk();
+    // Ticks or unticks every item of the junk group `groupId`, or one item of it, announcing
+    // the groups once however many items change (a group may hold thousands). An unknown
+    // group or item, or a group without items, changes nothing and announces nothing.
+    void setJunkGroupSelected(const QString& groupId, bool on);
+    void setJunkItemSelected(const QString& groupId, const QUuid& itemId, bool on);
     // Deletes or trashes the entries in the background (the one way anything is removed),
     // then applies the outcome here and calls `then`, after refreshStats().
     void perform(QList<Cleaner::Entry> entries, std::function<void()> then);

@@ -12,6 +12,8 @@
 #include "monitor/MonitorView.h"
 #include "screens/Placeholder.h"
 #include "screens/SectionLook.h"
+#include "screens/junk/JunkView.h"
+#include "screens/overview/OverviewView.h"
 
 #include <QVBoxLayout>
 
@@ -29,11 +31,11 @@ QWidget* make(AppSection section, AppState& state, QWidget* parent)
 {
     switch (section) {
     case AppSection::overview:
-        return placeholder(section, parent);
+        return new OverviewView(state, parent);
     case AppSection::monitor:
         return new MonitorView(state, parent);
     case AppSection::junk:
-        return placeholder(section, parent);
+        return new JunkView(state, parent);
     case AppSection::large:
         return placeholder(section, parent);
     case AppSection::uninstaller:

@@ -207,6 +207,52 @@ private slots:
         QCOMPARE(state.junkSelectedTotal(), qint64(3000000000));
     }
 
+    // What a group card's box and an item's box change, and how often the store says so.
+    void selectionByGroupAndItem()
+    {
+        AppState state;
+        QList<JunkItem> many;
+        for (int i = 0; i < 5000; ++i)
+            many.append(JunkItem(QStringLiteral("/c/%1").arg(i), QString::number(i), 10, i % 3 == 0));
+        const JunkItem lone(QStringLiteral("/t"), QStringLiteral("t"), 700, false);
+        state.setJunkGroups({ groupOf(QStringLiteral("caches"), many), groupOf(QStringLiteral("trash"), { lone }),
+            groupOf(QStringLiteral("empty"), {}) });
+        QSignalSpy groups(&state, &AppState::junkGroupsChanged);
+        QSignalSpy total(&state, &AppState::junkSelectedTotalChanged);
+        QSignalSpy trash(&state, &AppState::trashWillEmptyChanged);
+        const auto selected = [&state](int group) {
+            int n = 0;
+            for (const JunkItem& item : state.junkGroups().at(group).items)
+                n += item.selected ? 1 : 0;
+            return n;
+        };
+
+        state.setJunkGroupSelected(QStringLiteral("caches"), true);
+        QCOMPARE(groups.count(), 1);
+        QCOMPARE(total.count(), 1);
+        QCOMPARE(selected(0), 5000);
+        QCOMPARE(state.junkSelectedTotal(), qint64(50000));
+        state.setJunkGroupSelected(QStringLiteral("caches"), false);
+        QCOMPARE(groups.count(), 2);
+        QCOMPARE(selected(0), 0);
+        QCOMPARE(selected(1), 0); // other groups untouched
+
+        state.setJunkItemSelected(QStringLiteral("trash"), lone.id, true);
+        QCOMPARE(groups.count(), 3);
+        QCOMPARE(trash.count(), 3);
+        QVERIFY(state.trashWillEmpty());
+        QCOMPARE(state.junkSelectedTotal(), qint64(700));
+
+        // Nothing to change: no announcement.
+        state.setJunkGroupSelected(QStringLiteral("empty"), true);
+        state.setJunkGroupSelected(QStringLiteral("nowhere"), true);
+        state.setJunkItemSelected(QStringLiteral("caches"), lone.id, true); // the item of another group
+        state.setJunkItemSelected(QStringLiteral("trash"), QUuid::createUuid(), false);
+        QCOMPARE(groups.count(), 3);
+        QCOMPARE(selected(0), 0);
+        QCOMPARE(state.junkGroups().at(2).items.size(), 0);
+    }
+
     void scanning()
     {
         JunkHome::build();

@@ -4,6 +4,7 @@
 #include "design/components/ActionBar.h"
 #include "design/components/ArcGauge.h"
 #include "design/components/CheckBox.h"
+#include "design/components/ElidedLabel.h"
 #include "design/components/Eyebrow.h"
 #include "design/components/FlowStepper.h"
 #include "design/components/IconTile.h"
@@ -17,6 +18,7 @@
 #include "design/dress/Surface.h"
 #include "design/theme/Color.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -78,6 +80,69 @@ private slots:
         // Setting the caller's value does not announce it.
         box.setOn(!after);
         QCOMPARE(spy.size(), 1);
+    }
+
+    // The caller's value wins over the fill a tap started easing towards, when the caller
+    // did not take the tap (a group without items).
+    void checkBoxCallerWinsOverATap()
+    {
+        CheckBox box(false, false);
+        box.setAttribute(Qt::WA_DontShowOnScreen);
+        box.show();
+        QTest::mouseClick(&box, Qt::LeftButton);
+        box.setOn(false);
+        QTest::qWait(300); // longer than the fill's easing
+        QVERIFY(!box.lit());
+        CheckBox empty(false, false);
+        QVERIFY2(box.grab().toImage() == empty.grab().toImage(), "the box stays empty");
+    }
+
+    // Texts that keep to their lines: one line shortened where asked, several wrapped with the
+    // last one ending in an ellipsis, control characters read as spaces.
+    void elidedLabelLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("ellipsis");
+        const QString name = QStringLiteral("com.example.a-very-long-cache-folder-name-that-goes-on.cache");
+        const QString paragraph = QStringLiteral("Caches of apps and browsers, logs, developer tools, media caches "
+                                                 "of every kind, installers forgotten in Downloads and the Trash.");
+        QTest::newRow("a name that fits")
+            << QStringLiteral("cache.db") << 300 << 1 << int(Qt::ElideMiddle) << 1 << false;
+        QTest::newRow("a long name, shortened in the middle") << name << 120 << 1 << int(Qt::ElideMiddle) << 1 << true;
+        QTest::newRow("line breaks in a one-line name")
+            << QStringLiteral("first\nsecond\rthird") << 600 << 1 << int(Qt::ElideMiddle) << 1 << false;
+        QTest::newRow("a paragraph cut after two lines") << paragraph << 200 << 2 << int(Qt::ElideRight) << 2 << true;
+        QTest::newRow("a short paragraph")
+            << QStringLiteral("Two words") << 200 << 2 << int(Qt::ElideRight) << 1 << false;
+        QTest::newRow("a paragraph with room") << paragraph << 2000 << 2 << int(Qt::ElideRight) << 1 << false;
+    }
+    void elidedLabelLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, width);
+        QFETCH(int, maxLines);
+        QFETCH(int, mode);
+        QFETCH(int, lines);
+        QFETCH(bool, ellipsis);
+        const QFont font = DS::font(12);
+        const QStringList shown = ElidedLabel::lines(text, font, width, maxLines, Qt::TextElideMode(mode));
+        QCOMPARE(shown.size(), lines);
+        QCOMPARE(shown.last().contains(QChar(0x2026)), ellipsis);
+        for (const QString& line : shown) {
+            QVERIFY(QFontMetricsF(font).horizontalAdvance(line) <= width + 0.5);
+            QVERIFY(!line.contains(u'\n') && !line.contains(u'\r'));
+        }
+        if (mode == Qt::ElideMiddle && ellipsis) {
+            // Both ends of the name stay.
+            QVERIFY(shown.first().startsWith(text.left(3)));
+            QVERIFY(shown.first().endsWith(text.right(3)));
+        }
+        if (maxLines > 1 && !ellipsis)
+            QCOMPARE(shown.join(u' '), text);
     }
 
     void eyebrowCapitals_data()

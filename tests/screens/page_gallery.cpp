@@ -2,6 +2,7 @@
 // the main window on every page at 1080 × 700, its overlays and its alert, the settings
 // window and the menu-bar panel, at scales 1 and 2. Fails on Qt warnings and on pictures
 // that are blank or differ between two renderings.
+#include "JunkHome.h"
 #include "MonFixture.h"
 #include "TestEnv.h"
 
@@ -9,6 +10,8 @@
 #include "core/Defaults.h"
 #include "core/L.h"
 #include "core/Sound.h"
+#include "core/Sweeper.h"
+#include "design/components/RollingNumber.h"
 #include "design/dress/Appear.h"
 #include "design/motion/AnimationClock.h"
 #include "design/overlays/CelebrationView.h"
@@ -20,6 +23,10 @@
 #include "screens/Pages.h"
 #include "screens/RootView.h"
 #include "screens/SectionLook.h"
+#include "screens/junk/JunkGroupCard.h"
+#include "screens/junk/JunkView.h"
+#include "screens/overview/OverviewView.h"
+#include "screens/overview/ScanPanel.h"
 #include "telemetry/Prefs.h"
 #include "telemetry/Telemetry.h"
 
@@ -141,6 +148,43 @@ private slots:
         shoot(QStringLiteral("page-") + AppSections::rawValue(section), m_app->mainWindow());
     }
 
+    // The junk road on a home holding junk of every kind: the overview's scan panel and the
+    // junk page before, during and after a scan, and after a scan that found nothing.
+    void junkRoad()
+    {
+        AppState& state = m_app->state();
+        JunkHome::build();
+        state.setSection(AppSection::overview);
+        scanShootingAtLastReport(QStringLiteral("overview-scanning"));
+        QTRY_VERIFY_WITH_TIMEOUT(state.junkScanned(), 20000);
+        shoot(QStringLiteral("overview-result"), m_app->mainWindow());
+
+        state.setSection(AppSection::junk);
+        auto* junk = qobject_cast<JunkView*>(m_app->mainWindow()->page());
+        QVERIFY(junk);
+        // The card whose items hold a name made of everything a shell could misread.
+        JunkGroupCard* caches = junk->card(QStringLiteral("caches"));
+        QVERIFY(caches);
+        caches->toggleOpen();
+        QTest::qWait(int(JunkGroupCard::fadeSeconds * 1000) + 200);
+        shoot(QStringLiteral("junk-results"), m_app->mainWindow());
+
+        state.setJunkScanned(false);
+        shoot(QStringLiteral("junk-intro"), m_app->mainWindow());
+        scanShootingAtLastReport(QStringLiteral("junk-scanning"));
+        QTRY_VERIFY_WITH_TIMEOUT(state.junkScanned(), 20000);
+
+        JunkHome::clear();
+        state.setJunkScanned(false);
+        state.scanJunk();
+        QTRY_VERIFY_WITH_TIMEOUT(state.junkScanned(), 20000);
+        shoot(QStringLiteral("junk-nothing"), m_app->mainWindow());
+        state.setSection(AppSection::overview);
+        shoot(QStringLiteral("overview-nothing"), m_app->mainWindow());
+        state.setJunkScanned(false);
+        shoot(QStringLiteral("overview-idle"), m_app->mainWindow());
+    }
+
     // The monitor page's overview, network and disk tabs over two minutes and one hour, on a
     // machine with everything and on one without graphics readings, Wi-Fi or external
     // volumes: a real engine reads a fixture machine, collections stamped by the test's clock.
@@ -244,6 +288,35 @@ private slots:
     }
 
 private:
+    // Starts a scan and shoots the window as `name` right after its last report, while the
+    // groups are not yet published (that waits 0.4 s): the running total is then the scan's
+    // whole and stays put for the pictures, however slowly this machine turns its event loop.
+    void scanShootingAtLastReport(const QString& name)
+    {
+        AppState& state = m_app->state();
+        QObject scope; // ends the connections with this call, whichever way it returns
+        int reports = 0;
+        bool shot = false;
+        const int expected = 1 + 2 * int(Sweeper::rules().size());
+        connect(&state, &AppState::junkCurrentChanged, &scope, [&] {
+            if (++reports != expected)
+                return;
+            // Once the report's bytes are added too.
+            QMetaObject::invokeMethod(
+                &scope,
+                [&] {
+                    shot = true;
+                    QVERIFY(state.junkScanning());
+                    if (auto* overview = qobject_cast<OverviewView*>(m_app->mainWindow()->page()))
+                        overview->scanPanel()->liveTotal()->setValue(double(state.junkLive()));
+                    shoot(name, m_app->mainWindow());
+                },
+                Qt::QueuedConnection);
+        });
+        state.scanJunk();
+        QTRY_VERIFY_WITH_TIMEOUT(shot, 20000);
+    }
+
     // Renders `widget` at both scales, twice each after a warm-up, and keeps the pictures.
     void shoot(const QString& name, QWidget* widget)
     {

@@ -9,6 +9,8 @@
 #include "screens/SectionLook.h"
 #include "screens/Sidebar.h"
 #include "screens/SidebarItem.h"
+#include "screens/junk/JunkView.h"
+#include "screens/overview/OverviewView.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -36,8 +38,13 @@ struct Shown {
     }
 };
 
+// The section a page is for, by the label the sidebar gives it.
 QString pageName(const RootView& view)
 {
+    if (qobject_cast<const OverviewView*>(view.page()))
+        return SectionLook::label(AppSection::overview);
+    if (qobject_cast<const JunkView*>(view.page()))
+        return SectionLook::label(AppSection::junk);
     if (qobject_cast<const MonitorView*>(view.page()))
         return SectionLook::label(AppSection::monitor);
     const auto* placeholder = qobject_cast<const Placeholder*>(view.page());

@@ -25,8 +25,7 @@ void CheckBox::setOn(bool on)
     if (m_on == on)
         return;
     m_on = on;
-    m_lit = lit() ? 1 : 0;
-    update();
+    settle();
 }
 
 void CheckBox::setMixed(bool mixed)
@@ -34,6 +33,15 @@ void CheckBox::setMixed(bool mixed)
     if (m_mixed == mixed)
         return;
     m_mixed = mixed;
+    settle();
+}
+
+void CheckBox::settle()
+{
+    // The caller's value wins over a fill still easing towards what a tap asked for (a tap
+    // the caller did not take).
+    if (m_animation)
+        m_animation->stop();
     m_lit = lit() ? 1 : 0;
     update();
 }
@@ -65,18 +73,24 @@ void CheckBox::animateTo(double target)
 void CheckBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    paint(p, QRectF(0, 0, side, side), mark(), m_lit, isRightToLeft());
+}
+
+void CheckBox::paint(QPainter& p, const QRectF& box, const QString& mark, double lit, bool rightToLeft)
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box(0, 0, side, side);
     const QPainterPath outline = Shapes::continuousRect(box.adjusted(0.65, 0.65, -0.65, -0.65), 5);
     p.setPen(Qt::NoPen);
-    p.setBrush(Color::withOpacity(DS::primary(), m_lit));
+    p.setBrush(Color::withOpacity(DS::primary(), lit));
     p.drawPath(Shapes::continuousRect(box, 5));
     // The border turns from faint white to the accent as the box fills.
-    p.setPen(QPen(Color::mix(Color::white(0.25), DS::primary(), m_lit), 1.3));
+    p.setPen(QPen(Color::mix(Color::white(0.25), DS::primary(), lit), 1.3));
     p.setBrush(Qt::NoBrush);
     p.drawPath(outline);
-    if (lit()) {
-        p.setOpacity(m_lit);
-        Symbols::paint(p, box.center(), mark(), 9, DS::Weight::heavy, DS::bg(), isRightToLeft());
+    if (!mark.isEmpty()) {
+        p.setOpacity(p.opacity() * lit);
+        Symbols::paint(p, box.center(), mark, 9, DS::Weight::heavy, DS::bg(), rightToLeft);
     }
+    p.restore();
 }

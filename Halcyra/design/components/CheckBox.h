@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QPointer>
 
+class QPainter;
 class QVariantAnimation;
 
 // A 16-point selection box bound to a caller's Bool: `on` ticks it, `mixed` (some but not
@@ -30,6 +31,10 @@ public:
 
     static constexpr double side = 16;
 
+    // Draws a box into `box` (side × side) anywhere, for lists that paint their rows: `mark`
+    // as mark() gives it, `lit` how far the fill has come (0 … 1).
+    static void paint(QPainter& painter, const QRectF& box, const QString& mark, double lit, bool rightToLeft);
+
 signals:
     // The new value after a tap.
     void toggledOn(bool on);
@@ -39,6 +44,7 @@ protected:
 
 private:
     void tap();
+    void settle();
     void animateTo(double lit);
 
     bool m_on;

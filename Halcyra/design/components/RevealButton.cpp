@@ -39,6 +39,11 @@ QSize RevealButton::sizeHint() const
 void RevealButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    Symbols::paint(p, QRectF(rect()).center(), Symbols::name("arrow.up.forward.square"), symbolSize, DS::Weight::medium,
-        DS::muted(), isRightToLeft());
+    paint(p, QRectF(rect()), isRightToLeft());
+}
+
+void RevealButton::paint(QPainter& p, const QRectF& frame, bool rightToLeft)
+{
+    Symbols::paint(p, frame.center(), Symbols::name("arrow.up.forward.square"), symbolSize, DS::Weight::medium,
+        DS::muted(), rightToLeft);
 }

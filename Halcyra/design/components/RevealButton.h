@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+class QPainter;
+
 // A small plain button that shows an item selected in the file manager; its tooltip is
 // the translated "show in Finder".
 class RevealButton : public QAbstractButton {
@@ -14,6 +16,9 @@ public:
     [[nodiscard]] const QString& path() const { return m_path; }
 
     [[nodiscard]] QSize sizeHint() const override;
+
+    // Draws the button's symbol centred in `frame`, for lists that paint their rows.
+    static void paint(QPainter& painter, const QRectF& frame, bool rightToLeft);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

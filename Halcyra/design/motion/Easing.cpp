@@ -91,13 +91,19 @@ QEasingCurve outCurve()
 void animate(QObject* owner, QPointer<QVariantAnimation>& slot, double from, double to, double seconds,
     std::function<void(double)> apply)
 {
+    animate(owner, slot, from, to, seconds, outCurve(), std::move(apply));
+}
+
+void animate(QObject* owner, QPointer<QVariantAnimation>& slot, double from, double to, double seconds,
+    const QEasingCurve& curve, std::function<void(double)> apply)
+{
     if (slot)
         slot->stop();
     auto* animation = new QVariantAnimation(owner);
     animation->setStartValue(from);
     animation->setEndValue(to);
     animation->setDuration(int(seconds * 1000));
-    animation->setEasingCurve(outCurve());
+    animation->setEasingCurve(curve);
     QObject::connect(animation, &QVariantAnimation::valueChanged, owner,
         [apply = std::move(apply)](const QVariant& value) { apply(value.toDouble()); });
     slot = animation;

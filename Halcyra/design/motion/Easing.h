@@ -45,6 +45,9 @@ inline constexpr CubicBezier inOut(0.42, 0, 0.58, 1);
 // stopping) the one running there, so a new target starts from wherever the last stopped.
 void animate(QObject* owner, QPointer<QVariantAnimation>& slot, double from, double to, double seconds,
     std::function<void(double)> apply);
+// The same with another curve.
+void animate(QObject* owner, QPointer<QVariantAnimation>& slot, double from, double to, double seconds,
+    const QEasingCurve& curve, std::function<void(double)> apply);
 
 } // namespace Ease
 

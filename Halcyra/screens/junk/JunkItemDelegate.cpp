@@ -1,0 +1,132 @@
+#include "screens/junk/JunkItemDelegate.h"
+
+#include "core/FS.h"
+#include "core/Fmt.h"
+#include "design/components/CheckBox.h"
+#include "design/components/ElidedLabel.h"
+#include "design/components/FileIcon.h"
+#include "design/components/RevealButton.h"
+#include "design/theme/DS.h"
+#include "design/theme/Symbols.h"
+#include "screens/junk/JunkItemRow.h"
+#include "screens/junk/JunkItemsModel.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double iconSide = 16;
+
+QFont nameFont()
+{
+    return DS::font(12);
+}
+
+QFont sizeFont()
+{
+    return DS::mono(11);
+}
+
+double revealSide()
+{
+    return std::ceil(Symbols::box(12));
+}
+
+QRectF mirrored(const QRectF& part, const QRectF& row)
+{
+    return QRectF(row.left() + row.right() - part.right(), part.top(), part.width(), part.height());
+}
+
+} // namespace
+
+JunkItemDelegate::JunkItemDelegate(Toggle toggle, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , m_toggle(std::move(toggle))
+{ }
+
+int JunkItemDelegate::rowHeight()
+{
+    const double text = std::max(QFontMetricsF(nameFont()).height(), QFontMetricsF(sizeFont()).height());
+    const double content = std::max({ CheckBox::side, iconSide, revealSide(), text });
+    return int(std::ceil(content)) + 2 * JunkItemRow::vertical;
+}
+
+JunkItemDelegate::Parts JunkItemDelegate::parts(const QRectF& row, double sizeWidth, bool rightToLeft)
+{
+    const QRectF content = row.adjusted(JunkItemRow::leading, 0, -JunkItemRow::trailing, 0);
+    const double middle = content.center().y();
+    const auto square = [middle](double left, double side) { return QRectF(left, middle - side / 2, side, side); };
+    Parts parts;
+    parts.box = square(content.left(), CheckBox::side);
+    parts.icon = square(parts.box.right() + JunkItemRow::spacing, iconSide);
+    parts.reveal = square(content.right() - revealSide(), revealSide());
+    parts.size = QRectF(parts.reveal.left() - JunkItemRow::spacing - sizeWidth, row.top(), sizeWidth, row.height());
+    const double nameLeft = parts.icon.right() + JunkItemRow::spacing;
+    parts.name
+        = QRectF(nameLeft, row.top(), std::max(0.0, parts.size.left() - JunkItemRow::spacing - nameLeft), row.height());
+    if (rightToLeft) {
+        for (QRectF* part : { &parts.box, &parts.icon, &parts.name, &parts.size, &parts.reveal })
+            *part = mirrored(*part, row);
+    }
+    return parts;
+}
+
+QSize JunkItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    return { option.rect.width(), rowHeight() };
+}
+
+void JunkItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const bool rightToLeft = option.direction == Qt::RightToLeft;
+    const QString size = Fmt::bytes(index.data(JunkItemsModel::SizeRole).toLongLong());
+    const QFontMetricsF sizeMetrics(sizeFont());
+    const Parts at = parts(QRectF(option.rect), std::ceil(sizeMetrics.horizontalAdvance(size)), rightToLeft);
+    const bool selected = index.data(JunkItemsModel::SelectedRole).toBool();
+
+    p->save();
+    CheckBox::paint(*p, at.box, selected ? Symbols::name("checkmark") : QString(), selected ? 1 : 0, rightToLeft);
+    FileIcon::paint(*p, at.icon, index.data(JunkItemsModel::UrlRole).toString());
+    p->setFont(nameFont());
+    p->setPen(DS::text());
+    const QString name = index.data(Qt::DisplayRole).toString();
+    ElidedLabel::drawLine(
+        *p, at.name, ElidedLabel::lines(name, nameFont(), at.name.width(), 1, Qt::ElideMiddle).value(0), rightToLeft);
+    p->setFont(sizeFont());
+    p->setPen(DS::muted());
+    ElidedLabel::drawLine(*p, at.size, size, rightToLeft);
+    RevealButton::paint(*p, at.reveal, rightToLeft);
+    p->restore();
+}
+
+bool JunkItemDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    const auto type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton)
+        return false;
+    const bool rightToLeft = option.direction == Qt::RightToLeft;
+    const QString size = Fmt::bytes(index.data(JunkItemsModel::SizeRole).toLongLong());
+    const Parts at
+        = parts(QRectF(option.rect), std::ceil(QFontMetricsF(sizeFont()).horizontalAdvance(size)), rightToLeft);
+    const QPointF point = mouse->position();
+    const bool onBox = at.box.contains(point);
+    const bool onReveal = at.reveal.contains(point);
+    if (!onBox && !onReveal)
+        return false;
+    if (type == QEvent::MouseButtonRelease) {
+        if (onBox && m_toggle)
+            m_toggle(index.data(JunkItemsModel::IdRole).toUuid(), !index.data(JunkItemsModel::SelectedRole).toBool());
+        else if (onReveal)
+            FS::reveal(index.data(JunkItemsModel::UrlRole).toString());
+    }
+    return true;
+}

@@ -1,0 +1,164 @@
+// The junk road's interface under load, offscreen, the median of 50 runs each: opening a
+// card of 20,000 items to the page's first frame with it open; a tap on that card's box to
+// the page repainted; one sampler poll applied to the overview page. The references, in the
+// same run: the page painted alone, and a bare sampler's poll that nothing shows.
+
+#include "core/AppState.h"
+#include "core/JunkGroup.h"
+#include "design/components/CheckBox.h"
+#include "screens/AppLook.h"
+#include "screens/junk/JunkGroupCard.h"
+#include "screens/junk/JunkGroupHeader.h"
+#include "screens/junk/JunkView.h"
+#include "screens/overview/OverviewView.h"
+#include "telemetry/SystemMonitor.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QListView>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int runs = 50;
+constexpr int items = 20000;
+const QString groupId = QStringLiteral("dev");
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Milliseconds of `work`, each run after `before` (not measured), median of `runs`.
+double measure(const std::function<void()>& before, const std::function<void()>& work)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        before();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    return median(ms);
+}
+
+QByteArray fixed(double value, int decimals)
+{
+    return QByteArray::number(value, 'f', decimals);
+}
+
+void goal(const char* what, double figure, double limit)
+{
+    std::printf("goal %s: %s ms (goal <= %s ms) %s\n", what, fixed(figure, 2).constData(), fixed(limit, 0).constData(),
+        figure <= limit ? "met" : "missed");
+}
+
+// A scan's result with one group of many small items, as the children of ~/.cache give.
+QList<JunkGroup> manyItems()
+{
+    JunkGroup group;
+    group.id = groupId;
+    group.title = QStringLiteral("Cache de ferramentas (~/.cache)");
+    group.detail = QStringLiteral("~/.cache");
+    group.symbol = QStringLiteral("terminal");
+    group.items.reserve(items);
+    for (int i = 0; i < items; ++i) {
+        const QString name = QStringLiteral("entry-%1").arg(i);
+        group.items.append(JunkItem(QStringLiteral("/nonexistent/.cache/") + name, name, 4096 + i, true));
+    }
+    return { group };
+}
+
+void waitExposed(QWidget* widget)
+{
+    widget->show();
+    while (!widget->windowHandle() || !widget->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+}
+
+// The window's next frame: pending layouts done, then painted whole into an image of its
+// size, as its backing store would be.
+void paint(QWidget* window, QImage& frame)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window->render(&frame);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A home of its own, so that the app reads and writes nothing of the user's.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
+        qunsetenv(variable);
+
+    QApplication application(argc, argv);
+    AppLook::apply(application);
+    AppState st;
+    const QList<JunkGroup> result = manyItems();
+
+    JunkView junk(st);
+    junk.resize(856, 700);
+    waitExposed(&junk);
+    QImage frame(junk.size(), QImage::Format_ARGB32_Premultiplied);
+    const auto freshResult = [&] {
+        st.setJunkScanned(false);
+        st.setJunkGroups(result);
+        st.setJunkScanned(true);
+        QCoreApplication::processEvents();
+        paint(&junk, frame);
+    };
+    freshResult();
+    const double pageAlone = measure([] {}, [&] { paint(&junk, frame); });
+    // The list fades in from clear, so its rows are painted on their own as well: the frame
+    // counted is one that shows them.
+    QImage rows;
+    const double open = measure(freshResult, [&] {
+        JunkGroupCard* card = junk.card(groupId);
+        card->toggleOpen();
+        paint(&junk, frame);
+        QWidget* list = card->paintedList()->viewport();
+        if (rows.size() != list->size())
+            rows = QImage(list->size(), QImage::Format_ARGB32_Premultiplied);
+        list->render(&rows);
+    });
+    if (!junk.card(groupId)->open())
+        junk.card(groupId)->toggleOpen();
+    paint(&junk, frame);
+    const double tap = measure([] { QCoreApplication::processEvents(); },
+        [&] {
+            junk.card(groupId)->header()->box()->click();
+            paint(&junk, frame);
+        });
+
+    OverviewView overview(st);
+    overview.resize(856, 700);
+    waitExposed(&overview);
+    SystemMonitor bare;
+    const double barePoll = measure([] {}, [&] { bare.refresh(); });
+    const double poll = measure([] {}, [&] { overview.monitor().refresh(); });
+
+    std::printf(
+        "Junk page %d x %d, a group of %d items; median of %d runs\n", junk.width(), junk.height(), items, runs);
+    std::printf("reference: the page painted alone %s ms; a poll that nothing shows %s ms\n",
+        fixed(pageAlone, 2).constData(), fixed(barePoll, 3).constData());
+    goal("card of 20000 items opened to its first frame", open, 50);
+    goal("group box tap to the page repainted", tap, 16);
+    std::printf("goal one sampler poll applied to the overview: %s ms (goal <= 2 ms) %s\n", fixed(poll, 3).constData(),
+        poll <= 2 ? "met" : "missed");
+    return 0;
+}
