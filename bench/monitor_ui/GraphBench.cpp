@@ -1,4 +1,4 @@
-#include "Timing.h"
+#include "bench/monitor_ui/Timing.h"
 
 #include "monitor/MonColor.h"
 #include "monitor/TimeGraph.h"

@@ -1,4 +1,4 @@
-#include "Timing.h"
+#include "bench/monitor_ui/Timing.h"
 
 #include "core/AppState.h"
 #include "design/visuals/AppBackground.h"

@@ -1,6 +1,6 @@
-#include "AppFixtures.h"
+#include "tests/core/AppFixtures.h"
 
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "platform/PathCodec.h"
 #include "platform/SystemPaths.h"

@@ -1,6 +1,6 @@
-#include "JunkHome.h"
+#include "tests/core/JunkHome.h"
 
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "platform/PathCodec.h"
 #include "platform/Trash.h"

@@ -1,6 +1,6 @@
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
-#include "JunkHome.h"
+#include "tests/core/JunkHome.h"
 
 #include "core/AppState.h"
 #include "core/Cleaner.h"

@@ -1,7 +1,7 @@
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
-#include "AdminPrompts.h"
-#include "AppFixtures.h"
+#include "tests/core/AdminPrompts.h"
+#include "tests/core/AppFixtures.h"
 
 #include "core/AppState.h"
 #include "core/Defaults.h"

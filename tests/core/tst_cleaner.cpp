@@ -1,7 +1,7 @@
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
-#include "AdminPrompts.h"
-#include "JunkHome.h"
+#include "tests/core/AdminPrompts.h"
+#include "tests/core/JunkHome.h"
 
 #include "core/Cleaner.h"
 #include "core/FS.h"

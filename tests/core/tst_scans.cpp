@@ -1,6 +1,6 @@
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
-#include "AppFixtures.h"
+#include "tests/core/AppFixtures.h"
 
 #include "core/FS.h"
 #include "core/L.h"

@@ -1,6 +1,6 @@
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
-#include "JunkHome.h"
+#include "tests/core/JunkHome.h"
 
 #include "core/FS.h"
 #include "core/L.h"

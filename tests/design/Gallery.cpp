@@ -1,4 +1,4 @@
-#include "Gallery.h"
+#include "tests/design/Gallery.h"
 
 #include "core/L.h"
 #include "design/dress/Appear.h"

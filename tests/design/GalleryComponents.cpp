@@ -1,6 +1,6 @@
-#include "Gallery.h"
+#include "tests/design/Gallery.h"
 
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "design/components/ActionBar.h"
 #include "design/components/CheckBox.h"

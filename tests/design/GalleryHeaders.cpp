@@ -1,4 +1,4 @@
-#include "Gallery.h"
+#include "tests/design/Gallery.h"
 
 #include "design/components/ButtonStyle.h"
 #include "design/components/Eyebrow.h"

@@ -1,4 +1,4 @@
-#include "Gallery.h"
+#include "tests/design/Gallery.h"
 
 #include "design/theme/DS.h"
 #include "design/visuals/OrbitMap.h"

@@ -1,4 +1,4 @@
-#include "Gallery.h"
+#include "tests/design/Gallery.h"
 
 #include "design/components/Labels.h"
 #include "design/dress/Appear.h"

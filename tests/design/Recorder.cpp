@@ -1,4 +1,4 @@
-#include "Recorder.h"
+#include "tests/design/Recorder.h"
 
 #include <QPainterPath>
 

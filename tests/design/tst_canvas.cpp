@@ -3,7 +3,7 @@
 // agree exactly), the signal line's canvas against the same frame drawn through the
 // painter (they must agree to a few levels of rounding).
 
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "design/paint/Blur.h"
 #include "design/paint/Radial.h"

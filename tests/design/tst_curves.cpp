@@ -1,4 +1,4 @@
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "design/motion/AnimatedWidget.h"
 #include "design/motion/AnimationClock.h"

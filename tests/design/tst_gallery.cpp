@@ -1,5 +1,5 @@
-#include "Gallery.h"
-#include "TestEnv.h"
+#include "tests/design/Gallery.h"
+#include "tests/support/TestEnv.h"
 
 #include "design/motion/AnimationClock.h"
 #include "design/theme/DS.h"

@@ -1,5 +1,5 @@
-#include "Recorder.h"
-#include "TestEnv.h"
+#include "tests/design/Recorder.h"
+#include "tests/support/TestEnv.h"
 
 #include "design/visuals/Nebula.h"
 #include "design/visuals/OrbitMark.h"

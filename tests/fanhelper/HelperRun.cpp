@@ -1,7 +1,7 @@
-#include "HelperRun.h"
+#include "tests/fanhelper/HelperRun.h"
 
-#include "SMCFixtures.h"
-#include "TestEnv.h"
+#include "tests/smc/SMCFixtures.h"
+#include "tests/support/TestEnv.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The daemon across cycles: manual while a request is fresh, back to automatic when it is
 // not, retries of refused mode keys on Apple silicon, and a refused return to automatic.
-#include "HelperRun.h"
-#include "Observe.h"
-#include "SMCFixtures.h"
-#include "TestEnv.h"
+#include "tests/fanhelper/HelperRun.h"
+#include "tests/fanhelper/Observe.h"
+#include "tests/smc/SMCFixtures.h"
+#include "tests/support/TestEnv.h"
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 // What the daemon sets: the thermal override at 92 degrees and each fan's target.
-#include "HelperRun.h"
-#include "Observe.h"
-#include "SMCFixtures.h"
-#include "TestEnv.h"
+#include "tests/fanhelper/HelperRun.h"
+#include "tests/fanhelper/Observe.h"
+#include "tests/smc/SMCFixtures.h"
+#include "tests/support/TestEnv.h"
 
 #include <unistd.h>
 

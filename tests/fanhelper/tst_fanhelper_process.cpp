@@ -1,8 +1,8 @@
 // The daemon's life as a process: how it refuses to start, and how it stops on a signal.
-#include "HelperRun.h"
-#include "Observe.h"
-#include "SMCFixtures.h"
-#include "TestEnv.h"
+#include "tests/fanhelper/HelperRun.h"
+#include "tests/fanhelper/Observe.h"
+#include "tests/smc/SMCFixtures.h"
+#include "tests/support/TestEnv.h"
 
 #include <QFile>
 #include <QFileInfo>

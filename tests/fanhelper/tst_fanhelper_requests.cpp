@@ -1,8 +1,8 @@
 // The daemon as a process: a manual request from the user at the screen, on each emulated
 // machine, and the window in which a request's heartbeat counts.
-#include "HelperRun.h"
-#include "Observe.h"
-#include "TestEnv.h"
+#include "tests/fanhelper/HelperRun.h"
+#include "tests/fanhelper/Observe.h"
+#include "tests/support/TestEnv.h"
 
 #include <QJsonObject>
 

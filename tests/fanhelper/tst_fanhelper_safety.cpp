@@ -1,8 +1,8 @@
 // The request file belongs to an ordinary user and the daemon is root: every way of handing
 // it something else than the console user's own small file leaves the fans automatic.
-#include "HelperRun.h"
-#include "Observe.h"
-#include "TestEnv.h"
+#include "tests/fanhelper/HelperRun.h"
+#include "tests/fanhelper/Observe.h"
+#include "tests/support/TestEnv.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The daemon's building blocks in process: the request's form and freshness, reading the request
 // file safely, writing the status file safely, the command line and the console user.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "fanhelper/ConsoleUser.h"
 #include "fanhelper/FanHelper.h"

@@ -1,6 +1,6 @@
-#include "MonFixture.h"
+#include "tests/monitor/MonFixture.h"
 
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "smc/SMC.h"
 #include "telemetry/Collector.h"

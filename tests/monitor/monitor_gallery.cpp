@@ -1,8 +1,8 @@
 // The monitor's kit as the user sees it: cards, key/value rows, legends, levels and time
 // graphs, left to right and right to left, at scales 1 and 2. Fails on Qt warnings and on
 // blank pictures.
-#include "Gallery.h"
-#include "TestEnv.h"
+#include "tests/design/Gallery.h"
+#include "tests/support/TestEnv.h"
 
 #include "design/components/Chip.h"
 #include "design/theme/DS.h"

@@ -1,8 +1,8 @@
 // The monitor page's frame: which tab and window it shows from the stored choices, the tab
 // bar and the picker, and that it keeps the telemetry engine collecting exactly while it is
 // on screen.
-#include "MonFixture.h"
-#include "TestEnv.h"
+#include "tests/monitor/MonFixture.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
 #include "core/Defaults.h"

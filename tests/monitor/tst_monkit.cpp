@@ -1,6 +1,6 @@
 // The monitor's kit: cards, rows, levels, and the texts of pressure levels, sensor groups
 // and tabs.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/L.h"
 #include "design/theme/DS.h"

@@ -1,7 +1,7 @@
 // The overview, network and disk tabs: the texts they make of the readings, and the tabs
 // themselves over a real telemetry engine reading a fixture machine.
-#include "MonFixture.h"
-#include "TestEnv.h"
+#include "tests/monitor/MonFixture.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/Defaults.h"
 #include "core/L.h"

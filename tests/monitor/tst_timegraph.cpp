@@ -1,5 +1,5 @@
 // The time graph: its geometry from the histories, and the cached drawing that scrolls.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "monitor/TimeGraph.h"
 #include "monitor/TimeScale.h"

@@ -1,6 +1,6 @@
 // The root helper as the administrator prompt runs it: the real program, as root, on real
 // folders, fed the arguments that rootHelperArguments() makes.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "platform/PathCodec.h"
 #include "platform/Process.h"

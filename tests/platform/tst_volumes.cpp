@@ -1,6 +1,6 @@
 // The mounted volumes: which mounts are looked at is decided from the mount table's text
 // before any file system is asked for its space.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "platform/Volumes.h"
 #include "platform/linux/MountTable.h"

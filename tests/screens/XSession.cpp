@@ -1,4 +1,4 @@
-#include "XSession.h"
+#include "tests/screens/XSession.h"
 
 #include <QElapsedTimer>
 #include <QThread>

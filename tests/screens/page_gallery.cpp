@@ -2,9 +2,9 @@
 // the main window on every page at 1080 × 700, its overlays and its alert, the settings
 // window and the menu-bar panel, at scales 1 and 2. Fails on Qt warnings and on pictures
 // that are blank or differ between two renderings.
-#include "JunkHome.h"
-#include "MonFixture.h"
-#include "TestEnv.h"
+#include "tests/core/JunkHome.h"
+#include "tests/monitor/MonFixture.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
 #include "core/Defaults.h"

@@ -1,8 +1,8 @@
 // The whole junk road in the app's own window, on the junk fixture home: from the overview's
 // scan panel through review on the junk page to a confirmed clean and its celebration, with
 // nothing touched besides the items chosen.
-#include "JunkHome.h"
-#include "TestEnv.h"
+#include "tests/core/JunkHome.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
 #include "core/L.h"

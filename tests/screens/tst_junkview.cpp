@@ -1,8 +1,8 @@
 // The junk page and its group cards against the real store on the junk fixture home: the
 // page's branches, the cards' three-state box, taps, in-place updates across a clean and a
 // new scan, the clean question, and the whole road from the overview to a clean.
-#include "JunkHome.h"
-#include "TestEnv.h"
+#include "tests/core/JunkHome.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
 #include "core/FS.h"

@@ -1,8 +1,8 @@
 // The overview page: its figures as text, its sampler's life, what it loads on appearing,
 // its shortcut cards and its clean question, against the real store.
-#include "AppFixtures.h"
-#include "JunkHome.h"
-#include "TestEnv.h"
+#include "tests/core/AppFixtures.h"
+#include "tests/core/JunkHome.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
 #include "core/Fmt.h"

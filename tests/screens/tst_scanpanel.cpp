@@ -1,7 +1,7 @@
 // The overview's scan panel and the scan intro card: what each shows for every state of the
 // store (the real one, scanning the junk fixture home) and for every set of inputs.
-#include "JunkHome.h"
-#include "TestEnv.h"
+#include "tests/core/JunkHome.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
 #include "core/Fmt.h"

@@ -1,6 +1,6 @@
 // The real program under a private X display, clicked as a user would.
-#include "TestEnv.h"
-#include "XSession.h"
+#include "tests/screens/XSession.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
 #include "screens/App.h"

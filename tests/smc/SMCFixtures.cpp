@@ -1,6 +1,6 @@
-#include "SMCFixtures.h"
+#include "tests/smc/SMCFixtures.h"
 
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 // The client against the emulated controller: the same exchanges a Mac's AppleSMC answers.
-#include "SMCFixtures.h"
-#include "TestEnv.h"
+#include "tests/smc/SMCFixtures.h"
+#include "tests/support/TestEnv.h"
 
 #include "smc/SMC.h"
 

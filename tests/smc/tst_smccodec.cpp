@@ -1,5 +1,5 @@
 // Key codes and data types: pure conversions, no controller needed.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "smc/SMC.h"
 #include "smc/SMCBlock.h"

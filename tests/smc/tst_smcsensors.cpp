@@ -1,6 +1,6 @@
 // Sensors, fans and power as each emulated machine describes them.
-#include "SMCFixtures.h"
-#include "TestEnv.h"
+#include "tests/smc/SMCFixtures.h"
+#include "tests/support/TestEnv.h"
 
 #include "smc/SMC.h"
 

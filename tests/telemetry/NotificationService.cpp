@@ -1,6 +1,6 @@
-#include "NotificationService.h"
+#include "tests/telemetry/NotificationService.h"
 
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

@@ -1,8 +1,8 @@
 // The alert engine with a real telemetry engine fed by fake probes, and a notification server
 // on a private session bus: stored rules, the readings they ask for, and notifications
 // delivered from snapshots.
-#include "NotificationService.h"
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
+#include "tests/telemetry/NotificationService.h"
 
 #include "core/Defaults.h"
 #include "core/Fmt.h"

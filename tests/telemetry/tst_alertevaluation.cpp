@@ -1,6 +1,6 @@
 // The alert rules against readings: each kind's condition and message, the timing of lasting
 // conditions and of the cool-down, the internet and public-address changes.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/Fmt.h"
 #include "core/L.h"

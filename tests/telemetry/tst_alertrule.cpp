@@ -1,6 +1,6 @@
 // The alert rules: their kinds, their defaults, and their stored form read back whole or not
 // at all.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/L.h"
 #include "telemetry/AlertRule.h"

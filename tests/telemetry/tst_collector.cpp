@@ -1,6 +1,6 @@
 // The collector's fast readings: fixture /proc and /sys trees under the test's system root,
 // and the pure rules they go through (processor loads, battery tables, addresses).
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "platform/BatteryRegistry.h"
 #include "platform/DiskActivity.h"

@@ -1,7 +1,7 @@
 // The collector's readings from the system's services, with a private bus daemon standing in
 // for the system bus and connections of the test owning the services' names: BlueZ's
 // devices, UDisks2's disks and NetworkManager's Wi-Fi link, each over real D-Bus messages.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "telemetry/Collector.h"
 

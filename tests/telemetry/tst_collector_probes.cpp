@@ -1,7 +1,7 @@
 // The collector's slow probes: the process table under the test's system root, the latency
 // probe's commands through a recording runner, the public address from a local HTTP server,
 // the answers of the system's services turned into readings, and asking a real process to quit.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/Defaults.h"
 #include "core/L.h"

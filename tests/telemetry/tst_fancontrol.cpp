@@ -1,6 +1,6 @@
 // Fan control from the app's side: the request file and its traps, the status, the installed
 // state, and the administrator commands through a recording runner.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/L.h"
 #include "core/Shell.h"

@@ -1,9 +1,9 @@
 // Fan control end to end, two real programs: the app's side writes a request as the user at
 // the screen, the real daemon applies it to an emulated controller, and the app reads the
 // status the daemon wrote.
-#include "HelperRun.h"
-#include "Observe.h"
-#include "TestEnv.h"
+#include "tests/fanhelper/HelperRun.h"
+#include "tests/fanhelper/Observe.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/L.h"
 #include "telemetry/FanCommands.h"

@@ -1,8 +1,8 @@
 // Notifications as the desktop's notification server receives them, on a private session bus:
 // titled with the product name, with the default sound, in the order posted, the body plain
 // text whatever the server does with markup.
-#include "NotificationService.h"
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
+#include "tests/telemetry/NotificationService.h"
 
 #include "telemetry/NotificationPresenter.h"
 

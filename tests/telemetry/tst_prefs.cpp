@@ -1,6 +1,6 @@
 // The remembered display choices: what a stored value reads as, and that a choice is
 // written at once and announced.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "core/Defaults.h"
 #include "telemetry/Prefs.h"

@@ -1,7 +1,7 @@
 // What the app takes from the system bus, with a private bus daemon standing in for it:
 // logind's sleep signal (only logind's own counts) and NetworkManager's Wi-Fi network, each
 // answered by a connection of the test that owns the service's name.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "telemetry/FanControl.h"
 #include "telemetry/SystemMonitor.h"

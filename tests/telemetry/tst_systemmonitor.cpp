@@ -1,6 +1,6 @@
 // The per-view monitor polling fixture /proc and /sys files under the test's system root,
 // with a clock of the test's own.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "platform/Trash.h"
 #include "platform/linux/BlockDevices.h"

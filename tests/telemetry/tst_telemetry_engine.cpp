@@ -1,7 +1,7 @@
 // The telemetry engine driven with a clock and probes of the test's own: the timer's three
 // states, which probes each collection takes, the order of publication, the histories and
 // the public address.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "telemetry/Telemetry.h"
 

@@ -1,5 +1,5 @@
 // The telemetry records: their defaults and derived values.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "telemetry/BTDevice.h"
 #include "telemetry/CoreSnap.h"

@@ -1,5 +1,5 @@
 // The telemetry texts: one table of values and the texts they give.
-#include "TestEnv.h"
+#include "tests/support/TestEnv.h"
 
 #include "telemetry/Prefs.h"
 #include "telemetry/TFmt.h"
