@@ -47,7 +47,8 @@ bool trustedFolder(int fd)
 bool write(const HelperPaths& paths, const QString& state, const QString& detail)
 {
     makeFolders(paths);
-    const Platform::UniqueFd folder(::open(paths.statusDir.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const Platform::UniqueFd folder(
+        ::open(paths.statusDir.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.valid() || !trustedFolder(folder.get()))
         return false;
     const QJsonObject status { { QStringLiteral("state"), state }, { QStringLiteral("detail"), detail },

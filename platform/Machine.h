@@ -9,7 +9,7 @@
 namespace Platform {
 
 struct VolumeSpace {
-    qint64 total = 0;     // capacity of the volume
+    qint64 total = 0; // capacity of the volume
     qint64 available = 0; // what an ordinary user can still write
 };
 

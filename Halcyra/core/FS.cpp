@@ -70,7 +70,7 @@ QString pretty(const QString& path)
 
 bool isDir(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::stat(Platform::encodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -91,10 +91,10 @@ QList<Child> children(const QString& folder, bool hidden)
             continue;
         bool isFolder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN) {
-            struct stat st {};
+            struct stat st { };
             isFolder = ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         }
-        result.append(Child{joined(folder, entry->d_name), isFolder});
+        result.append(Child { joined(folder, entry->d_name), isFolder });
     }
     ::closedir(dir);
     return result;
@@ -103,9 +103,9 @@ QList<Child> children(const QString& folder, bool hidden)
 bool isProtected(const QString& path)
 {
     static const QStringList systemFolders = [] {
-        QStringList folders{QStringLiteral("/System"), QStringLiteral("/usr"), QStringLiteral("/bin"),
-                            QStringLiteral("/sbin"), QStringLiteral("/private"), QStringLiteral("/cores"),
-                            QStringLiteral("/dev"), QStringLiteral("/Library/Apple")};
+        QStringList folders { QStringLiteral("/System"), QStringLiteral("/usr"), QStringLiteral("/bin"),
+            QStringLiteral("/sbin"), QStringLiteral("/private"), QStringLiteral("/cores"), QStringLiteral("/dev"),
+            QStringLiteral("/Library/Apple") };
         folders += Platform::hostSystemFolders();
         return folders;
     }();
@@ -151,7 +151,7 @@ bool probeFullDiskAccess()
         return true;
     if (canOpenForReading(h + QStringLiteral("/Library/Safari/Bookmarks.plist")))
         return true;
-    for (const char* folder : {"/Library/Mail", "/Library/Safari", "/Library/Containers/com.apple.stocks"}) {
+    for (const char* folder : { "/Library/Mail", "/Library/Safari", "/Library/Containers/com.apple.stocks" }) {
         if (canList(h + QLatin1String(folder)))
             return true;
     }
@@ -177,7 +177,7 @@ void relaunch()
 
 bool exists(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(Platform::encodePath(path).constData(), &st) == 0;
 }
 
@@ -228,12 +228,12 @@ DiskTotals disk()
     const auto space = Platform::volumeSpace(QStringLiteral("/"));
     if (!space)
         return {};
-    return {space->total, space->available};
+    return { space->total, space->available };
 }
 
 MemoryTotals memory()
 {
-    return {Platform::physicalMemory(), Platform::usedMemory().value_or(0)};
+    return { Platform::physicalMemory(), Platform::usedMemory().value_or(0) };
 }
 
 } // namespace FS

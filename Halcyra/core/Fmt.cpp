@@ -20,8 +20,8 @@ QString scaled(qint64 count, double base)
         // Qt's own translations carry the word for bytes.
         return locale.toString(count) + u' ' + QCoreApplication::translate("QLocale", "bytes");
     }
-    static constexpr std::array<const char*, 6> units{"KB", "MB", "GB", "TB", "PB", "EB"};
-    static constexpr std::array<int, 6> decimals{0, 1, 2, 2, 2, 2};
+    static constexpr std::array<const char*, 6> units { "KB", "MB", "GB", "TB", "PB", "EB" };
+    static constexpr std::array<int, 6> decimals { 0, 1, 2, 2, 2, 2 };
     double value = double(count);
     std::size_t unit = 0;
     value /= base;

@@ -11,7 +11,7 @@ TextTable loadTable(const QString& resource)
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("text table %s is missing from the resources", qPrintable(resource));
-    QJsonParseError error{};
+    QJsonParseError error {};
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
         qFatal("text table %s is not valid: %s", qPrintable(resource), qPrintable(error.errorString()));

@@ -34,8 +34,7 @@ using FormatArg = std::variant<qint64, QString>;
 QString formatText(const QString& format, const QList<FormatArg>& args);
 
 namespace TextArgs {
-template <typename T>
-FormatArg make(T&& value)
+template <typename T> FormatArg make(T&& value)
 {
     if constexpr (std::integral<std::remove_cvref_t<T>>)
         return FormatArg(static_cast<qint64>(value));
@@ -46,14 +45,12 @@ FormatArg make(T&& value)
 
 // The translated format filled with the arguments, given in the order of the Portuguese
 // placeholders.
-template <typename... Args>
-QString LF(const QString& format, Args&&... args)
+template <typename... Args> QString LF(const QString& format, Args&&... args)
 {
-    return formatText(L(format), {TextArgs::make(std::forward<Args>(args))...});
+    return formatText(L(format), { TextArgs::make(std::forward<Args>(args))... });
 }
 
-template <typename... Args>
-QString LFIn(Lang lang, const QString& format, Args&&... args)
+template <typename... Args> QString LFIn(Lang lang, const QString& format, Args&&... args)
 {
-    return formatText(L(format, lang), {TextArgs::make(std::forward<Args>(args))...});
+    return formatText(L(format, lang), { TextArgs::make(std::forward<Args>(args))... });
 }

@@ -17,10 +17,17 @@ std::optional<Lang> fromRaw(int raw)
 
 Lang choose(const QStringList& preferred)
 {
-    static constexpr std::array<std::pair<std::u16string_view, Lang>, 9> codes{{
-        {u"pt", Lang::pt}, {u"en", Lang::en}, {u"es", Lang::es}, {u"it", Lang::it}, {u"fr", Lang::fr},
-        {u"de", Lang::de}, {u"ja", Lang::ja}, {u"zh", Lang::zh}, {u"ar", Lang::ar},
-    }};
+    static constexpr std::array<std::pair<std::u16string_view, Lang>, 9> codes { {
+        { u"pt", Lang::pt },
+        { u"en", Lang::en },
+        { u"es", Lang::es },
+        { u"it", Lang::it },
+        { u"fr", Lang::fr },
+        { u"de", Lang::de },
+        { u"ja", Lang::ja },
+        { u"zh", Lang::zh },
+        { u"ar", Lang::ar },
+    } };
     for (const QString& identifier : preferred) {
         const QString prefix = identifier.left(2).toLower();
         for (const auto& [code, lang] : codes) {

@@ -82,7 +82,7 @@ int main(int argc, char** argv)
 
         t.restart();
         QProcess process;
-        process.start(QStringLiteral("du"), {QStringLiteral("-s"), root});
+        process.start(QStringLiteral("du"), { QStringLiteral("-s"), root });
         process.waitForFinished(-1);
         const double b = double(t.nsecsElapsed()) / 1e6;
         ours.push_back(a);

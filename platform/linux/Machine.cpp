@@ -11,11 +11,11 @@ namespace Platform {
 
 std::optional<VolumeSpace> volumeSpace(const QString& path)
 {
-    struct statvfs s {};
+    struct statvfs s { };
     if (::statvfs(QFile::encodeName(path).constData(), &s) != 0)
         return std::nullopt;
     const auto unit = static_cast<qint64>(s.f_frsize ? s.f_frsize : s.f_bsize);
-    return VolumeSpace{static_cast<qint64>(s.f_blocks) * unit, static_cast<qint64>(s.f_bavail) * unit};
+    return VolumeSpace { static_cast<qint64>(s.f_blocks) * unit, static_cast<qint64>(s.f_bavail) * unit };
 }
 
 quint64 physicalMemory()

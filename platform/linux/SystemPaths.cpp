@@ -50,9 +50,9 @@ QStringList hostSystemFolders()
 {
     // On a Mac these live in /private (/etc, /var) or do not exist; here they stand at the
     // top of the tree.
-    return {QStringLiteral("/etc"),  QStringLiteral("/var"),  QStringLiteral("/lib"), QStringLiteral("/lib32"),
-            QStringLiteral("/lib64"), QStringLiteral("/libx32"), QStringLiteral("/boot"), QStringLiteral("/proc"),
-            QStringLiteral("/sys"),  QStringLiteral("/run"),  QStringLiteral("/snap")};
+    return { QStringLiteral("/etc"), QStringLiteral("/var"), QStringLiteral("/lib"), QStringLiteral("/lib32"),
+        QStringLiteral("/lib64"), QStringLiteral("/libx32"), QStringLiteral("/boot"), QStringLiteral("/proc"),
+        QStringLiteral("/sys"), QStringLiteral("/run"), QStringLiteral("/snap") };
 }
 
 } // namespace Platform

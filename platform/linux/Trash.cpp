@@ -41,7 +41,7 @@ QString dataHome()
 
 bool exists(const QByteArray& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(path.constData(), &st) == 0;
 }
 
@@ -133,8 +133,8 @@ std::optional<TrashDir> volumeTrash(const QByteArray& top)
 
 QByteArray infoRecord(const QByteArray& originalPath)
 {
-    return "[Trash Info]\nPath=" + originalPath.toPercentEncoding("/") + "\nDeletionDate="
-           + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toLatin1() + '\n';
+    return "[Trash Info]\nPath=" + originalPath.toPercentEncoding("/")
+        + "\nDeletionDate=" + QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toLatin1() + '\n';
 }
 
 // Writes a new record exclusively; EEXIST is left in errno for the caller.
@@ -151,8 +151,8 @@ bool writeRecord(const QByteArray& info, const QByteArray& record)
 
 // Creates info/<name>.trashinfo exclusively for the first free name; the exclusive create
 // is what reserves the name in files/ too.
-std::optional<QByteArray> reserveName(const QByteArray& infoDir, const QByteArray& filesDir,
-                                      const QByteArray& wanted, const QByteArray& record)
+std::optional<QByteArray> reserveName(
+    const QByteArray& infoDir, const QByteArray& filesDir, const QByteArray& wanted, const QByteArray& record)
 {
     for (int attempt = 1; attempt < 10000; ++attempt) {
         const QByteArray name = attempt == 1 ? wanted : wanted + '.' + QByteArray::number(attempt);

@@ -20,10 +20,10 @@ void reveal(const QString& path)
         QDesktopServices::openUrl(folder);
         return;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
-    call << QStringList{item.toString(QUrl::FullyEncoded)} << QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("ShowItems"));
+    call << QStringList { item.toString(QUrl::FullyEncoded) } << QUuid::createUuid().toString(QUuid::WithoutBraces);
     // Asynchronous: without a file manager on the bus the call fails after a while, and
     // the folder is opened instead; nothing here ever waits for it.
     auto* context = QCoreApplication::instance();
@@ -46,7 +46,7 @@ bool openUrl(const QUrl& url)
 
 RelaunchCommand relaunchCommand(const QString& appPath)
 {
-    return {QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.7; exec \"$0\""), appPath}};
+    return { QStringLiteral("/bin/sh"), { QStringLiteral("-c"), QStringLiteral("sleep 0.7; exec \"$0\""), appPath } };
 }
 
 void relaunch()

@@ -18,7 +18,7 @@ namespace {
 
 qint64 allocated(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(Platform::encodePath(path).constData(), &st) != 0)
         return -1;
     return qint64(st.st_blocks) * 512;
@@ -38,25 +38,27 @@ class FsTest : public QObject {
     QString scratch;
 
 private slots:
-    void init()
-    {
-        scratch = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/scratch"));
-    }
+    void init() { scratch = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/scratch")); }
 
-    void home()
-    {
-        QCOMPARE(FS::home(), TestEnv::home());
-    }
+    void home() { QCOMPARE(FS::home(), TestEnv::home()); }
 
     void pretty_data()
     {
         QTest::addColumn<QString>("relative");
         QTest::addColumn<QString>("absolute");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("home itself") << "" << "" << "~";
-        QTest::newRow("inside") << "/Library/Caches" << "" << "~/Library/Caches";
-        QTest::newRow("outside") << "" << "/usr/local/bin" << "/usr/local/bin";
-        QTest::newRow("sibling sharing the prefix") << "2/Documents" << "" << "";
+        QTest::newRow("home itself") << ""
+                                     << ""
+                                     << "~";
+        QTest::newRow("inside") << "/Library/Caches"
+                                << ""
+                                << "~/Library/Caches";
+        QTest::newRow("outside") << ""
+                                 << "/usr/local/bin"
+                                 << "/usr/local/bin";
+        QTest::newRow("sibling sharing the prefix") << "2/Documents"
+                                                    << ""
+                                                    << "";
     }
     void pretty()
     {
@@ -84,7 +86,8 @@ private slots:
     {
         const QString tree = scratch + QStringLiteral("/tree");
         const QString a = TestEnv::writeFile(tree + QStringLiteral("/.hidden/deep/a"), QByteArray(10000, 'a'));
-        const QString b = TestEnv::writeFile(tree + QStringLiteral("/Some.app/Contents/MacOS/b"), QByteArray(5000, 'b'));
+        const QString b
+            = TestEnv::writeFile(tree + QStringLiteral("/Some.app/Contents/MacOS/b"), QByteArray(5000, 'b'));
         const QString c = TestEnv::writeFile(tree + QStringLiteral("/.c"), QByteArray(1, 'c'));
         QCOMPARE(FS::size(tree), allocated(a) + allocated(b) + allocated(c));
     }
@@ -102,7 +105,8 @@ private slots:
 
         QCOMPARE(FS::size(tree), allocated(small));
         // The item itself is a link: its own size, not its target's.
-        QCOMPARE(FS::size(tree + QStringLiteral("/link-to-folder")), allocated(tree + QStringLiteral("/link-to-folder")));
+        QCOMPARE(
+            FS::size(tree + QStringLiteral("/link-to-folder")), allocated(tree + QStringLiteral("/link-to-folder")));
         QVERIFY(FS::size(tree + QStringLiteral("/link-to-file")) < allocated(big));
     }
 
@@ -113,7 +117,8 @@ private slots:
         TestEnv::writeFile(tree + QStringLiteral("/closed/b"), QByteArray(50000, 'b'));
         QFile::setPermissions(tree + QStringLiteral("/closed"), QFileDevice::WriteOwner);
         const auto size = TestEnv::asUnprivileged([&] { return QByteArray::number(FS::size(tree)); });
-        QFile::setPermissions(tree + QStringLiteral("/closed"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            tree + QStringLiteral("/closed"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(size.has_value());
         QCOMPARE(size->toLongLong(), allocated(readable));
     }
@@ -192,7 +197,7 @@ private slots:
         QMap<QString, bool> visible;
         for (const FS::Child& child : FS::children(scratch, false))
             visible.insert(QFileInfo(child.path).fileName(), child.isDir);
-        QCOMPARE(visible, (QMap<QString, bool>{{"file", false}, {"folder", true}, {"link", false}}));
+        QCOMPARE(visible, (QMap<QString, bool> { { "file", false }, { "folder", true }, { "link", false } }));
 
         QCOMPARE(FS::children(scratch, true).size(), 4);
         QVERIFY(FS::children(scratch + QStringLiteral("/file"), true).isEmpty());

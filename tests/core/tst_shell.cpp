@@ -63,10 +63,7 @@ class ShellTest : public QObject {
     QString scratch;
 
 private slots:
-    void init()
-    {
-        scratch = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/scratch"));
-    }
+    void init() { scratch = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/scratch")); }
 
     void quoting_data()
     {

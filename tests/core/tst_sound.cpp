@@ -70,7 +70,7 @@ private slots:
         Sound::setEnabled(false);
         Sound::play(QStringLiteral("clean"));
         Sound::setSink(previous);
-        QCOMPARE(heard, QStringList {QStringLiteral("scan_start@0.5")});
+        QCOMPARE(heard, QStringList { QStringLiteral("scan_start@0.5") });
         QCOMPARE(Sound::live().value(QStringLiteral("scan_start")), before);
     }
 

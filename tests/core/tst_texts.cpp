@@ -91,14 +91,14 @@ private slots:
     {
         QTest::addColumn<QStringList>("preferred");
         QTest::addColumn<Lang>("expected");
-        QTest::newRow("first supported wins") << QStringList{"nl-NL", "fr-FR", "en-US"} << Lang::fr;
-        QTest::newRow("portuguese") << QStringList{"pt-BR"} << Lang::pt;
-        QTest::newRow("traditional chinese reads simplified") << QStringList{"zh-Hant-TW"} << Lang::zh;
-        QTest::newRow("empty list") << QStringList{} << Lang::en;
-        QTest::newRow("only unsupported") << QStringList{"nl-NL", "sv-SE", "ko-KR"} << Lang::en;
-        QTest::newRow("case and underscore") << QStringList{"DE_at"} << Lang::de;
-        QTest::newRow("arabic") << QStringList{"ar-EG", "en"} << Lang::ar;
-        QTest::newRow("one letter") << QStringList{"C", "ja-JP"} << Lang::ja;
+        QTest::newRow("first supported wins") << QStringList { "nl-NL", "fr-FR", "en-US" } << Lang::fr;
+        QTest::newRow("portuguese") << QStringList { "pt-BR" } << Lang::pt;
+        QTest::newRow("traditional chinese reads simplified") << QStringList { "zh-Hant-TW" } << Lang::zh;
+        QTest::newRow("empty list") << QStringList {} << Lang::en;
+        QTest::newRow("only unsupported") << QStringList { "nl-NL", "sv-SE", "ko-KR" } << Lang::en;
+        QTest::newRow("case and underscore") << QStringList { "DE_at" } << Lang::de;
+        QTest::newRow("arabic") << QStringList { "ar-EG", "en" } << Lang::ar;
+        QTest::newRow("one letter") << QStringList { "C", "ja-JP" } << Lang::ja;
     }
     void chooseLanguage()
     {
@@ -132,8 +132,10 @@ private slots:
     void trailingSpaceKeyFormats()
     {
         const QString key = QStringLiteral("%ld itens não puderam ser removidos (em uso ou protegidos pelo sistema): ");
-        QCOMPARE(LFIn(Lang::en, key, 3), QStringLiteral("3 items couldn't be removed (in use or protected by the system): "));
-        QCOMPARE(LFIn(Lang::pt, key, 3), QStringLiteral("3 itens não puderam ser removidos (em uso ou protegidos pelo sistema): "));
+        QCOMPARE(LFIn(Lang::en, key, 3),
+            QStringLiteral("3 items couldn't be removed (in use or protected by the system): "));
+        QCOMPARE(LFIn(Lang::pt, key, 3),
+            QStringLiteral("3 itens não puderam ser removidos (em uso ou protegidos pelo sistema): "));
         QVERIFY(!LFIn(Lang::ja, key, 3).endsWith(u' '));
     }
 
@@ -151,17 +153,16 @@ private slots:
         QTest::addColumn<QList<FormatArg>>("args");
         QTest::addColumn<QString>("expected");
         using A = QList<FormatArg>;
-        QTest::newRow("text") << "Limpar %@?" << A{QStringLiteral("2 GB")} << "Limpar 2 GB?";
-        QTest::newRow("two texts") << "%@ de %@" << A{QStringLiteral("1"), QStringLiteral("2")} << "1 de 2";
-        QTest::newRow("percent") << "%ld%% em uso" << A{qint64(42)} << "42% em uso";
-        QTest::newRow("negative") << "%ld" << A{qint64(-7)} << "-7";
-        QTest::newRow("positional text") << "%2$@ · %1$@" << A{QStringLiteral("a"), QStringLiteral("b")} << "b · a";
-        QTest::newRow("argument holding a placeholder stays") << "“%@” e %@"
-                                                              << A{QStringLiteral("%@ %1$@ %ld %%"), QStringLiteral("x")}
-                                                              << "“%@ %1$@ %ld %%” e x";
-        QTest::newRow("missing argument stays") << "%@ e %@" << A{QStringLiteral("a")} << "a e %@";
-        QTest::newRow("unknown sequence stays") << "100% certo %d" << A{} << "100% certo %d";
-        QTest::newRow("trailing percent") << "50%" << A{} << "50%";
+        QTest::newRow("text") << "Limpar %@?" << A { QStringLiteral("2 GB") } << "Limpar 2 GB?";
+        QTest::newRow("two texts") << "%@ de %@" << A { QStringLiteral("1"), QStringLiteral("2") } << "1 de 2";
+        QTest::newRow("percent") << "%ld%% em uso" << A { qint64(42) } << "42% em uso";
+        QTest::newRow("negative") << "%ld" << A { qint64(-7) } << "-7";
+        QTest::newRow("positional text") << "%2$@ · %1$@" << A { QStringLiteral("a"), QStringLiteral("b") } << "b · a";
+        QTest::newRow("argument holding a placeholder stays")
+            << "“%@” e %@" << A { QStringLiteral("%@ %1$@ %ld %%"), QStringLiteral("x") } << "“%@ %1$@ %ld %%” e x";
+        QTest::newRow("missing argument stays") << "%@ e %@" << A { QStringLiteral("a") } << "a e %@";
+        QTest::newRow("unknown sequence stays") << "100% certo %d" << A {} << "100% certo %d";
+        QTest::newRow("trailing percent") << "50%" << A {} << "50%";
     }
     void formatText()
     {
@@ -216,7 +217,9 @@ private slots:
                 const Placeholders got = placeholdersOf(translation);
                 if (!(got == expected))
                     faults << QStringLiteral("%1 [%2]: %3 ≠ %4 in “%5”")
-                                  .arg(row[0]).arg(column).arg(describe(got), describe(expected), translation);
+                                  .arg(row[0])
+                                  .arg(column)
+                                  .arg(describe(got), describe(expected), translation);
             }
         }
         if (!faults.isEmpty())
@@ -238,11 +241,12 @@ private slots:
 
     void everyLiteralInTheSourcesIsAKey()
     {
-        static const QRegularExpression call(QStringLiteral("\\bLF?(?:In)?\\((?:Lang::\\w+,\\s*)?\\s*\"((?:[^\"\\\\]|\\\\.)*)\""));
+        static const QRegularExpression call(
+            QStringLiteral("\\bLF?(?:In)?\\((?:Lang::\\w+,\\s*)?\\s*\"((?:[^\"\\\\]|\\\\.)*)\""));
         QStringList missing;
         int seen = 0;
-        QDirIterator it(QStringLiteral(HALCYRA_SOURCE_DIR "/Halcyra"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                        QDir::Files, QDirIterator::Subdirectories);
+        QDirIterator it(QStringLiteral(HALCYRA_SOURCE_DIR "/Halcyra"),
+            { QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             QFile file(path);
@@ -252,7 +256,8 @@ private slots:
             auto matches = call.globalMatch(source);
             while (matches.hasNext()) {
                 QString literal = matches.next().captured(1);
-                literal.replace(QStringLiteral("\\\""), QStringLiteral("\"")).replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+                literal.replace(QStringLiteral("\\\""), QStringLiteral("\""))
+                    .replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
                 ++seen;
                 if (!I18N().contains(literal) && !I18N_MON().contains(literal))
                     missing << QStringLiteral("%1: “%2”").arg(QFileInfo(path).fileName(), literal);

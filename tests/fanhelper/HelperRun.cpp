@@ -97,8 +97,9 @@ void HelperRun::useCopyForOtherUser()
     program = TestEnv::root() + QStringLiteral("/halcyra-fanhelper");
     QFile::remove(program);
     QFile::copy(QStringLiteral(HALCYRA_FANHELPER), program);
-    QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                       | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile::setPermissions(program,
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+            | QFileDevice::ExeOther);
 }
 
 std::optional<double> HelperRun::start(const QStringList& arguments)

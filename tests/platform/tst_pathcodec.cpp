@@ -20,7 +20,8 @@ private slots:
         QTest::newRow("encoded surrogate") << QByteArray("/a\xed\xb3\xa9") << false;
         QTest::newRow("beyond unicode") << QByteArray("/a\xf4\x90\x80\x80") << false;
         QTest::newRow("ff fe") << QByteArray("\xff\xfe") << false;
-        QTest::newRow("invalid byte after a surrogate pair") << QByteArray("\xf0\x9f\x93\x81\xe9\xf0\x9f\x93\x81") << false;
+        QTest::newRow("invalid byte after a surrogate pair")
+            << QByteArray("\xf0\x9f\x93\x81\xe9\xf0\x9f\x93\x81") << false;
     }
     void roundTrip()
     {

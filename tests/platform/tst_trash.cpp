@@ -16,7 +16,7 @@ namespace {
 
 bool exists(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     return ::lstat(Platform::encodePath(path).constData(), &st) == 0;
 }
 

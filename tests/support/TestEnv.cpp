@@ -34,15 +34,18 @@ void install()
     world = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/halcyra-test-XXXXXX"));
     if (!world->isValid())
         qFatal("cannot create the test's temporary folder");
-    std::atexit([] { delete world; world = nullptr; });
+    std::atexit([] {
+        delete world;
+        world = nullptr;
+    });
 
     const QString base = world->path();
-    for (const char* folder : {"home", "system", "home/.config", "home/.local/share", "home/.cache",
-                               "home/.local/state", "runtime"}) {
+    for (const char* folder :
+        { "home", "system", "home/.config", "home/.local/share", "home/.cache", "home/.local/state", "runtime" }) {
         QDir().mkpath(base + u'/' + QLatin1String(folder));
     }
-    QFile::setPermissions(base + QStringLiteral("/runtime"),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(
+        base + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     setEnv("HOME", home());
     setEnv("XDG_CONFIG_HOME", home() + QStringLiteral("/.config"));
     setEnv("XDG_DATA_HOME", home() + QStringLiteral("/.local/share"));

@@ -36,14 +36,14 @@ std::optional<QByteArray> asUnprivileged(const std::function<QByteArray()>& work
 
 } // namespace TestEnv
 
-#define HALCYRA_TEST_MAIN_IMPL(AppClass, TestObject)                                                            \
-    int main(int argc, char** argv)                                                                        \
-    {                                                                                                      \
-        TestEnv::install();                                                                                \
-        AppClass app(argc, argv);                                                                          \
-        TestObject tc;                                                                                     \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                         \
-        return QTest::qExec(&tc, argc, argv);                                                              \
+#define HALCYRA_TEST_MAIN_IMPL(AppClass, TestObject)                                                                   \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        TestEnv::install();                                                                                            \
+        AppClass app(argc, argv);                                                                                      \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
     }
 
 #define HALCYRA_TEST_MAIN_CORE(TestObject) HALCYRA_TEST_MAIN_IMPL(QCoreApplication, TestObject)
