@@ -3,21 +3,21 @@
 // the page repainted; one sampler poll applied to the overview page. The references, in the
 // same run: the page painted alone, and a bare sampler's poll that nothing shows.
 
+#include "bench/support/BenchApp.h"
+
 #include "core/AppState.h"
 #include "core/JunkGroup.h"
 #include "design/components/CheckBox.h"
-#include "screens/AppLook.h"
 #include "screens/junk/JunkGroupCard.h"
 #include "screens/junk/JunkGroupHeader.h"
 #include "screens/junk/JunkView.h"
 #include "screens/overview/OverviewView.h"
 #include "telemetry/SystemMonitor.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QListView>
-#include <QTemporaryDir>
 #include <QWindow>
 
 #include <algorithm>
@@ -98,16 +98,7 @@ void paint(QWidget* window, QImage& frame)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A home of its own, so that the app reads and writes nothing of the user's.
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
-        qunsetenv(variable);
-
-    QApplication application(argc, argv);
-    AppLook::apply(application);
+    const BenchApp application(argc, argv);
     AppState st;
     const QList<JunkGroup> result = manyItems();
 

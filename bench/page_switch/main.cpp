@@ -4,16 +4,16 @@
 // in the same run. The window is painted into an image of its size, as its backing store
 // would be.
 
+#include "bench/support/BenchApp.h"
+
 #include "core/AppSection.h"
 #include "screens/App.h"
-#include "screens/AppLook.h"
 #include "screens/CrossFade.h"
 #include "screens/RootView.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QWindow>
 
 #include <algorithm>
@@ -42,16 +42,7 @@ void settle(RootView* window)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // A home of its own, so that the app reads and writes nothing of the user's.
-    QTemporaryDir home;
-    qputenv("HOME", QFile::encodeName(home.path()));
-    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
-        qunsetenv(variable);
-
-    QApplication application(argc, argv);
-    AppLook::apply(application);
+    const BenchApp application(argc, argv);
     App app(false);
     app.openMain();
     RootView* window = app.mainWindow();

@@ -1,5 +1,6 @@
 #include "tests/support/TestEnv.h"
 
+#include "tests/core/AdminPrompts.h"
 #include "tests/core/JunkHome.h"
 
 #include "core/AppState.h"
@@ -9,7 +10,6 @@
 #include "core/L.h"
 #include "core/Sound.h"
 #include "core/Sweeper.h"
-#include "platform/Process.h"
 #include "platform/Trash.h"
 
 #include <QDir>
@@ -30,26 +30,6 @@ JunkGroup groupOf(const QString& id, QList<JunkItem> items)
     g.items = std::move(items);
     return g;
 }
-
-// Dismisses every administrator prompt; other commands run.
-class NoAdmin {
-public:
-    NoAdmin()
-    {
-        m_previous = Platform::setProcessRunner([](const Platform::ProcessRequest& request) {
-            if (request.program != "/usr/bin/pkexec")
-                return Platform::spawnProcess(request);
-            Platform::ProcessResult dismissed;
-            dismissed.started = true;
-            dismissed.exitStatus = 126;
-            return dismissed;
-        });
-    }
-    ~NoAdmin() { Platform::setProcessRunner(m_previous); }
-
-private:
-    Platform::ProcessRunner m_previous;
-};
 
 } // namespace
 
@@ -340,7 +320,7 @@ private slots:
     void cleaningTheSelection()
     {
         JunkHome::build();
-        NoAdmin noAdmin;
+        AdminRecorder dismissed(false);
         AppState state;
         state.setMessage(QStringLiteral("earlier"));
         state.addFreed(100);

@@ -8,7 +8,40 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace Gallery {
+
+namespace {
+
+QStringList collected;
+QtMessageHandler previous = nullptr;
+
+void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
+        collected << message;
+    previous(type, context, message);
+}
+
+} // namespace
+
+void collectWarnings()
+{
+    collected.clear();
+    previous = qInstallMessageHandler(collect);
+}
+
+const QStringList& warnings()
+{
+    return collected;
+}
+
+QStringList stopCollectingWarnings()
+{
+    qInstallMessageHandler(previous);
+    return std::exchange(collected, {});
+}
 
 Canvas::Canvas(QSize size, Paint paint)
     : m_paint(std::move(paint))

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -85,6 +86,13 @@ QList<Shot> skyShots();
 QList<Shot> logoShots();
 QList<Shot> mapShots();
 QList<Shot> overlayShots();
+
+// Qt's warnings, critical and fatal messages from collectWarnings() on, for a gallery that
+// fails on any; each still reaches the handler that was there before, which
+// stopCollectingWarnings() puts back, giving what was collected.
+void collectWarnings();
+[[nodiscard]] const QStringList& warnings();
+QStringList stopCollectingWarnings();
 
 // Text samples: the Portuguese source text, or its Arabic translation for right to left.
 QString text(const char* source, bool rightToLeft);

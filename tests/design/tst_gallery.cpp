@@ -11,16 +11,6 @@
 
 namespace {
 
-QStringList warnings;
-QtMessageHandler previous = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        warnings << message;
-    previous(type, context, message);
-}
-
 QByteArray pngBytes(const QImage& image)
 {
     QByteArray bytes;
@@ -52,7 +42,7 @@ class GalleryTest : public QObject {
 private slots:
     void initTestCase()
     {
-        previous = qInstallMessageHandler(collect);
+        Gallery::collectWarnings();
         AnimationClock::shared().freeze(Gallery::time);
         DS::loadFonts();
         // Only this gallery's own folders are cleared, each as it is drawn again: the page and
@@ -62,7 +52,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(previous);
+        const QStringList warnings = Gallery::stopCollectingWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 
@@ -95,7 +85,7 @@ private slots:
         QList<QString> names;
         QList<QImage> ltr, rtl;
         for (const Gallery::Shot& shot : shots) {
-            const int before = int(warnings.size());
+            const int before = int(Gallery::warnings().size());
             for (const bool rightToLeft : { false, true }) {
                 for (const double scale : { 1.0, 2.0 }) {
                     const QImage image = shoot(shot, rightToLeft, scale);
@@ -109,8 +99,8 @@ private slots:
                         (rightToLeft ? rtl : ltr) << Gallery::onBackground(image);
                 }
             }
-            QVERIFY2(warnings.size() == before,
-                qPrintable(shot.name + QStringLiteral(": ") + warnings.mid(before).join(u'\n')));
+            QVERIFY2(Gallery::warnings().size() == before,
+                qPrintable(shot.name + QStringLiteral(": ") + Gallery::warnings().mid(before).join(u'\n')));
             names << shot.name;
         }
         const QImage sheet = Gallery::sheet(title, names, ltr, rtl);

@@ -26,16 +26,6 @@ namespace {
 using Gallery::Shot;
 using Gallery::text;
 
-QStringList warnings;
-QtMessageHandler previous = nullptr;
-
-void collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg)
-        warnings << message;
-    previous(type, context, message);
-}
-
 const QDateTime end = QDateTime::fromMSecsSinceEpoch(1'800'000'000'000, Qt::UTC);
 
 // A wavy history of `seconds`, one sample every 2 s, with an optional pause.
@@ -142,14 +132,14 @@ class MonitorGallery : public QObject {
 private slots:
     void initTestCase()
     {
-        previous = qInstallMessageHandler(collect);
+        Gallery::collectWarnings();
         DS::loadFonts();
         QVERIFY(QDir().mkpath(QStringLiteral(GALLERY_DIR)));
     }
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(previous);
+        const QStringList warnings = Gallery::stopCollectingWarnings();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
     }
 

@@ -1,6 +1,7 @@
 // The whole junk road in the app's own window, on the junk fixture home: from the overview's
 // scan panel through review on the junk page to a confirmed clean and its celebration, with
 // nothing touched besides the items chosen.
+#include "tests/core/AdminPrompts.h"
 #include "tests/core/JunkHome.h"
 #include "tests/support/TestEnv.h"
 
@@ -11,7 +12,6 @@
 #include "design/components/CheckBox.h"
 #include "design/components/StyledButton.h"
 #include "platform/PathCodec.h"
-#include "platform/Process.h"
 #include "platform/Trash.h"
 #include "screens/App.h"
 #include "screens/RootView.h"
@@ -23,30 +23,6 @@
 
 #include <QMessageBox>
 
-namespace {
-
-// Dismisses every administrator prompt; other commands run.
-class NoAdmin {
-public:
-    NoAdmin()
-    {
-        m_previous = Platform::setProcessRunner([](const Platform::ProcessRequest& request) {
-            if (request.program != "/usr/bin/pkexec")
-                return Platform::spawnProcess(request);
-            Platform::ProcessResult dismissed;
-            dismissed.started = true;
-            dismissed.exitStatus = 126;
-            return dismissed;
-        });
-    }
-    ~NoAdmin() { Platform::setProcessRunner(m_previous); }
-
-private:
-    Platform::ProcessRunner m_previous;
-};
-
-} // namespace
-
 class JunkRoadTest : public QObject {
     Q_OBJECT
 
@@ -54,7 +30,7 @@ private slots:
     void scanReviewClean()
     {
         JunkHome::build();
-        NoAdmin noAdmin;
+        AdminRecorder dismissed(false);
         const Sound::Sink previous = Sound::setSink([](const QString&, float) {});
         const auto before = JunkHome::snapshot(TestEnv::home());
         App app(false);

@@ -1,6 +1,7 @@
 // The junk page and its group cards against the real store on the junk fixture home: the
 // page's branches, the cards' three-state box, taps, in-place updates across a clean and a
 // new scan, the clean question, and the whole road from the overview to a clean.
+#include "tests/core/AdminPrompts.h"
 #include "tests/core/JunkHome.h"
 #include "tests/support/TestEnv.h"
 
@@ -17,7 +18,6 @@
 #include "design/dress/Appear.h"
 #include "design/theme/DS.h"
 #include "design/visuals/OrbitMark.h"
-#include "platform/Process.h"
 #include "platform/Trash.h"
 #include "screens/ScanIntro.h"
 #include "screens/junk/CleanDialog.h"
@@ -39,26 +39,6 @@
 #include <memory>
 
 namespace {
-
-// Dismisses every administrator prompt; other commands run.
-class NoAdmin {
-public:
-    NoAdmin()
-    {
-        m_previous = Platform::setProcessRunner([](const Platform::ProcessRequest& request) {
-            if (request.program != "/usr/bin/pkexec")
-                return Platform::spawnProcess(request);
-            Platform::ProcessResult dismissed;
-            dismissed.started = true;
-            dismissed.exitStatus = 126;
-            return dismissed;
-        });
-    }
-    ~NoAdmin() { Platform::setProcessRunner(m_previous); }
-
-private:
-    Platform::ProcessRunner m_previous;
-};
 
 std::unique_ptr<JunkView> shown(AppState& st)
 {
@@ -388,7 +368,7 @@ private slots:
     // scan builds its cards anew, closed.
     void cardsSurviveACleanButNotANewScan()
     {
-        NoAdmin noAdmin;
+        AdminRecorder dismissed(false);
         AppState st;
         const auto page = shown(st);
         page->resize(860, 500);
