@@ -135,8 +135,8 @@ int main(int argc, char** argv)
     std::printf("process list %s ms for %lld processes, ps %s ms for %lld, raw walk %s ms (median wall time of %d)\n",
         Bench::fixed(list, 3).constData(), qint64(ourCount), Bench::fixed(reference, 3).constData(), qint64(theirCount),
         Bench::fixed(Bench::median(walks), 3).constData(), listings);
-    Bench::goal("CPU time of one core snapshot", snap, "<=", 0.5, " ms", 3);
-    Bench::goal("core snapshot against plain reads of its sources", snap / floor, "<=", 4, "x", 3);
-    Bench::goal("process list against ps", list / reference, "<=", 0.2, "x", 3);
+    Bench::goal("goal CPU time of one core snapshot", snap, "<=", 0.5, " ms", 3);
+    Bench::goal("goal core snapshot against plain reads of its sources", snap / floor, "<=", 4, "x", 3);
+    Bench::goal("goal process list against ps", list / reference, "<=", 0.2, "x", 3);
     return 0;
 }

@@ -80,6 +80,6 @@ int main(int argc, char** argv)
     std::printf("entries: %lld, FS::size: %lld bytes\n", static_cast<long long>(entries), static_cast<long long>(size));
     std::printf("median FS::size %s ms, du -s %s ms\n", Bench::fixed(Bench::median(ours), 1).constData(),
         Bench::fixed(Bench::median(du), 1).constData());
-    Bench::goal("FS::size of one tree vs du -s", Bench::median(ratios), "<=", 0.5, "", 2);
+    Bench::goal("goal FS::size of one tree vs du -s", Bench::median(ratios), "<=", 0.5, "", 2);
     return 0;
 }

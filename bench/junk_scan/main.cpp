@@ -125,6 +125,6 @@ int main(int argc, char** argv)
         ratios.push_back(scan / du);
         std::printf("round %d: scan %.1f ms, du -s %.1f ms, ratio %.3f\n", round, scan, du, scan / du);
     }
-    Bench::goal("junk scan against du -s", Bench::median(ratios), "<=", 1.3, "x", 3);
+    Bench::goal("goal junk scan against du -s", Bench::median(ratios), "<=", 1.3, "x", 3);
     return 0;
 }

@@ -130,8 +130,8 @@ int main(int argc, char** argv)
         "Junk page %d x %d, a group of %d items; median of %d runs\n", junk.width(), junk.height(), items, runs);
     std::printf("reference: the page painted alone %s ms; a poll that nothing shows %s ms\n",
         Bench::fixed(pageAlone, 2).constData(), Bench::fixed(barePoll, 3).constData());
-    Bench::goal("card of 20000 items opened to its first frame", open, "<=", 50, " ms", 2);
-    Bench::goal("group box tap to the page repainted", tap, "<=", 16, " ms", 2);
-    Bench::goal("one sampler poll applied to the overview", poll, "<=", 2, " ms", 3);
+    Bench::goal("goal card of 20000 items opened to its first frame", open, "<=", 50, " ms", 2);
+    Bench::goal("goal group box tap to the page repainted", tap, "<=", 16, " ms", 2);
+    Bench::goal("goal one sampler poll applied to the overview", poll, "<=", 2, " ms", 3);
     return 0;
 }

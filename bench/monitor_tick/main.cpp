@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     const double poll = Bench::median(polls);
     const double floor = Bench::median(floors);
     std::printf("poll %.3f ms, floor %.3f ms (median CPU time of %d; %zu reads)\n", poll, floor, rounds, sink);
-    Bench::goal("CPU time of one poll", poll, "<=", 0.5, " ms", 3);
-    Bench::goal("poll against plain reads of the same files", poll / floor, "<=", 4, "x", 3);
+    Bench::goal("goal CPU time of one poll", poll, "<=", 0.5, " ms", 3);
+    Bench::goal("goal poll against plain reads of the same files", poll / floor, "<=", 4, "x", 3);
     return 0;
 }

@@ -120,9 +120,9 @@ void run()
     std::printf("  hidden graph handed a snapshot   %8.3f ms\n", hidden);
     std::printf("  reference: the same drawn bare   %8.3f ms\n", plain);
     std::printf("  its geometry alone, dates in local time %.3f ms, in UTC %.3f ms\n", geometry, geometryUtc);
-    Bench::goal("TimeGraph 520x90 per snapshot", live, "<=", 1.5, " ms", 3);
-    Bench::goal("TimeGraph per snapshot against the same drawn bare", live / plain, "<=", 1, "x", 3);
-    Bench::goal("hidden TimeGraph per snapshot", hidden, "<=", 0.05, " ms", 3);
+    Bench::goal("goal TimeGraph 520x90 per snapshot", live, "<=", 1.5, " ms", 3);
+    Bench::goal("goal TimeGraph per snapshot against the same drawn bare", live / plain, "<=", 1, "x", 3);
+    Bench::goal("goal hidden TimeGraph per snapshot", hidden, "<=", 0.05, " ms", 3);
 }
 
 } // namespace GraphBench

@@ -161,7 +161,7 @@ void run()
         const double painted = Bench::median(Timing::times([&] { Timing::paint(window, whole); }, 50));
         std::printf("  %-9s snapshot applied and repainted %8.3f ms; window painted whole %8.3f ms\n", goal.name,
             figure, painted);
-        const QByteArray what = QByteArray("monitor ") + goal.name + " tab per snapshot (1 h window)";
+        const QByteArray what = QByteArray("goal monitor ") + goal.name + " tab per snapshot (1 h window)";
         Bench::goal(what.constData(), figure, "<=", goal.limit, " ms", 3);
     }
     Prefs::shared().setMonitorLong(false);

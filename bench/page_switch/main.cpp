@@ -72,7 +72,7 @@ int main(int argc, char** argv)
             paint();
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        const QByteArray what = "page switch to " + AppSections::rawValue(target).toLatin1();
+        const QByteArray what = "goal page switch to " + AppSections::rawValue(target).toLatin1();
         Bench::goal(what.constData(), Bench::median(ms), "<=", 50, " ms", 2);
     }
     return 0;

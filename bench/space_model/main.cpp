@@ -142,7 +142,7 @@ int main(int argc, char** argv)
     if (gdu.isEmpty())
         std::printf("goal SpaceModel open until loaded vs gdu -n -p: gdu not installed (goal <= 0.5) missed\n");
     else
-        Bench::goal("SpaceModel open until loaded vs gdu -n -p", Bench::median(modelVsGdu), "<=", 0.5, "", 2);
-    Bench::goal("FS::size of the big child vs du -s", Bench::median(sizeVsDu), "<=", 0.5, "", 2);
+        Bench::goal("goal SpaceModel open until loaded vs gdu -n -p", Bench::median(modelVsGdu), "<=", 0.5, "", 2);
+    Bench::goal("goal FS::size of the big child vs du -s", Bench::median(sizeVsDu), "<=", 0.5, "", 2);
     return 0;
 }

@@ -173,7 +173,7 @@ int main(int argc, char** argv)
     std::printf(
         "Start to first painted frame on Xvfb %s, median of %d starts each\n", qPrintable(display.name()), runs);
     std::printf("  app %8.1f ms\n  bare QWidget program %8.1f ms\n", appMs, bareMs);
-    Bench::goal("start to first frame", appMs, "<=", 400, " ms", 1);
-    Bench::goal("start against a bare QWidget program", appMs / bareMs, "<=", 3, "x", 1);
+    Bench::goal("goal start to first frame", appMs, "<=", 400, " ms", 1);
+    Bench::goal("goal start against a bare QWidget program", appMs / bareMs, "<=", 3, "x", 1);
     return 0;
 }

@@ -32,8 +32,10 @@ QByteArray goalLine(const char* what, double figure, const char* op, double limi
         met = figure >= limit;
     else
         qFatal("a goal's comparison is <= or >=, not %s", op);
-    return QByteArray("goal ") + what + ": " + fixed(figure, decimals) + unit + " (goal " + op + " "
-        + QByteArray::number(limit) + unit + ") " + (met ? "met" : "missed");
+    if (std::strncmp(what, "goal ", 5) != 0)
+        qFatal("a goal line's label starts with \"goal \": %s", what);
+    return QByteArray(what) + ": " + fixed(figure, decimals) + unit + " (goal " + op + " " + QByteArray::number(limit)
+        + unit + ") " + (met ? "met" : "missed");
 }
 
 void goal(const char* what, double figure, const char* op, double limit, const char* unit, int decimals)

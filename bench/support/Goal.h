@@ -17,7 +17,10 @@ namespace Bench {
 // `value` with `decimals` digits after a point, never a comma, whatever the locale.
 [[nodiscard]] QByteArray fixed(double value, int decimals);
 
-// The goal line, without its line break: `figure` with `decimals` digits, `limit` as short as
+// The goal line, without its line break. `what` is the line's label, "goal " included, written
+// out where the benchmark calls it so that a look at the bench's source finds its goals:
+//   Bench::goal("goal page painted", ms, "<=", 16, " ms", 2);
+// `figure` with `decimals` digits, `limit` as short as
 // it goes, `unit` put right after each (so " ms" or "x"). `op` is "<=" or ">="; met when
 // `figure op limit` holds.
 [[nodiscard]] QByteArray goalLine(

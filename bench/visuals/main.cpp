@@ -100,7 +100,7 @@ void report(const char* what, double goal, QSize size, int fps,
             what, size.width(), size.height(), scale, r.median, r.p90, goalText.constData(), verdict, ref.median,
             ref.median > 0 ? r.median / ref.median : 0.0);
         if (scale == 1 && goal > 0)
-            ::goal((QByteArray(what) + " paint per frame at scale 1").constData(), r.median, goal);
+            ::goal((QByteArray("goal ") + what + " paint per frame at scale 1").constData(), r.median, goal);
     }
 }
 
@@ -149,7 +149,7 @@ void treemap(QRandomGenerator& random)
     });
     std::printf("%-28s median %7.3f ms  (stable sort of the sizes %6.3f ms, ratio %5.2f)  [%zu]\n", what, ms, ref,
         ref > 0 ? ms / ref : 0.0, tiles);
-    goal("Treemap layout of 10000 entries", ms, 1.0);
+    goal("goal Treemap layout of 10000 entries", ms, 1.0);
 }
 
 } // namespace
