@@ -4,6 +4,7 @@
 // most 0.5 ms a snapshot and at most 4 times the floor. Then the process list, in wall time
 // (median over 50), beside ps listing the same processes in the same run. Goal: at most
 // 0.2 times ps's time.
+#include "bench/support/Goal.h"
 #include "telemetry/Collector.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QProcess>
 #include <QString>
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
@@ -30,12 +30,6 @@ double threadCpuMs()
     timespec t {};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 size_t readFile(const char* path)
@@ -86,18 +80,6 @@ size_t rawWalk()
     return bytes;
 }
 
-QString fixed(double value)
-{
-    return QString::number(value, 'f', 3);
-}
-
-void goal(const char* what, double figure, const char* op, double value, const char* unit)
-{
-    const bool met = figure <= value;
-    std::printf("goal %s: %s%s (goal %s %s%s) %s\n", what, qPrintable(fixed(figure)), unit, op,
-        qPrintable(QString::number(value)), unit, met ? "met" : "missed");
-}
-
 double wallMs(const QElapsedTimer& clock)
 {
     return double(clock.nsecsElapsed()) / 1e6;
@@ -122,8 +104,8 @@ int main(int argc, char** argv)
         sink += floorSnapshot();
         floors.push_back(threadCpuMs() - start);
     }
-    const double snap = median(snaps);
-    const double floor = median(floors);
+    const double snap = Bench::median(snaps);
+    const double floor = Bench::median(floors);
 
     (void)collector.processes();
     std::vector<double> ours, theirs, walks;
@@ -145,16 +127,16 @@ int main(int argc, char** argv)
         sink += rawWalk();
         walks.push_back(wallMs(clock));
     }
-    const double list = median(ours);
-    const double reference = median(theirs);
+    const double list = Bench::median(ours);
+    const double reference = Bench::median(theirs);
 
-    std::printf("snapshot %s ms, floor %s ms (median CPU time of %d; %zu)\n", qPrintable(fixed(snap)),
-        qPrintable(fixed(floor)), snapshots, sink);
+    std::printf("snapshot %s ms, floor %s ms (median CPU time of %d; %zu)\n", Bench::fixed(snap, 3).constData(),
+        Bench::fixed(floor, 3).constData(), snapshots, sink);
     std::printf("process list %s ms for %lld processes, ps %s ms for %lld, raw walk %s ms (median wall time of %d)\n",
-        qPrintable(fixed(list)), qint64(ourCount), qPrintable(fixed(reference)), qint64(theirCount),
-        qPrintable(fixed(median(walks))), listings);
-    goal("CPU time of one core snapshot", snap, "<=", 0.5, " ms");
-    goal("core snapshot against plain reads of its sources", snap / floor, "<=", 4, "x");
-    goal("process list against ps", list / reference, "<=", 0.2, "x");
+        Bench::fixed(list, 3).constData(), qint64(ourCount), Bench::fixed(reference, 3).constData(), qint64(theirCount),
+        Bench::fixed(Bench::median(walks), 3).constData(), listings);
+    Bench::goal("goal CPU time of one core snapshot", snap, "<=", 0.5, " ms", 3);
+    Bench::goal("goal core snapshot against plain reads of its sources", snap / floor, "<=", 4, "x", 3);
+    Bench::goal("goal process list against ps", list / reference, "<=", 0.2, "x", 3);
     return 0;
 }

@@ -1,6 +1,7 @@
 // Times FS::size over one tree of 200,000 entries against `du -s` on the same tree, warm and
 // alternating, and ends with the median ratio as a goal line (goal: at most 0.5, the walk
 // spread over every core).
+#include "bench/support/Goal.h"
 #include "core/FS.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -46,18 +46,6 @@ qint64 buildTree(const QString& root)
     return entries;
 }
 
-// Printed the same in every locale.
-QString fixed(double value, int decimals)
-{
-    return QString::number(value, 'f', decimals);
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,10 +78,8 @@ int main(int argc, char** argv)
         ratios.push_back(a / b);
     }
     std::printf("entries: %lld, FS::size: %lld bytes\n", static_cast<long long>(entries), static_cast<long long>(size));
-    std::printf(
-        "median FS::size %s ms, du -s %s ms\n", qPrintable(fixed(median(ours), 1)), qPrintable(fixed(median(du), 1)));
-    const double ratio = median(ratios);
-    std::printf("goal FS::size of one tree vs du -s: %s (goal <= 0.5) %s\n", qPrintable(fixed(ratio, 2)),
-        ratio <= 0.5 ? "met" : "missed");
+    std::printf("median FS::size %s ms, du -s %s ms\n", Bench::fixed(Bench::median(ours), 1).constData(),
+        Bench::fixed(Bench::median(du), 1).constData());
+    Bench::goal("goal FS::size of one tree vs du -s", Bench::median(ratios), "<=", 0.5, "", 2);
     return 0;
 }

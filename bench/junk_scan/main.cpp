@@ -2,6 +2,7 @@
 // of 100,000 files spread over the rules' locations. Prints each round and the median ratio.
 //
 //   bench_junk_scan [rounds]     (default 7)
+#include "bench/support/Goal.h"
 #include "core/Sweeper.h"
 #include "platform/PathCodec.h"
 #include "platform/Process.h"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -73,13 +75,6 @@ QStringList buildHome(const QString& home)
     return locations;
 }
 
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 double timeScan()
 {
     QElapsedTimer timer;
@@ -123,14 +118,13 @@ int main(int argc, char** argv)
     timeScan(); // warm the caches for both
     timeDu(locations);
 
-    QList<double> ratios;
+    std::vector<double> ratios;
     for (int round = 1; round <= rounds; ++round) {
         const double scan = timeScan();
         const double du = timeDu(locations);
-        ratios << scan / du;
+        ratios.push_back(scan / du);
         std::printf("round %d: scan %.1f ms, du -s %.1f ms, ratio %.3f\n", round, scan, du, scan / du);
     }
-    const double ratio = median(ratios);
-    std::printf("goal junk scan against du -s: %.3fx (goal <= 1.3x) %s\n", ratio, ratio <= 1.3 ? "met" : "missed");
+    Bench::goal("goal junk scan against du -s", Bench::median(ratios), "<=", 1.3, "x", 3);
     return 0;
 }

@@ -4,6 +4,7 @@
 // same run: the page painted alone, and a bare sampler's poll that nothing shows.
 
 #include "bench/support/BenchApp.h"
+#include "bench/support/Goal.h"
 
 #include "core/AppState.h"
 #include "core/JunkGroup.h"
@@ -20,7 +21,6 @@
 #include <QListView>
 #include <QWindow>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -30,12 +30,6 @@ namespace {
 constexpr int runs = 50;
 constexpr int items = 20000;
 const QString groupId = QStringLiteral("dev");
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Milliseconds of `work`, each run after `before` (not measured), median of `runs`.
 double measure(const std::function<void()>& before, const std::function<void()>& work)
@@ -48,18 +42,7 @@ double measure(const std::function<void()>& before, const std::function<void()>&
         work();
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    return median(ms);
-}
-
-QByteArray fixed(double value, int decimals)
-{
-    return QByteArray::number(value, 'f', decimals);
-}
-
-void goal(const char* what, double figure, double limit)
-{
-    std::printf("goal %s: %s ms (goal <= %s ms) %s\n", what, fixed(figure, 2).constData(), fixed(limit, 0).constData(),
-        figure <= limit ? "met" : "missed");
+    return Bench::median(ms);
 }
 
 // A scan's result with one group of many small items, as the children of ~/.cache give.
@@ -146,10 +129,9 @@ int main(int argc, char** argv)
     std::printf(
         "Junk page %d x %d, a group of %d items; median of %d runs\n", junk.width(), junk.height(), items, runs);
     std::printf("reference: the page painted alone %s ms; a poll that nothing shows %s ms\n",
-        fixed(pageAlone, 2).constData(), fixed(barePoll, 3).constData());
-    goal("card of 20000 items opened to its first frame", open, 50);
-    goal("group box tap to the page repainted", tap, 16);
-    std::printf("goal one sampler poll applied to the overview: %s ms (goal <= 2 ms) %s\n", fixed(poll, 3).constData(),
-        poll <= 2 ? "met" : "missed");
+        Bench::fixed(pageAlone, 2).constData(), Bench::fixed(barePoll, 3).constData());
+    Bench::goal("goal card of 20000 items opened to its first frame", open, "<=", 50, " ms", 2);
+    Bench::goal("goal group box tap to the page repainted", tap, "<=", 16, " ms", 2);
+    Bench::goal("goal one sampler poll applied to the overview", poll, "<=", 2, " ms", 3);
     return 0;
 }

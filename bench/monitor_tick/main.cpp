@@ -2,11 +2,11 @@
 // polling thread (median over 1,000 polls), beside the floor: reading the same files and
 // asking the same volumes with plain system calls. Goals: at most 0.5 ms a poll, and at most
 // 4 times the floor.
+#include "bench/support/Goal.h"
 #include "telemetry/SystemMonitor.h"
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <dirent.h>
@@ -24,12 +24,6 @@ double threadCpuMs()
     timespec t {};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 // The whole file with read() into a stack buffer; its size.
@@ -91,12 +85,6 @@ size_t floorPoll()
     return bytes;
 }
 
-void goal(const char* what, double figure, const char* op, double value, const char* unit)
-{
-    const bool met = figure <= value;
-    std::printf("goal %s: %.3f%s (goal %s %g%s) %s\n", what, figure, unit, op, value, unit, met ? "met" : "missed");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,10 +105,10 @@ int main(int argc, char** argv)
         floors.push_back(threadCpuMs() - start);
         QCoreApplication::processEvents();
     }
-    const double poll = median(polls);
-    const double floor = median(floors);
+    const double poll = Bench::median(polls);
+    const double floor = Bench::median(floors);
     std::printf("poll %.3f ms, floor %.3f ms (median CPU time of %d; %zu reads)\n", poll, floor, rounds, sink);
-    goal("CPU time of one poll", poll, "<=", 0.5, " ms");
-    goal("poll against plain reads of the same files", poll / floor, "<=", 4, "x");
+    Bench::goal("goal CPU time of one poll", poll, "<=", 0.5, " ms", 3);
+    Bench::goal("goal poll against plain reads of the same files", poll / floor, "<=", 4, "x", 3);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "bench/monitor_ui/Timing.h"
+#include "bench/support/Goal.h"
 
 #include "monitor/MonColor.h"
 #include "monitor/TimeGraph.h"
@@ -76,11 +77,11 @@ void run()
         graph.setSeries({ { cpu, MonColor::cpu() }, { gpu, MonColor::gpu() } });
         Timing::paint(graph, image);
     };
-    const double live = Timing::median(Timing::times(snapshot));
+    const double live = Bench::median(Timing::times(snapshot));
 
     // Everything drawn again, as after a change of window or scale.
     double window = 3600;
-    const double full = Timing::median(Timing::times([&] {
+    const double full = Bench::median(Timing::times([&] {
         window = window == 3600 ? 3599 : 3600;
         graph.setWindow(window);
         Timing::paint(graph, image);
@@ -88,14 +89,14 @@ void run()
 
     // A graph that is not on screen: the snapshot only hands it the data.
     graph.hide();
-    const double hidden = Timing::median(Timing::times([&] {
+    const double hidden = Bench::median(Timing::times([&] {
         end = end.addSecs(2);
         cpu.removeFirst();
         cpu << Sample { end, 0.5 };
         graph.setSeries({ { cpu, MonColor::cpu() }, { gpu, MonColor::gpu() } });
     }));
 
-    const double geometry = Timing::median(Timing::times([&] {
+    const double geometry = Bench::median(Timing::times([&] {
         const TimeGraph::Plot plot = TimeGraph::compute(
             { { cpu, MonColor::cpu() }, { gpu, MonColor::gpu() } }, 3600, 1.0, QSizeF(520, 90), end);
         (void)plot;
@@ -104,14 +105,14 @@ void run()
     for (QList<Sample>* list : { &utcCpu, &utcGpu })
         for (Sample& s : *list)
             s.t = s.t.toUTC();
-    const double geometryUtc = Timing::median(Timing::times([&] {
+    const double geometryUtc = Bench::median(Timing::times([&] {
         const TimeGraph::Plot plot = TimeGraph::compute(
             { { utcCpu, MonColor::cpu() }, { utcGpu, MonColor::gpu() } }, 3600, 1.0, QSizeF(520, 90), end);
         (void)plot;
     }));
 
     QImage reference(520, 90, QImage::Format_ARGB32_Premultiplied);
-    const double plain = Timing::median(Timing::times([&] { bare(reference, cpu, gpu); }));
+    const double plain = Bench::median(Timing::times([&] { bare(reference, cpu, gpu); }));
 
     std::printf("TimeGraph 520x90, two series of %d samples (one hour), median of %d\n", samples, Timing::rounds);
     std::printf("  snapshot applied and repainted   %8.3f ms\n", live);
@@ -119,9 +120,9 @@ void run()
     std::printf("  hidden graph handed a snapshot   %8.3f ms\n", hidden);
     std::printf("  reference: the same drawn bare   %8.3f ms\n", plain);
     std::printf("  its geometry alone, dates in local time %.3f ms, in UTC %.3f ms\n", geometry, geometryUtc);
-    Timing::goal("TimeGraph 520x90 per snapshot", live, " ms", "<=", 1.5);
-    Timing::goal("TimeGraph per snapshot against the same drawn bare", live / plain, "x", "<=", 1);
-    Timing::goal("hidden TimeGraph per snapshot", hidden, " ms", "<=", 0.05);
+    Bench::goal("goal TimeGraph 520x90 per snapshot", live, "<=", 1.5, " ms", 3);
+    Bench::goal("goal TimeGraph per snapshot against the same drawn bare", live / plain, "<=", 1, "x", 3);
+    Bench::goal("goal hidden TimeGraph per snapshot", hidden, "<=", 0.05, " ms", 3);
 }
 
 } // namespace GraphBench

@@ -1,4 +1,5 @@
 #include "bench/monitor_ui/Timing.h"
+#include "bench/support/Goal.h"
 
 #include "core/AppState.h"
 #include "design/visuals/AppBackground.h"
@@ -139,7 +140,7 @@ void run()
         QWidget bare;
         bare.resize(1080, 700);
         bare.show();
-        reference = Timing::median(Timing::times([&] { Timing::paint(bare, whole); }));
+        reference = Bench::median(Timing::times([&] { Timing::paint(bare, whole); }));
     }
     std::printf("  reference: a bare 1080x700 window painted whole   %8.3f ms\n", reference);
     struct Goal {
@@ -156,12 +157,12 @@ void run()
             snapshot();
         for (int i = 0; i < Timing::rounds; ++i)
             applied.push_back(snapshot());
-        const double figure = Timing::median(applied);
-        const double painted = Timing::median(Timing::times([&] { Timing::paint(window, whole); }, 50));
+        const double figure = Bench::median(applied);
+        const double painted = Bench::median(Timing::times([&] { Timing::paint(window, whole); }, 50));
         std::printf("  %-9s snapshot applied and repainted %8.3f ms; window painted whole %8.3f ms\n", goal.name,
             figure, painted);
-        const QByteArray what = QByteArray("monitor ") + goal.name + " tab per snapshot (1 h window)";
-        Timing::goal(what.constData(), figure, " ms", "<=", goal.limit);
+        const QByteArray what = QByteArray("goal monitor ") + goal.name + " tab per snapshot (1 h window)";
+        Bench::goal(what.constData(), figure, "<=", goal.limit, " ms", 3);
     }
     Prefs::shared().setMonitorLong(false);
     Prefs::shared().setMonitorTab(QStringLiteral("overview"));

@@ -6,21 +6,18 @@
 #include <functional>
 #include <vector>
 
-// Timing helpers of the monitor page's benchmark: wall-clock medians of repeated work on
-// the GUI thread, and painting a widget the way the window does.
+// Timing helpers of the monitor page's benchmark: wall-clock times of repeated work on the
+// GUI thread (their median and the goal lines come from bench/support/Goal.h), and painting
+// a widget the way the window does.
 namespace Timing {
 
 inline constexpr int rounds = 200;
 
 // Milliseconds each run of `work` took, `rounds` times after a few warm-up runs.
 [[nodiscard]] std::vector<double> times(const std::function<void()>& work, int count = rounds);
-[[nodiscard]] double median(std::vector<double> values);
 
 // Paints `widget` and its children onto `image` (sized to it), as a repaint of the window does.
 void paint(QWidget& widget, QImage& image);
-
-// One goal line: "goal <what>: <figure> (goal <op> <value>) met|missed".
-void goal(const char* what, double figure, const char* unit, const char* op, double value);
 
 } // namespace Timing
 

@@ -5,6 +5,7 @@
 // would be.
 
 #include "bench/support/BenchApp.h"
+#include "bench/support/Goal.h"
 
 #include "core/AppSection.h"
 #include "screens/App.h"
@@ -16,19 +17,12 @@
 #include <QImage>
 #include <QWindow>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace {
 
 constexpr int switches = 50;
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Lets the old page go and the cross-fade end, outside the measurement.
 void settle(RootView* window)
@@ -62,7 +56,7 @@ int main(int argc, char** argv)
         reference.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::printf("Section set to new page painted, median of %d switches per page (painting alone %.2f ms)\n", switches,
-        median(reference));
+        Bench::median(reference));
 
     const auto& sections = AppSections::allCases;
     for (size_t s = 0; s < sections.size(); ++s) {
@@ -78,9 +72,8 @@ int main(int argc, char** argv)
             paint();
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
         }
-        const double figure = median(ms);
-        const QByteArray what = "page switch to " + AppSections::rawValue(target).toLatin1();
-        std::printf("goal %s: %.2f ms (goal <= 50 ms) %s\n", what.constData(), figure, figure <= 50 ? "met" : "missed");
+        const QByteArray what = "goal page switch to " + AppSections::rawValue(target).toLatin1();
+        Bench::goal(what.constData(), Bench::median(ms), "<=", 50, " ms", 2);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 // parallel) and `du -s` on the same folder, and FS::size of the big child against `du -s`
 // of it. Warm, alternating, median of the per-round ratios. Build in Release for figures
 // that mean something; gdu comes from Debian's package of that name.
+#include "bench/support/Goal.h"
 #include "core/FS.h"
 #include "core/SpaceModel.h"
 
@@ -14,7 +15,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
@@ -94,18 +94,6 @@ double openModel(const QString& folder)
     });
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void goal(const char* what, double ratio, double limit)
-{
-    std::printf("goal %s: %s (goal <= %s) %s\n", what, qPrintable(QString::number(ratio, 'f', 2)),
-        qPrintable(QString::number(limit, 'f', 2)), ratio <= limit ? "met" : "missed");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -148,12 +136,13 @@ int main(int argc, char** argv)
     }
     std::printf("medians over %d rounds: model %.1f ms, du -s %.1f ms, gdu -n -p %.1f ms; "
                 "FS::size of the big child %.1f ms, du -s of it %.1f ms\n",
-        rounds, median(model), median(du), gdu.isEmpty() ? 0.0 : median(gduTimes), median(size), median(duBig));
-    std::printf("model against du -s: %.2f\n", median(modelVsDu));
+        rounds, Bench::median(model), Bench::median(du), gdu.isEmpty() ? 0.0 : Bench::median(gduTimes),
+        Bench::median(size), Bench::median(duBig));
+    std::printf("model against du -s: %.2f\n", Bench::median(modelVsDu));
     if (gdu.isEmpty())
-        std::printf("goal SpaceModel open until loaded vs gdu -n -p: gdu not installed (goal <= 0.50) missed\n");
+        std::printf("goal SpaceModel open until loaded vs gdu -n -p: gdu not installed (goal <= 0.5) missed\n");
     else
-        goal("SpaceModel open until loaded vs gdu -n -p", median(modelVsGdu), 0.5);
-    goal("FS::size of the big child vs du -s", median(sizeVsDu), 0.5);
+        Bench::goal("goal SpaceModel open until loaded vs gdu -n -p", Bench::median(modelVsGdu), "<=", 0.5, "", 2);
+    Bench::goal("goal FS::size of the big child vs du -s", Bench::median(sizeVsDu), "<=", 0.5, "", 2);
     return 0;
 }

@@ -5,6 +5,7 @@
 // (log, crash handler, look, App, main window); "--child bare" only shows the widget. The
 // child prints the monotonic clock at its first frame; the parent took it before the start.
 
+#include "bench/support/Goal.h"
 #include "screens/App.h"
 #include "screens/AppLook.h"
 #include "screens/CrashHandler.h"
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -133,17 +133,6 @@ double startOnce(const QString& mode, const QProcessEnvironment& environment)
     return ok && process.exitCode() == 0 ? double(frame - before) / 1e6 : -1;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-void goal(const char* what, double figure, const char* unit, const char* op, double value, bool met)
-{
-    std::printf("goal %s: %.1f%s (goal %s %g%s) %s\n", what, figure, unit, op, value, unit, met ? "met" : "missed");
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -180,11 +169,11 @@ int main(int argc, char** argv)
         bare.push_back(b);
         app.push_back(a);
     }
-    const double appMs = median(app), bareMs = median(bare);
+    const double appMs = Bench::median(app), bareMs = Bench::median(bare);
     std::printf(
         "Start to first painted frame on Xvfb %s, median of %d starts each\n", qPrintable(display.name()), runs);
     std::printf("  app %8.1f ms\n  bare QWidget program %8.1f ms\n", appMs, bareMs);
-    goal("start to first frame", appMs, " ms", "<=", 400, appMs <= 400);
-    goal("start against a bare QWidget program", appMs / bareMs, "x", "<=", 3, appMs / bareMs <= 3);
+    Bench::goal("goal start to first frame", appMs, "<=", 400, " ms", 1);
+    Bench::goal("goal start against a bare QWidget program", appMs / bareMs, "<=", 3, "x", 1);
     return 0;
 }

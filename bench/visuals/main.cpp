@@ -6,6 +6,7 @@
 // the measurements whose names contain one of them (for profiling one alone). The run ends
 // with one line per goal.
 
+#include "bench/support/Goal.h"
 #include "design/motion/AnimationClock.h"
 #include "design/visuals/AppBackground.h"
 #include "design/visuals/Nebula.h"
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,8 +60,9 @@ Result measure(QSize size, double scale, int fps, const std::function<void(QPain
         if (i >= 0)
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
+    const double middle = Bench::median(ms);
     std::sort(ms.begin(), ms.end());
-    return { ms[ms.size() / 2], ms[ms.size() * 9 / 10] };
+    return { middle, ms[ms.size() * 9 / 10] };
 }
 
 QStringList filters;
@@ -67,10 +70,9 @@ QStringList filters;
 // The goal lines, printed at the end.
 QList<QByteArray> goals;
 
-void goal(const char* what, double figure, double limit, const char* unit)
+void goal(const char* what, double figure, double limit)
 {
-    goals << QByteArray("goal ") + what + ": " + QByteArray::number(figure, 'f', 3) + " " + unit + " (goal <= "
-            + QByteArray::number(limit, 'f', 2) + " " + unit + ") " + (figure <= limit ? "met" : "missed");
+    goals << Bench::goalLine(what, figure, "<=", limit, " ms", 3);
 }
 
 bool picked(const char* what)
@@ -98,7 +100,7 @@ void report(const char* what, double goal, QSize size, int fps,
             what, size.width(), size.height(), scale, r.median, r.p90, goalText.constData(), verdict, ref.median,
             ref.median > 0 ? r.median / ref.median : 0.0);
         if (scale == 1 && goal > 0)
-            ::goal((QByteArray(what) + " paint per frame at scale 1").constData(), r.median, goal, "ms");
+            ::goal((QByteArray("goal ") + what + " paint per frame at scale 1").constData(), r.median, goal);
     }
 }
 
@@ -114,8 +116,7 @@ double timed(int rounds, const std::function<void()>& run)
         if (i >= 0)
             ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    return Bench::median(std::move(ms));
 }
 
 // A folder's children for the maps: sizes spread over several orders of magnitude.
@@ -148,7 +149,7 @@ void treemap(QRandomGenerator& random)
     });
     std::printf("%-28s median %7.3f ms  (stable sort of the sizes %6.3f ms, ratio %5.2f)  [%zu]\n", what, ms, ref,
         ref > 0 ? ms / ref : 0.0, tiles);
-    goal("Treemap layout of 10000 entries", ms, 1.0, "ms");
+    goal("goal Treemap layout of 10000 entries", ms, 1.0);
 }
 
 } // namespace
