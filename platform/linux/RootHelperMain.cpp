@@ -86,7 +86,9 @@ int moveToTrash(const Op& op, int from, int trash, QByteArray& taken)
     if (taken.isEmpty())
         return EEXIST;
     if (op.giveTo) {
-        if (const int error = Platform::giveTreeAt(trash, taken, *op.giveTo))
+        // Only the item the move took, as it was looked at before: whatever stands under its
+        // new name by now is given nothing.
+        if (const int error = Platform::giveTreeAt(trash, taken, *op.giveTo, { st.st_dev, st.st_ino }))
             std::fprintf(
                 stderr, "halcyra-roothelper: not all of the moved item was given back: %s\n", std::strerror(error));
     }
