@@ -260,13 +260,29 @@ private slots:
 
     // Granted, the retry does its work for real: what the user could not delete is gone, what
     // the user could not move is in the user's Trash, given back, with its record; both count.
+    // Also where the Trash is reached through a link (a home folder that is one).
+    void aGrantedRetry_data()
+    {
+        QTest::addColumn<bool>("linkedHome");
+        QTest::newRow("plain") << false;
+        QTest::newRow("the data folder reached through a link") << true;
+    }
     void aGrantedRetry()
     {
+        QFETCH(bool, linkedHome);
         // The user's own Trash, as on any desktop.
         const QString dataHome = TestEnv::home() + QStringLiteral("/.local/share");
         TestEnv::removeTree(dataHome + QStringLiteral("/Trash"));
         QCOMPARE(::chown(Platform::encodePath(dataHome).constData(), 65534, 65534), 0);
-        const auto restore = qScopeGuard([&] { ::chown(Platform::encodePath(dataHome).constData(), 0, 0); });
+        const QString linked = scratch + QStringLiteral("/linked-home");
+        if (linkedHome) {
+            QVERIFY(QFile::link(TestEnv::home(), linked));
+            qputenv("XDG_DATA_HOME", Platform::encodePath(linked + QStringLiteral("/.local/share")));
+        }
+        const auto restore = qScopeGuard([&] {
+            ::chown(Platform::encodePath(dataHome).constData(), 0, 0);
+            qputenv("XDG_DATA_HOME", Platform::encodePath(dataHome));
+        });
         const QString cache = home("Library/Caches/com.example.tool");
         const QString log = home("Library/Logs/app.log");
 
