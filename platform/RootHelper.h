@@ -10,11 +10,12 @@
 // command seconds after the app checked the places the command names, and a process of the same
 // user could swap a folder on the way for a link in between: root must never resolve a path
 // again. So root's file work is done by our own program, halcyra-roothelper, run through the
-// administrator prompt like any command (Shell::rootHelperLine gives the line, Shell::runAdmin
-// runs it). One run carries all the operations of one prompt. It first pins every folder they
-// name, once, by descriptor, refusing a symbolic link anywhere on the way (openat2 with
-// RESOLVE_NO_SYMLINKS), then does every step relative to the pinned folders: unlinkat,
-// renameat2 with RENAME_NOREPLACE, fchownat without following links (platform/FileTree.h).
+// administrator prompt like any command (Shell::rootHelperCommand gives the line and the list
+// it reads, Shell::runAdmin runs it). One run carries all the operations of one prompt. It
+// first pins every folder they name, once, by descriptor, refusing a symbolic link anywhere on
+// the way (openat2 with RESOLVE_NO_SYMLINKS), then does every step relative to the pinned
+// folders: unlinkat, renameat2 with RENAME_NOREPLACE, fchownat without following links
+// (platform/FileTree.h).
 //
 // Callers name each folder by the path they checked, with every link resolved (realpath), and
 // the item by its bare name in it. A folder that became a link, or lies behind one, since the
@@ -71,8 +72,12 @@ struct RootResult {
 // The same rule for the first of `candidates` that exists (a file or a link to one), asked anew.
 [[nodiscard]] std::optional<QString> rootHelperProgramAmong(const QStringList& candidates);
 
-// The program's arguments for `ops`, in order (to be quoted into one command line).
+// The program's arguments for `ops`, in order.
 [[nodiscard]] QStringList rootHelperArguments(const QList<RootOp>& ops);
+
+// The same arguments as the program reads them from its standard input when its only argument
+// is "-": each word's bytes followed by a zero byte (no file name holds one).
+[[nodiscard]] QByteArray rootHelperInput(const QList<RootOp>& ops);
 
 // The results of `count` operations, read from the program's output (other lines are passed
 // over). An operation without a result did not run: a dismissed prompt gives no output.

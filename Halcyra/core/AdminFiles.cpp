@@ -24,10 +24,12 @@ QString trashFolder()
 // run through.
 Shell::Result runHelper(const Platform::RootOp& op, const QString& first, Platform::RootResult& result)
 {
-    const auto line = Shell::rootHelperLine({ op });
-    if (!line) // root may not run our helper: there is no administrator work to offer
+    const auto command = Shell::rootHelperCommand({ op });
+    if (!command) // root may not run our helper: there is no administrator work to offer
         return { false, qt_error_string(EPERM) };
-    const Shell::Result run = Shell::runAdmin(first.isEmpty() ? *line : first + QStringLiteral("; ") + *line);
+    // The helper's list comes on the standard input, which `first` must leave to it.
+    const QString line = first.isEmpty() ? command->line : first + QStringLiteral(" </dev/null; ") + command->line;
+    const Shell::Result run = Shell::runAdmin(line, command->input);
     if (!run.ok)
         return run;
     result = Platform::rootHelperResults(run.out, 1).value(0);

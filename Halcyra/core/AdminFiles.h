@@ -25,9 +25,9 @@ namespace AdminFiles {
 // plain rmdir.
 [[nodiscard]] QString macRemoveEmptiedLine(const QString& folder);
 
-// Moves `path` into the user's Trash as administrator; `first` runs before the move in the
-// same prompt, its outcome ignored. `ok` when the item went; otherwise `out` says why: the
-// localized "Cancelado" for a dismissed prompt, else the error.
+// Moves `path` into the user's Trash as administrator; `first` (one simple command) runs
+// before the move in the same prompt, its outcome ignored. `ok` when the item went; otherwise
+// `out` says why: the localized "Cancelado" for a dismissed prompt, else the error.
 [[nodiscard]] Shell::Result moveToTrash(const QString& path, const QString& first = {});
 
 // Removes the folder `folder` as administrator when it holds nothing but ".DS_Store" and

@@ -104,6 +104,14 @@ QStringList rootHelperArguments(const QList<RootOp>& ops)
     return arguments;
 }
 
+QByteArray rootHelperInput(const QList<RootOp>& ops)
+{
+    QByteArray input;
+    for (const QString& argument : rootHelperArguments(ops))
+        input += encodePath(argument) + '\0';
+    return input;
+}
+
 QList<RootResult> rootHelperResults(const QString& output, qsizetype count)
 {
     // "root-op <index> done [<name, percent-encoded>]" or "root-op <index> failed <errno>".

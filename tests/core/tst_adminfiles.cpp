@@ -41,13 +41,17 @@ QByteArray pathLine(const QString& original)
     return "\nPath=" + Platform::encodePath(original).toPercentEncoding("/") + '\n';
 }
 
-// The helper line that moves `path` into the Trash under the name `wanted`.
-QByteArray moveCommand(const QString& path, const QString& first = {})
+// The helper command that moves `path` into the Trash under its own name, after `first`: the
+// line and the list it reads.
+QList<QByteArray> moveCommand(const QString& path, const QString& first = {})
 {
     const QString name = path.section(u'/', -1);
-    const auto line
-        = Shell::rootHelperLine({ RootOp::moveToTrash(path.section(u'/', 0, -2), name, trash(), name, std::nullopt) });
-    return Platform::encodePath(first.isEmpty() ? line.value_or(QString()) : first + "; " + line.value_or(QString()));
+    const auto command = Shell::rootHelperCommand(
+        { RootOp::moveToTrash(path.section(u'/', 0, -2), name, trash(), name, std::nullopt) });
+    if (!command)
+        return {};
+    return { Platform::encodePath(first.isEmpty() ? command->line : first + " </dev/null; " + command->line),
+        command->input };
 }
 
 } // namespace
@@ -96,7 +100,7 @@ private slots:
         AdminRecorder admin(true);
         const Shell::Result moved = AdminFiles::moveToTrash(bundle);
         QVERIFY2(moved.ok, qPrintable(moved.out));
-        QCOMPARE(admin.commands, QList<QByteArray> { moveCommand(bundle) });
+        QCOMPARE(admin.commands + admin.inputs, moveCommand(bundle));
         QVERIFY(!FS::exists(bundle));
         QVERIFY(FS::exists(trash() + QStringLiteral("/Example.app/older")));
         QVERIFY(!FS::exists(trash() + QStringLiteral("/Example.app/Contents")));
@@ -119,7 +123,7 @@ private slots:
         AdminRecorder admin(true);
         const Shell::Result moved = AdminFiles::moveToTrash(job, first);
         QVERIFY2(moved.ok, qPrintable(moved.out));
-        QCOMPARE(admin.commands, QList<QByteArray> { moveCommand(job, first) });
+        QCOMPARE(admin.commands + admin.inputs, moveCommand(job, first));
         QVERIFY(FS::exists(trash() + QStringLiteral("/com.example.job.plist")));
     }
 
@@ -128,9 +132,9 @@ private slots:
     void anItemGoneBeforeTheRun()
     {
         const QString job = TestEnv::writeFile(sys("/Library/LaunchDaemons/com.example.job.plist"), "job");
-        AdminRecorder admin([&](const QByteArray& command) {
+        AdminRecorder admin([&](const QByteArray& command, const QByteArray& input) {
             QFile::remove(job);
-            return Platform::spawnProcess({ "/bin/sh", { "-c", command }, false });
+            return AdminRecorder::runHere(command, input);
         });
         const Shell::Result moved = AdminFiles::moveToTrash(job);
         QVERIFY(!moved.ok);
@@ -149,10 +153,10 @@ private slots:
         const QString decoy
             = AppFixtures::bundle(TestEnv::root() + QStringLiteral("/decoy/Example.app"), AppFixtures::appInfo("d"));
         const QString vendor = sys("/Applications/Vendor");
-        AdminRecorder admin([&](const QByteArray& command) {
+        AdminRecorder admin([&](const QByteArray& command, const QByteArray& input) {
             QFile::rename(vendor, vendor + QStringLiteral(".real"));
             QFile::link(TestEnv::root() + QStringLiteral("/decoy"), vendor);
-            return Platform::spawnProcess({ "/bin/sh", { "-c", command }, false });
+            return AdminRecorder::runHere(command, input);
         });
         const Shell::Result moved = AdminFiles::moveToTrash(bundle);
         QVERIFY(!moved.ok);
@@ -214,7 +218,8 @@ private slots:
         });
 
         RootService root;
-        AdminRecorder admin([&root](const QByteArray& command) { return root.run(command); });
+        AdminRecorder admin(
+            [&root](const QByteArray& command, const QByteArray& input) { return root.run(command, input); });
         const auto result = TestEnv::asUnprivileged([&] {
             QByteArray bytes;
             QDataStream out(&bytes, QIODevice::WriteOnly);

@@ -409,9 +409,10 @@ private slots:
 
         AdminRecorder admin(true);
         state.uninstallSelected();
-        const auto helper = Shell::rootHelperLine({ Platform::RootOp::moveToTrash(applications,
+        const auto helper = Shell::rootHelperCommand({ Platform::RootOp::moveToTrash(applications,
             QStringLiteral("Locked.app"), Platform::trashFilesFolder(), QStringLiteral("Locked.app"), std::nullopt) });
-        QCOMPARE(admin.commands, QList<QByteArray> { Platform::encodePath(*helper) });
+        QCOMPARE(admin.commands, QList<QByteArray> { Platform::encodePath(helper->line) });
+        QCOMPARE(admin.inputs, QList<QByteArray> { helper->input });
         QCOMPARE(state.message(), LF("Não removido: %@", qt_error_string(EPERM)));
         QTRY_VERIFY(!state.busy());
         // The leftover went; the bundle stays, chosen, with its files gathered again.
@@ -454,18 +455,21 @@ private slots:
         const AgentItem job = state.agents().at(1);
         QCOMPARE(job.url, daemon);
 
+        // The line, then the list the helper reads from it.
         const auto command = [](const QString& domain, const QString& path) {
             const QString name = path.section(u'/', -1);
-            const auto helper = Shell::rootHelperLine({ Platform::RootOp::moveToTrash(
+            const auto helper = Shell::rootHelperCommand({ Platform::RootOp::moveToTrash(
                 path.section(u'/', 0, -2), name, Platform::trashFilesFolder(), name, std::nullopt) });
-            return Platform::encodePath("launchctl bootout " + domain + " '" + path + "' 2>/dev/null; " + *helper);
+            return QList<QByteArray> { Platform::encodePath("launchctl bootout " + domain + " '" + path
+                                           + "' 2>/dev/null </dev/null; " + helper->line),
+                helper->input };
         };
         {
             AdminRecorder dismissed(false);
             QSignalSpy reloaded(&state, &AppState::agentsChanged);
             state.removeAgent(agent);
             QTRY_COMPARE(reloaded.size(), 1);
-            QCOMPARE(dismissed.commands, QList<QByteArray> { command(QStringLiteral("gui/%1").arg(::getuid()), all) });
+            QCOMPARE(dismissed.commands + dismissed.inputs, command(QStringLiteral("gui/%1").arg(::getuid()), all));
             QCOMPARE(state.message(), LF("Não removido: %@", L("Cancelado")));
             QVERIFY(FS::exists(all));
             QCOMPARE(state.agents().size(), 2);
@@ -473,7 +477,7 @@ private slots:
         AdminRecorder granted(true);
         state.removeAgent(job);
         QTRY_COMPARE(state.agents().size(), 1);
-        QCOMPARE(granted.commands, QList<QByteArray> { command(QStringLiteral("system"), daemon) });
+        QCOMPARE(granted.commands + granted.inputs, command(QStringLiteral("system"), daemon));
         QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("com.example.job")));
         QVERIFY(!FS::exists(daemon));
         QVERIFY(FS::exists(inTrash("com.example.job.plist")));

@@ -315,6 +315,37 @@ private slots:
         QCOMPARE(Platform::rootHelperProgramAmong(paths).value_or(QString()), found.isEmpty() ? found : place(found));
     }
 
+    // With "-" alone, the list comes on the standard input, each word ended by a zero byte:
+    // read whole, or refused whole.
+    void aListOnTheStandardInput_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<int>("exitStatus");
+        QTest::newRow("as made") << true << 0;
+        QTest::newRow("without its last zero byte") << false << 2;
+    }
+    void aListOnTheStandardInput()
+    {
+        QFETCH(bool, whole);
+        QFETCH(int, exitStatus);
+        const QString folder = scratch + QStringLiteral("/Caches");
+        TestEnv::writeFile(folder + QStringLiteral("/two\nlines"), "x");
+        TestEnv::writeFile(folder + QStringLiteral("/keep"), "x");
+        QByteArray input = Platform::rootHelperInput({ RootOp::remove(folder, QStringLiteral("two\nlines")) });
+        if (!whole)
+            input.chop(1);
+        const auto result = Platform::spawnProcess(
+            { Platform::encodePath(*Platform::rootHelperProgram()), { QByteArrayLiteral("-") }, false, input });
+        QCOMPARE(result.exitStatus, exitStatus);
+        QCOMPARE(exists(folder + QStringLiteral("/two\nlines")), !whole);
+        QVERIFY(exists(folder + QStringLiteral("/keep")));
+        QCOMPARE(Platform::rootHelperResults(QString::fromUtf8(result.out), 1).value(0).done, whole);
+        // Nothing at all to read is no list either.
+        QCOMPARE(
+            Platform::spawnProcess({ Platform::encodePath(*Platform::rootHelperProgram()), { "-" }, false }).exitStatus,
+            2);
+    }
+
     void readingResults()
     {
         const QString output = QStringLiteral("launchctl: not found\n"
