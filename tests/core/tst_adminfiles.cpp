@@ -167,6 +167,72 @@ private slots:
         TestEnv::removeTree(TestEnv::root() + QStringLiteral("/decoy"));
     }
 
+    // The administrator acts only where the scans look. A user whose ~/Applications is a link
+    // into another user's folder must not have root move that user's application into her
+    // Trash (to be emptied for good later), nor remove that user's vendor folder; a job file
+    // outside the launch folders is not moved either. Each fails without a prompt.
+    void onlyWhereTheScansLook_data()
+    {
+        QTest::addColumn<QString>("item"); // "~" the user's home, "@" the other user's, "/" the system root
+        QTest::addColumn<bool>("emptied"); // removeEmptied, else moveToTrash
+        QTest::addColumn<bool>("prompted");
+        QTest::newRow("an application of the system") << "/Applications/Example.app" << false << true;
+        QTest::newRow("an application through a linked ~/Applications")
+            << "~/Applications/Example.app" << false << false;
+        QTest::newRow("a vendor folder through a linked ~/Applications") << "~/Applications/Vendor" << true << false;
+        QTest::newRow("a job file outside the launch folders") << "@/com.example.job.plist" << false << false;
+    }
+    void onlyWhereTheScansLook()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, emptied);
+        QFETCH(bool, prompted);
+        if (::geteuid() != 0)
+            QSKIP("needs root to act as other users");
+        // Another user's folder that the user may look into, not change.
+        const QString other = TestEnv::root() + QStringLiteral("/other");
+        AppFixtures::bundle(other + QStringLiteral("/Example.app"), AppFixtures::appInfo("com.example.app"));
+        QDir().mkpath(other + QStringLiteral("/Vendor"));
+        TestEnv::writeFile(other + QStringLiteral("/com.example.job.plist"), "job");
+        AppFixtures::bundle(sys("/Applications/Example.app"), AppFixtures::appInfo("com.example.app"));
+        QVERIFY(QFile::link(other, home("Applications")));
+        const QString dataHome = TestEnv::home() + QStringLiteral("/.local/share");
+        QCOMPARE(::chown(Platform::encodePath(dataHome).constData(), 65534, 65534), 0);
+        for (const QString& path : { other, other + QStringLiteral("/Vendor") })
+            QCOMPARE(::chown(Platform::encodePath(path).constData(), 1001, 1001), 0);
+        const auto cleanUp = qScopeGuard([&] {
+            ::chown(Platform::encodePath(dataHome).constData(), 0, 0);
+            TestEnv::removeTree(other);
+        });
+        const QString path = item.startsWith(u'~') ? home(item.mid(2))
+            : item.startsWith(u'@')                ? other + item.mid(1)
+                                                   : sys(item);
+        const QString real = FS::resolved(path).value_or(path);
+
+        RootService root;
+        AdminRecorder admin(
+            [&root](const QByteArray& command, const QByteArray& input) { return root.run(command, input); });
+        const auto result = TestEnv::asUnprivileged([&] {
+            bool moved = false;
+            if (emptied)
+                AdminFiles::removeEmptied(path);
+            else
+                moved = AdminFiles::moveToTrash(path).ok;
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << qint64(admin.commands.size()) << moved;
+            return bytes;
+        });
+        QVERIFY(result.has_value());
+        qint64 prompts = -1;
+        bool moved = false;
+        QDataStream in(*result);
+        in >> prompts >> moved;
+        QCOMPARE(prompts, qint64(prompted ? 1 : 0));
+        QCOMPARE(moved, prompted);
+        QCOMPARE(FS::exists(real), !prompted);
+    }
+
     void removingAnEmptiedFolder_data()
     {
         QTest::addColumn<QStringList>("inside");
