@@ -316,6 +316,39 @@ private slots:
         QVERIFY(Sweeper::leftovers({ "/Applications/Ink.app", "Ink", "", "" }).isEmpty());
     }
 
+    // The identifier rule looks only for a distinctive identifier: one shorter than four
+    // characters, or without a dot, is contained in nearly every name and matches nothing; the
+    // name rule still applies.
+    void leftoversOfAShortIdentifier_data()
+    {
+        QTest::addColumn<QString>("bundleID");
+        QTest::addColumn<QStringList>("found");
+        const QStringList byName { "~/Library/Application Support/Planner" };
+        QTest::newRow("one letter") << "e" << byName;
+        QTest::newRow("a top-level domain") << "com" << byName;
+        QTest::newRow("a dot") << "." << byName;
+        QTest::newRow("three characters with a dot") << "e.x" << byName;
+        QTest::newRow("long, without a dot") << "planner-preferences" << byName;
+        QTest::newRow("four characters with a dot")
+            << "x.ab" << QStringList { "~/Library/Application Support/Planner", "~/Library/Caches/x.ab" };
+        QTest::newRow("a whole identifier") << "com.example.planner"
+                                            << QStringList { "~/Library/Application Support/Planner",
+                                                   "~/Library/Preferences/com.example.planner.plist" };
+    }
+    void leftoversOfAShortIdentifier()
+    {
+        QFETCH(QString, bundleID);
+        QFETCH(QStringList, found);
+        const QString lib = home("Library/");
+        TestEnv::writeFile(lib + "Application Support/Planner/p", QByteArray(30000, 'n'));
+        TestEnv::writeFile(lib + "Preferences/com.example.planner.plist", QByteArray(5000, 'p'));
+        TestEnv::writeFile(lib + "Caches/x.ab", QByteArray(1000, 'x'));
+        TestEnv::writeFile(lib + "Caches/com.example.other/z", QByteArray(60000, 'o'));
+        TestEnv::writeFile(lib + "Preferences/.GlobalPreferences.plist", QByteArray(100, 'g'));
+        TestEnv::writeFile(lib + "Logs/system.log", QByteArray(2000, 'l'));
+        QCOMPARE(names(Sweeper::leftovers({ "/Applications/Planner.app", "Planner", bundleID, "" })), found);
+    }
+
     void startupItems()
     {
         const QString user = home("Library/LaunchAgents/");
