@@ -43,8 +43,9 @@ QStringList candidateBundles()
 }
 
 // The bundle's information property list: Contents/Info.plist of an application, or
-// Info.plist at the top of a shallow bundle. Nothing when the bundle is not a folder.
-std::optional<QVariantMap> bundleInfo(const QString& bundle)
+// Info.plist at the top of a shallow bundle, read through a link. Nothing when the bundle is
+// not a folder.
+std::optional<PropertyList::Dictionary> bundleInfo(const QString& bundle)
 {
     if (!FS::isDir(bundle))
         return std::nullopt;

@@ -388,6 +388,31 @@ private slots:
         QCOMPARE(state.message(), LF("Não foi possível remover: %@", qt_error_string(ENOENT)));
     }
 
+    // A job file that is a link is listed by what it holds, under the link's own path, and
+    // removing it moves the link into the Trash: the file it leads to stays where it is.
+    void aLinkedJobFile()
+    {
+        const QString real = TestEnv::writeFile(home("elsewhere/real.plist"),
+            AppFixtures::plist({ { "Label", "com.example.linked" } }, AppFixtures::Format::Xml));
+        const QString link = home("Library/LaunchAgents/com.example.linked.plist");
+        QDir().mkpath(home("Library/LaunchAgents"));
+        QVERIFY(QFile::link(real, link));
+        const auto cleanUp = qScopeGuard([] { TestEnv::removeTree(home("elsewhere")); });
+        AppState state;
+        state.loadAgents();
+        QTRY_COMPARE(state.agents().size(), 1);
+        const AgentItem agent = state.agents().first();
+        QCOMPARE(agent.label, QStringLiteral("com.example.linked"));
+        QCOMPARE(agent.url, link);
+
+        ShellRecorder shell;
+        state.removeAgent(agent);
+        QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("com.example.linked")));
+        QVERIFY(!FS::exists(link));
+        QVERIFY(QFileInfo(inTrash("com.example.linked.plist")).isSymLink());
+        QVERIFY(QFileInfo(real).isFile());
+    }
+
     // A bundle the user may not move goes first, through one administrator prompt, and is
     // never counted; a failed move is reported. The folder holding it is made immutable, which
     // stops even root (CI runs as root, for whom every other folder is writable).
