@@ -1,3 +1,4 @@
+#include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
 
 #include "tests/core/AppFixtures.h"
@@ -16,6 +17,7 @@
 #include <QtEndian>
 
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -304,6 +306,46 @@ private slots:
             QVERIFY(file.accessed && file.accessed->isValid());
         }
         QCOMPARE(reports, 0); // fewer than 2000 items
+    }
+
+    // The scan stays on the home folder's own file system, deciding from the table of mounts:
+    // nothing mounted below the home is entered or asked anything (the kernel's virtual files
+    // claim sizes up to 128 TB).
+    void largeFilesStayOnTheHomesFileSystem_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a tmpfs") << "tmpfs";
+        QTest::newRow("/sys") << "sysfs";
+        QTest::newRow("a FUSE mount that never answers") << "fuse";
+    }
+    void largeFilesStayOnTheHomesFileSystem()
+    {
+        QFETCH(QString, kind);
+        if (::geteuid() != 0)
+            QSKIP("mounting needs root");
+        if (kind == QLatin1String("fuse") && !QFile::exists(QStringLiteral("/dev/fuse")))
+            QSKIP("no /dev/fuse on this machine: the FUSE server of this test cannot run");
+        sparse(home("Documents/big"), 200000);
+        const QString mountPoint = home("Documents/mounted");
+        QDir().mkpath(mountPoint);
+        std::unique_ptr<Mounts::Mount> mount;
+        Mounts::SilentFuse* fuse = nullptr;
+        if (kind == QLatin1String("tmpfs"))
+            mount = std::make_unique<Mounts::Tmpfs>(mountPoint);
+        else if (kind == QLatin1String("sysfs"))
+            mount = std::make_unique<Mounts::Virtual>("sysfs", mountPoint);
+        else
+            mount.reset(fuse = new Mounts::SilentFuse(mountPoint));
+        if (!mount->mounted())
+            QSKIP("this machine does not let the test mount");
+        if (kind == QLatin1String("tmpfs"))
+            sparse(mountPoint + QStringLiteral("/in-memory"), 300000);
+
+        CancelFlag flag;
+        const QList<LargeFile> found = Sweeper::scanLarge(threshold, flag, {});
+        QCOMPARE(paths(found), QStringList { home("Documents/big") });
+        if (fuse)
+            QCOMPARE(fuse->questions(), 0);
     }
 
     void equalSizesKeepTheWalkOrder()
