@@ -19,6 +19,8 @@ public:
 
     // Draws the button's symbol centred in `frame`, for lists that paint their rows.
     static void paint(QPainter& painter, const QRectF& frame, bool rightToLeft);
+    // The button's tooltip, for lists that paint their rows.
+    [[nodiscard]] static QString tip();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
