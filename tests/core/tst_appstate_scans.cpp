@@ -1,3 +1,4 @@
+#include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
 
 #include "tests/core/AdminPrompts.h"
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QSoundEffect>
 #include <QThread>
+#include <QThreadPool>
 
 #include <csignal>
 #include <fcntl.h>
@@ -262,6 +264,41 @@ private slots:
         QTRY_COMPARE(state.apps().size(), 1);
         QVERIFY(!state.selectedApp());
         QVERIFY(state.appFiles().isEmpty());
+    }
+
+    // Choosing another application before the first one's files arrive: the first one's list,
+    // arriving last, is dropped. Its gathering is held on a question to a file system of the
+    // test's own until the second list is shown, so the late arrival is certain.
+    void aLateListOfAnotherChoiceIsDropped()
+    {
+        if (::geteuid() != 0)
+            QSKIP("mounting needs root");
+        if (!QFile::exists(QStringLiteral("/dev/fuse")))
+            QSKIP("no /dev/fuse on this machine: the FUSE server of this test cannot run");
+        const QString alpha = bundle(sys("/Applications/Alpha.app"), appInfo("com.example.alpha"));
+        const QString beta = bundle(sys("/Applications/Beta.app"), appInfo("com.example.beta"));
+        TestEnv::writeFile(home("Library/Caches/com.example.alpha/c"), QByteArray(30000, 'c'));
+        TestEnv::writeFile(home("Library/Caches/com.example.beta/c"), QByteArray(30000, 'c'));
+        AppState state;
+        state.loadApps();
+        QTRY_COMPARE(state.apps().size(), 2);
+        QDir().mkpath(home("Library/Cookies"));
+        Mounts::FuseMount cookies(home("Library/Cookies"), Mounts::FuseMount::Answer::HoldTheFirst);
+        if (!cookies.mounted())
+            QSKIP("this machine does not let the test mount");
+
+        state.selectApp(alpha);
+        QVERIFY(cookies.waitForFirstQuestion()); // alpha's files are being gathered, held there
+        state.selectApp(beta);
+        QTRY_VERIFY(!state.appLoading());
+        const QStringList betaFiles { beta, home("Library/Caches/com.example.beta") };
+        QCOMPARE(urls(state.appFiles()), betaFiles);
+        cookies.release();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(state.selectedApp(), beta);
+        QCOMPARE(urls(state.appFiles()), betaFiles);
+        QVERIFY(!state.appLoading());
     }
 
     void uninstalling()

@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fuse.h>
@@ -39,23 +41,24 @@ Virtual::Virtual(const char* type, const QString& at)
         m_at = at;
 }
 
-SilentFuse::SilentFuse(const QString& at)
+FuseMount::FuseMount(const QString& at, Answer answer)
+    : m_answer(answer)
 {
     m_device = ::open("/dev/fuse", O_RDWR | O_CLOEXEC);
     if (m_device < 0 || ::pipe2(m_stop, O_CLOEXEC) != 0)
         return;
     const QByteArray options
         = "fd=" + QByteArray::number(m_device) + ",rootmode=40000,user_id=0,group_id=0,allow_other";
-    if (::mount(
-            "halcyra-silent", Platform::encodePath(at).constData(), "fuse", MS_NOSUID | MS_NODEV, options.constData())
+    if (::mount("halcyra-test", Platform::encodePath(at).constData(), "fuse", MS_NOSUID | MS_NODEV, options.constData())
         != 0)
         return;
     m_at = at;
     m_server = std::thread([this] { serve(); });
 }
 
-SilentFuse::~SilentFuse()
+FuseMount::~FuseMount()
 {
+    release();
     if (mounted()) {
         ::umount2(Platform::encodePath(m_at).constData(), MNT_DETACH);
         m_at.clear();
@@ -70,7 +73,30 @@ SilentFuse::~SilentFuse()
     }
 }
 
-void SilentFuse::serve()
+bool FuseMount::waitForFirstQuestion()
+{
+    std::unique_lock lock(m_mutex);
+    return m_asked.wait_for(lock, std::chrono::minutes(1), [this] { return m_questions.load() > 0; });
+}
+
+void FuseMount::release()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_held)
+        answer(*m_held, EIO);
+    m_held.reset();
+}
+
+void FuseMount::answer(quint64 unique, int error)
+{
+    fuse_out_header reply {};
+    reply.len = sizeof reply;
+    reply.error = -error;
+    reply.unique = unique;
+    (void)!::write(m_device, &reply, sizeof reply);
+}
+
+void FuseMount::serve()
 {
     QByteArray buffer(FUSE_MIN_READ_BUFFER * 16, Qt::Uninitialized);
     for (;;) {
@@ -89,30 +115,40 @@ void SilentFuse::serve()
             return; // the file system went away
         fuse_in_header in;
         std::memcpy(&in, buffer.constData(), sizeof in);
-        if (in.opcode != FUSE_INIT) {
-            // A question: counted, and the connection ended so the asker fails at once.
-            ++m_questions;
+        if (in.opcode == FUSE_INIT) {
+            fuse_init_in hello {};
+            std::memcpy(&hello, buffer.constData() + sizeof in, std::min(sizeof hello, size_t(n) - sizeof in));
+            struct {
+                fuse_out_header header;
+                fuse_init_out init;
+            } reply {};
+            reply.header.len = sizeof reply;
+            reply.header.unique = in.unique;
+            reply.init.major = FUSE_KERNEL_VERSION;
+            reply.init.minor = std::min<uint32_t>(hello.minor, FUSE_KERNEL_MINOR_VERSION);
+            reply.init.max_readahead = hello.max_readahead;
+            reply.init.max_background = 16;
+            reply.init.congestion_threshold = 12;
+            reply.init.max_write = 4096;
+            reply.init.time_gran = 1;
+            if (::write(m_device, &reply, sizeof reply) != ssize_t(sizeof reply))
+                return;
+            continue;
+        }
+        if (in.opcode == FUSE_INTERRUPT || in.opcode == FUSE_FORGET || in.opcode == FUSE_BATCH_FORGET)
+            continue; // no question, and no answer wanted
+        const std::lock_guard lock(m_mutex);
+        const bool first = ++m_questions == 1;
+        m_asked.notify_all();
+        if (m_answer == Answer::EndTheConnection) {
             ::close(m_device);
             m_device = -1;
             return;
         }
-        fuse_init_in hello;
-        std::memcpy(&hello, buffer.constData() + sizeof in, std::min(sizeof hello, size_t(n) - sizeof in));
-        struct {
-            fuse_out_header header;
-            fuse_init_out init;
-        } reply {};
-        reply.header.len = sizeof reply;
-        reply.header.unique = in.unique;
-        reply.init.major = FUSE_KERNEL_VERSION;
-        reply.init.minor = std::min<uint32_t>(hello.minor, FUSE_KERNEL_MINOR_VERSION);
-        reply.init.max_readahead = hello.max_readahead;
-        reply.init.max_background = 16;
-        reply.init.congestion_threshold = 12;
-        reply.init.max_write = 4096;
-        reply.init.time_gran = 1;
-        if (::write(m_device, &reply, sizeof reply) != ssize_t(sizeof reply))
-            return;
+        if (first)
+            m_held = in.unique;
+        else
+            answer(in.unique, EIO);
     }
 }
 

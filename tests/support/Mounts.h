@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 // Mounts for tests of walks that must stay on one file system. The test process has a mount
@@ -42,25 +45,49 @@ public:
     Virtual(const char* type, const QString& at);
 };
 
-// A FUSE file system whose server answers nothing but the kernel's greeting: whatever asks it
-// anything would wait for ever. The server is this object's own (through /dev/fuse, without
-// fusermount); it counts the questions and, at the first one, ends the connection, so that the
-// asker fails at once instead of hanging and the test can tell that it asked.
-class SilentFuse : public Mount {
+// A FUSE file system served by this object itself (through /dev/fuse, without fusermount),
+// whose server answers the kernel's greeting and nothing else as a file system would: a
+// walk that asks it anything is caught asking. It counts the questions.
+class FuseMount : public Mount {
 public:
-    explicit SilentFuse(const QString& at);
-    ~SilentFuse() override;
+    enum class Answer {
+        // The first question ends the connection, so that the asker fails at once instead of
+        // waiting for ever, as it would on a mount whose server is gone.
+        EndTheConnection,
+        // The first question is held, its asker waiting, until release(); every later one is
+        // answered at once with an error.
+        HoldTheFirst,
+    };
+    FuseMount(const QString& at, Answer answer);
+    ~FuseMount() override;
 
     // The questions asked so far (the greeting not counted).
     [[nodiscard]] int questions() const { return m_questions.load(); }
+    // Waits until the first question has come; false when none came within a minute.
+    [[nodiscard]] bool waitForFirstQuestion();
+    // Answers the question held (with an error).
+    void release();
 
 private:
     void serve();
+    void answer(quint64 unique, int error);
 
+    Answer m_answer;
     int m_device = -1;
     int m_stop[2] = { -1, -1 };
     std::atomic<int> m_questions { 0 };
+    std::mutex m_mutex;
+    std::condition_variable m_asked;
+    std::optional<quint64> m_held;
     std::thread m_server;
+};
+
+// A FUSE mount whose server never answers a question: see FuseMount::EndTheConnection.
+class SilentFuse : public FuseMount {
+public:
+    explicit SilentFuse(const QString& at)
+        : FuseMount(at, Answer::EndTheConnection)
+    { }
 };
 
 } // namespace Mounts
