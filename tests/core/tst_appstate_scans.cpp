@@ -13,7 +13,6 @@
 #include "platform/Process.h"
 #include "platform/RootHelper.h"
 #include "platform/Trash.h"
-#include "platform/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +22,6 @@
 #include <QThread>
 
 #include <csignal>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,17 +55,6 @@ public:
 private:
     Platform::ProcessRunner m_previous;
 };
-
-// Sets or clears a folder's immutable flag; false when it cannot be changed here.
-bool immutable(const QString& folder, bool on)
-{
-    const Platform::UniqueFd fd(::open(Platform::encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    int flags = 0;
-    if (!fd.valid() || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0)
-        return false;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    return ::ioctl(fd.get(), FS_IOC_SETFLAGS, &flags) == 0;
-}
 
 QString inTrash(const QString& name)
 {
@@ -402,9 +387,9 @@ private slots:
         state.selectApp(app);
         QTRY_COMPARE(state.appFiles().size(), 2);
         const qint64 leftover = state.appFiles().at(1).size;
-        if (!immutable(applications, true))
+        if (!TestEnv::setImmutable(applications, true))
             QSKIP("the file system or this process cannot make a folder immutable");
-        const auto restore = qScopeGuard([&] { immutable(applications, false); });
+        const auto restore = qScopeGuard([&] { TestEnv::setImmutable(applications, false); });
         QVERIFY(!FS::isDeletable(app));
 
         AdminRecorder admin(true);
