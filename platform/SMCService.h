@@ -5,7 +5,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <utility>
 
 // The System Management Controller as the host offers it: a connection that is opened
 // once, exchanges fixed 80-byte parameter blocks and is closed. On a Mac this is the user
@@ -23,16 +22,9 @@ namespace Platform {
 // a table, `machineRoot` is the system root whose /sys holds the machine's own controller
 // ("" for "/"); when it is absent too, there is no controller at all.
 struct SMCSource {
-    SMCSource() = default;
-    SMCSource(QString table, bool trustedOnly = false, std::optional<QString> machineRoot = std::nullopt)
-        : table(std::move(table))
-        , trustedOnly(trustedOnly)
-        , machineRoot(std::move(machineRoot))
-    { }
-
     QString table;
     bool trustedOnly = false;
-    std::optional<QString> machineRoot;
+    std::optional<QString> machineRoot = std::nullopt;
 };
 
 // The source the app uses: on Linux the table named by HALCYRA_SMC_TABLE, else the machine's

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <array>
-#include <climits>
 #include <cstdlib>
 #include <dirent.h>
 #include <sys/stat.h>
@@ -16,7 +15,7 @@
 namespace Platform::SMCSysfs {
 namespace {
 
-// A SMC key name holds at most ten fans ("F9Ac").
+// An SMC key name has room for ten fans ("F0Ac" to "F9Ac").
 constexpr int maxFans = 10;
 
 QByteArrayList entries(const QByteArray& folder)
