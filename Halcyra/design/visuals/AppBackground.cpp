@@ -32,7 +32,8 @@ void AppBackground::paintBase(QPainter& p, const QRectF& frame)
     p.fillRect(reach.intersected(frame), glow);
 }
 
-void AppBackground::paint(QPainter& p, const QRectF& frame, const QList<StarPoint>& stars, double t, QImage* cache)
+void AppBackground::paint(
+    QPainter& p, const QRectF& frame, const QList<StarPoint>& stars, double t, QImage* cache, const QRegion* only)
 {
     if (!Geometry::drawable(frame))
         return;
@@ -46,22 +47,29 @@ void AppBackground::paint(QPainter& p, const QRectF& frame, const QList<StarPoin
             QPainter q(cache);
             paintBase(q, QRectF(QPointF(0, 0), frame.size()));
         }
-        p.drawImage(frame.topLeft(), *cache);
+        if (only && p.worldTransform().type() <= QTransform::TxTranslate) {
+            // A frame's repaint is a scatter of small squares: each is copied on its own.
+            for (const QRect& r : *only) {
+                const QRectF target = QRectF(r) & frame;
+                p.drawImage(
+                    target, *cache, QRectF((target.topLeft() - frame.topLeft()) * scale, target.size() * scale));
+            }
+        } else {
+            p.drawImage(frame.topLeft(), *cache);
+        }
     } else {
         paintBase(p, frame);
     }
-    Starfield::paint(p, frame, stars, 1.0, t, starOpacity);
+    Starfield::paint(p, frame, stars, 1.0, t, starOpacity, only);
 }
 
 void AppBackground::frame()
 {
-    const double t = now();
-    update(Starfield::damage(rect(), m_stars, 1.0, t) + m_lastMeteor);
-    m_lastMeteor = Starfield::meteorDamage(rect(), 1.0, t);
+    m_frames.frame(*this, m_stars, 1.0, now());
 }
 
-void AppBackground::paintEvent(QPaintEvent*)
+void AppBackground::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    paint(p, rect(), m_stars, now(), &m_base);
+    paint(p, rect(), m_stars, now(), &m_base, &event->region());
 }
