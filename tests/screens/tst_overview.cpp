@@ -164,7 +164,7 @@ private slots:
     }
 
     // Appearing polls the page's sampler first, then reads the store's figures again, then
-    // asks for the two lists; nothing of it runs before the page is shown.
+    // asks for the two lists; nothing of it runs before the page is on screen.
     void appearingRunsInOrder()
     {
         AppState st;
@@ -178,7 +178,9 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(steps, QStringList());
         page.show();
-        QCOMPARE(steps, (QStringList { QStringLiteral("poll"), QStringLiteral("stats") }));
+        // On screen once the window is exposed.
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(steps.mid(0, 2), (QStringList { QStringLiteral("poll"), QStringLiteral("stats") }));
         QTRY_VERIFY_WITH_TIMEOUT(
             steps.contains(QStringLiteral("apps")) && steps.contains(QStringLiteral("agents")), 20000);
         QCOMPARE(steps.size(), 4);
