@@ -12,8 +12,9 @@ QScrollArea* make(QWidget* content, QWidget* parent)
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
-    content->setAutoFillBackground(false);
     scroll->setWidget(content);
+    // After setWidget, which turns the content's fill on.
+    content->setAutoFillBackground(false);
     return scroll;
 }
 

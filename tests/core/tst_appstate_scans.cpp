@@ -2,6 +2,7 @@
 
 #include "tests/core/AdminPrompts.h"
 #include "tests/core/AppFixtures.h"
+#include "tests/core/ShellRecorder.h"
 #include "tests/core/StartupHome.h"
 
 #include "core/AppState.h"
@@ -37,29 +38,6 @@ using AppFixtures::sparse;
 using AppFixtures::sys;
 
 namespace {
-
-// Records every command line given to the shell and answers as a missing tool would;
-// everything else runs.
-class ShellRecorder {
-public:
-    ShellRecorder()
-    {
-        m_previous = Platform::setProcessRunner([this](const Platform::ProcessRequest& request) {
-            if (request.program != "/bin/zsh")
-                return Platform::spawnProcess(request);
-            lines.append(Platform::decodePath(request.arguments.value(1)));
-            Platform::ProcessResult missing;
-            missing.started = true;
-            missing.exitStatus = 127;
-            return missing;
-        });
-    }
-    ~ShellRecorder() { Platform::setProcessRunner(m_previous); }
-    QStringList lines;
-
-private:
-    Platform::ProcessRunner m_previous;
-};
 
 // Sets or clears a folder's immutable flag; false when it cannot be changed here.
 bool immutable(const QString& folder, bool on)
