@@ -37,6 +37,8 @@
 #include <QDir>
 #include <QLayout>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <functional>
 #include <memory>
@@ -247,6 +249,8 @@ private slots:
         auto* page = qobject_cast<StartupView*>(m_app->mainWindow()->page());
         QVERIFY(page);
         QTRY_COMPARE(page->rows()->items().size(), 10);
+        // The list's height reaches the scroll view through a few rounds of layout.
+        QTRY_VERIFY(page->scroll()->verticalScrollBar()->maximum() > 0);
         shoot(QStringLiteral("startup-rows"), m_app->mainWindow());
         const QList<AgentItem>& items = page->rows()->items();
         const auto daemon = std::find_if(items.cbegin(), items.cend(),
