@@ -4,6 +4,7 @@
 // that are blank or differ between two renderings.
 #include "tests/core/JunkHome.h"
 #include "tests/monitor/MonFixture.h"
+#include "tests/support/LocalProbes.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
@@ -108,6 +109,8 @@ private slots:
     void initTestCase()
     {
         previous = qInstallMessageHandler(collect);
+        // The monitor page runs the app's own engine.
+        LocalProbes::keep();
         AppLook::apply(*qApp);
         AnimationClock::shared().freeze(frozenTime);
         // The sidebar shows what the app has freed so far.
