@@ -1,8 +1,9 @@
-// Quitting the real program while its network probes wait for answers that never come: an
-// echo request, the echo service's reply, the resolver's. The test runs in a network and a
-// mount namespace of its own (root makes them, as CI runs): the machine's network and resolver
-// are out of reach, the hosts and resolver files are the test's, and the stand-ins that take
-// requests and never answer listen on loopback. The program keeps its default probe settings.
+// Quitting the real program while its probes wait for answers that never come: an echo
+// request, the echo service's reply, the resolver's, a system service's on the bus. The test
+// runs in a network and a mount namespace of its own (root makes them, as CI runs): the
+// machine's network and resolver are out of reach, the hosts and resolver files are the
+// test's, and the stand-ins that take requests and never answer listen on loopback or on a
+// private bus. The program keeps its default probe settings.
 #include "tests/screens/AppRun.h"
 #include "tests/screens/XSession.h"
 #include "tests/support/TestEnv.h"
@@ -11,6 +12,9 @@
 #include "telemetry/Collector.h"
 
 #include <QApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QTcpServer>
@@ -74,6 +78,20 @@ bool running(const QByteArray& pid)
     return state > 1 && state < line.size() && line.at(state) != 'Z';
 }
 
+// A system service that takes every call and never answers.
+class SilentService : public QDBusVirtualObject {
+public:
+    int calls = 0;
+
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override
+    {
+        message.setDelayedReply(true);
+        ++calls;
+        return true;
+    }
+};
+
 } // namespace
 
 class QuitTest : public QObject {
@@ -117,6 +135,24 @@ private slots:
         QVERIFY(QFile::setPermissions(m_ping, QFile::ReadOwner | QFile::ExeOwner));
         m_echoHost = QUrl(Collector::defaultPublicIPURL).host();
         QVERIFY(!m_echoHost.isEmpty());
+
+        // A private system bus where the network service (asked for the Wi-Fi link) is silent.
+        m_bus.start(QStringLiteral("dbus-daemon"),
+            { QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                QStringLiteral("--address=unix:path=") + TestEnv::root() + QStringLiteral("/system_bus") });
+        QVERIFY(m_bus.waitForStarted(5000) && m_bus.waitForReadyRead(5000));
+        m_busAddress = m_bus.readLine().trimmed();
+        QDBusConnection service = QDBusConnection::connectToBus(QString::fromUtf8(m_busAddress), QStringLiteral("nm"));
+        QVERIFY(service.registerVirtualObject(
+            QStringLiteral("/org/freedesktop/NetworkManager"), &m_networkService, QDBusConnection::SubPath));
+        QVERIFY(service.registerService(QStringLiteral("org.freedesktop.NetworkManager")));
+    }
+
+    void cleanupTestCase()
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("nm"));
+        m_bus.terminate();
+        m_bus.waitForFinished(5000);
     }
 
     // Closing the main window, or Ctrl+Q, ends the program at once, whichever probe waits.
@@ -124,7 +160,7 @@ private slots:
     {
         QTest::addColumn<QString>("waiting");
         QTest::addColumn<bool>("byKey");
-        for (const char* waiting : { "echo request", "echo service", "resolver" }) {
+        for (const char* waiting : { "echo request", "echo service", "resolver", "system service" }) {
             QTest::newRow(qPrintable(QStringLiteral("%1, window closed").arg(QLatin1String(waiting))))
                 << QString::fromLatin1(waiting) << false;
             QTest::newRow(qPrintable(QStringLiteral("%1, Ctrl+Q").arg(QLatin1String(waiting))))
@@ -142,13 +178,18 @@ private slots:
         TestEnv::writeFile(m_hosts, hosts);
         if (waiting == QLatin1String("echo request"))
             QVERIFY(m_pingCovered = cover(QStringLiteral("/usr/bin/ping"), m_ping));
+        const QByteArray noBus = qgetenv("DBUS_SYSTEM_BUS_ADDRESS");
+        if (waiting == QLatin1String("system service"))
+            qputenv("DBUS_SYSTEM_BUS_ADDRESS", m_busAddress);
         QFile::remove(m_pingStarted);
         const int queries = m_queries;
         const int connections = m_connections;
+        const int calls = m_networkService.calls;
 
         XSession x;
         QVERIFY2(x.valid(), qPrintable(x.error()));
         AppRun run(x, QStringLiteral("quit"));
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", noBus);
         std::optional<XSession::Window> main;
         QVERIFY2(QTest::qWaitFor([&] { return (main = run.mainWindow()).has_value(); }, 30000), qPrintable(run.log()));
         const auto& sections = AppSections::allCases;
@@ -157,6 +198,8 @@ private slots:
         const auto probeWaits = [&] {
             if (waiting == QLatin1String("echo request"))
                 return QFile::exists(m_pingStarted);
+            if (waiting == QLatin1String("system service"))
+                return m_networkService.calls > calls;
             return waiting == QLatin1String("echo service") ? m_connections > connections : m_queries > queries;
         };
         QVERIFY2(QTest::qWaitFor(probeWaits, 30000), qPrintable(run.log()));
@@ -187,6 +230,9 @@ private slots:
     }
 
 private:
+    QProcess m_bus;
+    QByteArray m_busAddress;
+    SilentService m_networkService;
     QUdpSocket m_resolver;
     QTcpServer m_echoService;
     int m_queries = 0;
