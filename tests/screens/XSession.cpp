@@ -162,9 +162,12 @@ void XSession::click(QPoint at, int button) const
         QStringLiteral("0.1"), QStringLiteral("click"), QString::number(button) });
 }
 
-void XSession::keys(const QStringList& keys) const
+void XSession::keys(const QStringList& keys, unsigned long window) const
 {
-    xdotool(QStringList { QStringLiteral("key") } + keys);
+    QStringList arguments;
+    if (window != 0)
+        arguments << QStringLiteral("windowfocus") << QStringLiteral("--sync") << QString::number(window);
+    xdotool(arguments + QStringList { QStringLiteral("key") } + keys);
 }
 
 void XSession::requestClose(unsigned long window) const

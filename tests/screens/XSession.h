@@ -42,8 +42,9 @@ public:
     [[nodiscard]] QImage grab(const QRect& area) const;
 
     void click(QPoint at, int button = 1) const;
-    // Key names as xdotool takes them ("ctrl+q", "Up").
-    void keys(const QStringList& keys) const;
+    // Key names as xdotool takes them ("ctrl+q", "Up"), to the window that has the focus, or
+    // to `window` once it has been given the focus.
+    void keys(const QStringList& keys, unsigned long window = 0) const;
 
     // Makes `process` end with the test, should the test itself end abruptly (a time limit).
     static void tieToTest(QProcess& process);

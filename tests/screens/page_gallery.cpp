@@ -5,6 +5,7 @@
 #include "tests/core/JunkHome.h"
 #include "tests/core/StartupHome.h"
 #include "tests/monitor/MonFixture.h"
+#include "tests/support/LocalProbes.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
@@ -113,6 +114,8 @@ private slots:
     void initTestCase()
     {
         previous = qInstallMessageHandler(collect);
+        // The monitor page runs the app's own engine.
+        LocalProbes::keep();
         AppLook::apply(*qApp);
         AnimationClock::shared().freeze(frozenTime);
         // The sidebar shows what the app has freed so far.
