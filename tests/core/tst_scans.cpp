@@ -523,6 +523,7 @@ private slots:
         QCOMPARE(names(Sweeper::leftovers({ "/Applications/Planner.app", "Planner", bundleID, "" })), found);
     }
 
+    // The launch folders, as a Mac scans them.
     void startupItems()
     {
         const QString user = home("Library/LaunchAgents/");
@@ -568,7 +569,7 @@ private slots:
                 + "com.example.job.plist";
 
         QStringList listed;
-        for (const AgentItem& item : Sweeper::scanAgents())
+        for (const AgentItem& item : Sweeper::scanAgents(Platform::Host::MacOS))
             listed << item.label + u'|' + item.program + u'|' + item.scope + u'|' + QString::number(item.userOwned)
                     + u'|' + item.url;
         for (qsizetype i = 0; i < std::max(listed.size(), expected.size()); ++i)
