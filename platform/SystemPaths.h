@@ -30,4 +30,10 @@ QString temporaryPath();
 // /private, the cleaner must never offer (empty on macOS, whose list is the cleaner's own).
 QStringList hostSystemFolders();
 
+// The user's folders for the data and for the caches of every program: $XDG_DATA_HOME and
+// $XDG_CACHE_HOME when they hold an absolute path, else ~/.local/share and ~/.cache (on a Mac,
+// ~/Library/Application Support and ~/Library/Caches). Asked anew at every call.
+QString dataHome();
+QString cacheHome();
+
 } // namespace Platform

@@ -55,4 +55,25 @@ QStringList hostSystemFolders()
         QStringLiteral("/sys"), QStringLiteral("/run"), QStringLiteral("/snap") };
 }
 
+namespace {
+
+// The XDG base directory rules ignore a relative value, as if it were unset.
+QString xdgFolder(const char* variable, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : homePath() + fallback;
+}
+
+} // namespace
+
+QString dataHome()
+{
+    return xdgFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+}
+
+QString cacheHome()
+{
+    return xdgFolder("XDG_CACHE_HOME", QStringLiteral("/.cache"));
+}
+
 } // namespace Platform

@@ -31,14 +31,6 @@ struct TrashDir {
     QByteArray top;
 };
 
-QString dataHome()
-{
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg);
-    return homePath() + QStringLiteral("/.local/share");
-}
-
 bool exists(const QByteArray& path)
 {
     struct stat st { };
