@@ -14,6 +14,8 @@
 #include "screens/SectionLook.h"
 #include "screens/junk/JunkView.h"
 #include "screens/overview/OverviewView.h"
+#include "screens/settings/SettingsView.h"
+#include "screens/tools/ToolsView.h"
 
 #include <QVBoxLayout>
 
@@ -45,7 +47,7 @@ QWidget* make(AppSection section, AppState& state, QWidget* parent)
     case AppSection::startup:
         return placeholder(section, parent);
     case AppSection::maintenance:
-        return placeholder(section, parent);
+        return new ToolsView(state, parent);
     }
     return placeholder(AppSection::overview, parent);
 }
@@ -84,9 +86,7 @@ QWidget* panel(AppState& state, const AppActions& actions, QWidget* parent)
 
 QWidget* settings(QWidget* parent)
 {
-    auto* view = new Placeholder(Symbols::name("gearshape"), L("Ajustes…"), parent);
-    view->setFixedSize(580, 520);
-    return view;
+    return new SettingsView(parent);
 }
 
 } // namespace Pages
