@@ -17,6 +17,14 @@ QString systemPath(const QString& absolutePath);
 // The user's home folder, without a trailing slash, asked anew at every call.
 QString homePath();
 
+// The folder of the user's own settings of every program: $XDG_CONFIG_HOME when that
+// variable holds an absolute path, else ~/.config. Asked anew at every call.
+QString configHome();
+// The same for the data and for the caches of every program: $XDG_DATA_HOME, else
+// ~/.local/share; $XDG_CACHE_HOME, else ~/.cache.
+QString dataHome();
+QString cacheHome();
+
 // The folder of the app's own log: where this host keeps what programs write about their
 // runs ($XDG_STATE_HOME/Halcyra when that variable holds an absolute path, else
 // ~/.local/state/Halcyra). Usable before the application object exists.
@@ -29,11 +37,5 @@ QString temporaryPath();
 // Folders of this host's own system that, like the ones a Mac keeps under /System and
 // /private, the cleaner must never offer (empty on macOS, whose list is the cleaner's own).
 QStringList hostSystemFolders();
-
-// The user's folders for the data and for the caches of every program: $XDG_DATA_HOME and
-// $XDG_CACHE_HOME when they hold an absolute path, else ~/.local/share and ~/.cache (on a Mac,
-// ~/Library/Application Support and ~/Library/Caches). Asked anew at every call.
-QString dataHome();
-QString cacheHome();
 
 } // namespace Platform

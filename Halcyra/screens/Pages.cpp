@@ -15,6 +15,7 @@
 #include "screens/junk/JunkView.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/settings/SettingsView.h"
+#include "screens/startup/StartupView.h"
 #include "screens/tools/ToolsView.h"
 
 #include <QVBoxLayout>
@@ -45,7 +46,7 @@ QWidget* make(AppSection section, AppState& state, QWidget* parent)
     case AppSection::orbitMap:
         return placeholder(section, parent);
     case AppSection::startup:
-        return placeholder(section, parent);
+        return new StartupView(state, parent);
     case AppSection::maintenance:
         return new ToolsView(state, parent);
     }

@@ -26,6 +26,32 @@ QString homePath()
     return home;
 }
 
+namespace {
+
+// The XDG base directory rules ignore a relative value, as if it were unset.
+QString xdgFolder(const char* variable, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : homePath() + fallback;
+}
+
+} // namespace
+
+QString configHome()
+{
+    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+}
+
+QString dataHome()
+{
+    return xdgFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+}
+
+QString cacheHome()
+{
+    return xdgFolder("XDG_CACHE_HOME", QStringLiteral("/.cache"));
+}
+
 QString appLogFolder()
 {
     // The XDG base directory rules ignore a relative value, as if it were unset.
@@ -53,27 +79,6 @@ QStringList hostSystemFolders()
     return { QStringLiteral("/etc"), QStringLiteral("/var"), QStringLiteral("/lib"), QStringLiteral("/lib32"),
         QStringLiteral("/lib64"), QStringLiteral("/libx32"), QStringLiteral("/boot"), QStringLiteral("/proc"),
         QStringLiteral("/sys"), QStringLiteral("/run"), QStringLiteral("/snap") };
-}
-
-namespace {
-
-// The XDG base directory rules ignore a relative value, as if it were unset.
-QString xdgFolder(const char* variable, const QString& fallback)
-{
-    const QString value = qEnvironmentVariable(variable);
-    return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : homePath() + fallback;
-}
-
-} // namespace
-
-QString dataHome()
-{
-    return xdgFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
-}
-
-QString cacheHome()
-{
-    return xdgFolder("XDG_CACHE_HOME", QStringLiteral("/.cache"));
 }
 
 } // namespace Platform

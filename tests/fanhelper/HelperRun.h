@@ -65,7 +65,8 @@ public:
 
     bool sendSignal(int number);
     // The exit status, or nothing when the daemon did not end in time or crashed.
-    std::optional<int> waitForExit(int timeoutMs = 8000);
+    static constexpr int exitWaitMs = 8000;
+    std::optional<int> waitForExit(int timeoutMs = exitWaitMs);
 
     // Runs a copy of the daemon that an ordinary user can reach.
     void useCopyForOtherUser();

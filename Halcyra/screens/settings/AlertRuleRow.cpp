@@ -1,9 +1,9 @@
 #include "screens/settings/AlertRuleRow.h"
 
 #include "design/components/Labels.h"
+#include "design/components/RowDivider.h"
 #include "design/components/Stepper.h"
 #include "design/components/Switch.h"
-#include "design/theme/Color.h"
 #include "design/theme/DS.h"
 #include "design/theme/Symbols.h"
 
@@ -85,5 +85,6 @@ void AlertRuleRow::paintEvent(QPaintEvent*)
     const double middle = (height() - dividerWidth) / 2.0;
     Symbols::paint(
         p, QPointF(x, middle), m_rule.symbol(), symbolSize, DS::Weight::regular, DS::primary(), isRightToLeft());
-    p.fillRect(QRectF(0, height() - dividerWidth, width(), dividerWidth), Color::withOpacity(DS::border(), 0.4));
+    p.setOpacity(0.4);
+    RowDivider::paint(p, QRectF(0, height() - dividerWidth, width(), dividerWidth));
 }

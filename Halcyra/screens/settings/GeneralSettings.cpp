@@ -3,6 +3,7 @@
 #include "core/L.h"
 #include "core/Sound.h"
 #include "design/components/Labels.h"
+#include "design/components/RowDivider.h"
 #include "design/components/Switch.h"
 #include "design/dress/Surface.h"
 #include "design/theme/DS.h"
@@ -10,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -31,23 +31,11 @@ public:
     void add(QWidget* row)
     {
         if (m_rows->count() > 0)
-            m_rows->addWidget(new Hairline(this));
+            m_rows->addWidget(new RowDivider(this));
         m_rows->addWidget(row);
     }
 
 private:
-    class Hairline : public QWidget {
-    public:
-        explicit Hairline(QWidget* parent)
-            : QWidget(parent)
-        {
-            setFixedHeight(1);
-        }
-
-    protected:
-        void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), DS::border()); }
-    };
-
     QVBoxLayout* m_rows;
 };
 
