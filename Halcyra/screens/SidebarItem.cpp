@@ -7,6 +7,7 @@
 #include "design/theme/Symbols.h"
 #include "screens/SectionLook.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QVariantAnimation>
@@ -79,10 +80,15 @@ QSize SidebarItem::sizeHint() const
     return { 160, int(height) };
 }
 
-void SidebarItem::paintEvent(QPaintEvent*)
+void SidebarItem::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    paint(p, QRectF(rect()), SectionLook::icon(m_section), text(), look(m_active, m_hoverAmount), layoutDirection());
+    const Qt::LayoutDirection direction = layoutDirection();
+    m_layer.paintStill(p, *this, event->region(),
+        qHashMulti(0, int(m_section), text(), m_active, m_hoverAmount, int(direction), font()), [&](QPainter& layer) {
+            paint(
+                layer, QRectF(rect()), SectionLook::icon(m_section), text(), look(m_active, m_hoverAmount), direction);
+        });
 }
 
 void SidebarItem::enterEvent(QEnterEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppSection.h"
+#include "design/paint/FrameLayer.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -62,4 +63,5 @@ private:
     bool m_hover = false;
     double m_hoverAmount = 0;
     QPointer<QVariantAnimation> m_animation;
+    FrameLayer m_layer;
 };

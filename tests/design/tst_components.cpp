@@ -8,6 +8,7 @@
 #include "design/components/Eyebrow.h"
 #include "design/components/FlowStepper.h"
 #include "design/components/IconTile.h"
+#include "design/components/Labels.h"
 #include "design/components/MeterBar.h"
 #include "design/components/PageHeader.h"
 #include "design/components/RevealButton.h"
@@ -24,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -95,6 +97,79 @@ private slots:
         QVERIFY(!box.lit());
         CheckBox empty(false, false);
         QVERIFY2(box.grab().toImage() == empty.grab().toImage(), "the box stays empty");
+    }
+
+    // A label keeps its drawing for the backdrop's frames, yet looks as QLabel draws it and
+    // follows every change of its text, colour, alignment or state.
+    void labelsDrawAsQLabel_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("wrap");
+        QTest::addColumn<int>("indent");
+        QTest::addColumn<bool>("enabled");
+        const QString paragraph = QStringLiteral("Caches of apps and browsers, logs, developer tools and installers "
+                                                 "forgotten in Downloads.");
+        const int leading = int(Qt::AlignLeading | Qt::AlignVCenter);
+        QTest::newRow("a line") << QStringLiteral("Junk found: 1.2 GB") << leading << false << -1 << true;
+        QTest::newRow("a right-to-left line")
+            << QStringLiteral("تم العثور على 1.2 غيغابايت") << leading << false << -1 << true;
+        QTest::newRow("a wrapped paragraph") << paragraph << int(Qt::AlignLeft | Qt::AlignTop) << true << -1 << true;
+        QTest::newRow("centred") << QStringLiteral("Painel") << int(Qt::AlignCenter) << false << -1 << true;
+        QTest::newRow("trailing, indented")
+            << QStringLiteral("42 %") << int(Qt::AlignTrailing | Qt::AlignBottom) << false << 9 << true;
+        QTest::newRow("disabled") << QStringLiteral("Nothing to clean") << leading << false << -1 << false;
+    }
+    void labelsDrawAsQLabel()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, alignment);
+        QFETCH(bool, wrap);
+        QFETCH(int, indent);
+        QFETCH(bool, enabled);
+        const auto shape = [&](QLabel* label, const QString& shown, const QColor& color) {
+            label->setText(shown);
+            Labels::setColor(label, color);
+            label->setAlignment(Qt::Alignment(alignment));
+            label->setWordWrap(wrap);
+            label->setIndent(indent);
+            label->setEnabled(enabled);
+            label->setFixedSize(260, 80);
+        };
+        const auto picture = [](QWidget* w) {
+            QWidget* window = w->window();
+            QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(20, 24, 40));
+            window->render(&image, {}, {}, QWidget::DrawChildren);
+            return image;
+        };
+        QLabel* kept = Labels::make(QStringLiteral("Before"), DS::font(14), DS::text(), nullptr);
+        std::unique_ptr<QWidget> keptWindow(window(kept));
+        picture(kept); // the drawing of the first text is kept now
+        shape(kept, text, DS::primary());
+
+        auto* plain = new QLabel;
+        plain->setTextFormat(Qt::PlainText);
+        plain->setFont(DS::font(14));
+        std::unique_ptr<QWidget> plainWindow(window(plain));
+        shape(plain, text, DS::primary());
+
+        const QImage a = picture(kept), b = picture(plain);
+        QCOMPARE(a.size(), b.size());
+        int differing = 0, worst = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                const int d = std::max(
+                    { std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)) });
+                differing += d > 0;
+                worst = std::max(worst, d);
+            }
+        }
+        // Text laid on a clear layer and then on the window blends its edges up to some 30 levels
+        // apart from text laid on the window; a wrong or stale text differs by far more.
+        QVERIFY2(
+            worst <= 40, qPrintable(QStringLiteral("worst difference %1 over %2 pixels").arg(worst).arg(differing)));
     }
 
     // Texts that keep to their lines: one line shortened where asked, several wrapped with the

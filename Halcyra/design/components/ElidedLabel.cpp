@@ -1,6 +1,7 @@
 #include "design/components/ElidedLabel.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -118,15 +119,19 @@ void ElidedLabel::drawLine(QPainter& p, const QRectF& frame, const QString& line
     p.drawText(frame, line, option);
 }
 
-void ElidedLabel::paintEvent(QPaintEvent*)
+void ElidedLabel::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    p.setFont(m_font);
-    p.setPen(m_color);
-    const int step = lineHeight(m_font);
-    double y = 0;
-    for (const QString& line : shownLines()) {
-        drawLine(p, QRectF(0, y, width(), step), line, isRightToLeft());
-        y += step;
-    }
+    const bool rightToLeft = isRightToLeft();
+    m_layer.paintStill(p, *this, event->region(),
+        qHashMulti(0, m_text, m_font, m_color.rgba(), m_maxLines, int(m_mode), rightToLeft), [&](QPainter& layer) {
+            layer.setFont(m_font);
+            layer.setPen(m_color);
+            const int step = lineHeight(m_font);
+            double y = 0;
+            for (const QString& line : shownLines()) {
+                drawLine(layer, QRectF(0, y, width(), step), line, rightToLeft);
+                y += step;
+            }
+        });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/paint/FrameLayer.h"
+
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -52,4 +54,5 @@ private:
     QColor m_color;
     int m_maxLines;
     Qt::TextElideMode m_mode;
+    FrameLayer m_layer;
 };

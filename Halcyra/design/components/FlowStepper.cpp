@@ -8,6 +8,7 @@
 #include "design/theme/Geometry.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -163,12 +164,16 @@ QRect FlowStepper::haloArea() const
 
 void FlowStepper::frame()
 {
+    m_layer.invalidate();
     update(haloArea());
 }
 
-void FlowStepper::paintEvent(QPaintEvent*)
+void FlowStepper::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const double elapsed = m_pulseStart < 0 ? 0 : now() - m_pulseStart;
-    paint(p, rect(), m_steps, m_current, m_progress, elapsed, isRightToLeft());
+    const bool rightToLeft = isRightToLeft();
+    m_layer.paintStill(p, *this, event->region(),
+        qHashMulti(0, m_steps, m_current, m_progress, m_pulseStart, rightToLeft, font()),
+        [&](QPainter& layer) { paint(layer, rect(), m_steps, m_current, m_progress, elapsed, rightToLeft); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/motion/AnimatedWidget.h"
+#include "design/paint/FrameLayer.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -59,4 +60,5 @@ private:
     double m_progress; // the connector's progress, in steps (animated)
     double m_pulseStart = -1;
     QPointer<QVariantAnimation> m_animation;
+    FrameLayer m_layer;
 };

@@ -8,6 +8,7 @@
 #include "design/theme/Symbols.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -109,10 +110,14 @@ void ShortcutCard::setHover(bool hover)
     });
 }
 
-void ShortcutCard::paintEvent(QPaintEvent*)
+void ShortcutCard::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    paint(p, QRectF(rect()), { m_symbol, m_title, m_value, m_sub, m_hoverAmount }, isRightToLeft());
+    const bool rightToLeft = isRightToLeft();
+    m_layer.paintStill(p, *this, event->region(),
+        qHashMulti(0, m_symbol, m_title, m_value, m_sub, m_hoverAmount, rightToLeft, font()), [&](QPainter& layer) {
+            paint(layer, QRectF(rect()), { m_symbol, m_title, m_value, m_sub, m_hoverAmount }, rightToLeft);
+        });
 }
 
 void ShortcutCard::paint(QPainter& p, const QRectF& frame, const Look& look, bool rightToLeft)

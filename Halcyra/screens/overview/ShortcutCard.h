@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/paint/FrameLayer.h"
+
 #include <QAbstractButton>
 #include <QPointer>
 #include <QString>
@@ -56,4 +58,5 @@ private:
     bool m_hover = false;
     double m_hoverAmount = 0;
     QPointer<QVariantAnimation> m_animation;
+    FrameLayer m_layer;
 };
