@@ -11,6 +11,7 @@
 #include "screens/SectionLook.h"
 #include "screens/junk/JunkView.h"
 #include "screens/overview/OverviewView.h"
+#include "screens/startup/StartupView.h"
 
 namespace Pages {
 namespace {
@@ -38,7 +39,7 @@ QWidget* make(AppSection section, AppState& state, QWidget* parent)
     case AppSection::orbitMap:
         return placeholder(section, parent);
     case AppSection::startup:
-        return placeholder(section, parent);
+        return new StartupView(state, parent);
     case AppSection::maintenance:
         return placeholder(section, parent);
     }
