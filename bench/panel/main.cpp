@@ -29,6 +29,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTimer>
+#include <QWindow>
 
 #include <clocale>
 #include <cmath>
@@ -137,6 +138,14 @@ protected:
     }
 };
 
+// Views sample and animate once their window is on screen.
+void waitExposed(QWidget& window)
+{
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents();
+}
+
 bool picked(const char* what)
 {
     const QStringList picks = QCoreApplication::arguments().mid(1);
@@ -175,7 +184,7 @@ int main(int argc, char** argv)
     PanelHost host;
     MenuBarPanel panel(state, *tel, prefs, host);
     panel.show();
-    QCoreApplication::processEvents();
+    waitExposed(panel);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const PanelReadings sets[2] = { readings(0, now), readings(1, now) };
 
@@ -244,6 +253,7 @@ int main(int argc, char** argv)
         bare.resize(panel.size());
         new Blinker(&bare);
         bare.show();
+        waitExposed(bare);
         const double blinking = idleShare(idleSeconds);
         bare.hide();
         std::printf("  idle over %d s: open %.2f %% of a core, hidden %.2f %%; a bare view redrawn at %d fps %.2f %%\n",

@@ -167,6 +167,7 @@ private slots:
         QVERIFY(timersOf(panel.get()).isEmpty());
         for (int round = 1; round <= 3; ++round) {
             panel->show();
+            QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
             QVERIFY(panel->live());
             QCOMPARE(m_tel->clients(), 1);
             QCOMPARE(m_tel->procClients(), 1);
@@ -184,6 +185,7 @@ private slots:
         }
         // Gone while shown: released all the same.
         panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
         QCOMPARE(m_tel->clients(), 1);
         panel.reset();
         QCOMPARE(m_tel->clients(), 0);
@@ -195,6 +197,7 @@ private slots:
     {
         auto panel = makePanel();
         panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
         QTRY_VERIFY(panel->processRow()->isVisibleTo(panel.get()));
         // Two at 50 %: the first listed; its name shown as it is.
         QCOMPARE(panel->processRow()->detail(), QStringLiteral("<i>Web Content</i>   50%"));
@@ -384,6 +387,7 @@ private slots:
         const auto restore = qScopeGuard([&] { Platform::setProcessRunner(previous); });
         auto panel = makePanel();
         panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
         const QDateTime start = m_host.clock;
         panel->testSpeed();
         QTRY_VERIFY(!panel->testing());
@@ -420,6 +424,7 @@ private slots:
         QCOMPARE(panel->speed(), result);
         m_host.clock = start.addSecs(291);
         panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
         QCOMPARE(panel->speed(), std::nullopt);
         panel->hide();
     }

@@ -145,7 +145,7 @@ private slots:
         QVERIFY(tray->popup()->isVisible());
         auto* panel = qobject_cast<MenuBarPanel*>(tray->panel());
         QVERIFY(panel);
-        QVERIFY(panel->live());
+        QTRY_VERIFY(panel->live());
         QTest::mouseClick(panel->footer()->openButton(), Qt::LeftButton);
         QVERIFY(app.mainWindow());
         QVERIFY(!tray->popup()->isVisible());
