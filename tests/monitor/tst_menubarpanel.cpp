@@ -3,6 +3,7 @@
 // (scan, windows, free memory, speed test, emptying the Trash, launch at login) with their
 // outcomes in the store.
 #include "tests/core/AdminPrompts.h"
+#include "tests/design/Repaints.h"
 #include "tests/monitor/PanelFixture.h"
 #include "tests/support/TestEnv.h"
 
@@ -190,6 +191,39 @@ private slots:
         panel.reset();
         QCOMPARE(m_tel->clients(), 0);
         QCOMPARE(m_tel->procClients(), 0);
+    }
+
+    // A step of the clock on the open panel repaints the sky and the dial's beads, nothing
+    // else: not the still parts of the dial, the legend, the pills or the rows.
+    void oneStepRepaintsTheSkyAndTheBeads()
+    {
+        auto panel = makePanel();
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        // Readings stay put during the step: the sources no longer reach the panel, which
+        // shows a set of the test's, laid out before the step.
+        panel->monitor().stop();
+        QObject::disconnect(&panel->monitor(), nullptr, panel.get(), nullptr);
+        QObject::disconnect(m_tel.get(), nullptr, panel.get(), nullptr);
+        QCoreApplication::sendPostedEvents(panel.get(), QEvent::MetaCall); // a look at them already asked for
+        panel->apply(PanelFixture::laptop(4'200'000'000, 3, m_host.clock));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto resume = qScopeGuard([&] {
+            AnimationClock::shared().release();
+            panel->hide();
+        });
+        Repaints repaints(panel.get());
+        const QRegion region = repaints.oneStep(AnimationClock::shared(), 787'000'005.0, 1 / 24.0);
+
+        const QRect sky(panel->sky()->mapTo(panel.get(), QPoint(0, 0)), panel->sky()->size());
+        const QRegion beads = OrbitDial::damage(QRectF(panel->dial()->rect()), panel->dial()->bodies())
+                                  .translated(panel->dial()->mapTo(panel.get(), QPoint(0, 0)));
+        QVERIFY2((region - sky - beads).isEmpty(),
+            qPrintable(
+                QStringLiteral("repainted beyond what moved: %1 pixels").arg(Repaints::area(region - sky - beads))));
+        QVERIFY(region.intersects(sky));
+        QVERIFY(region.intersects(beads));
+        QVERIFY(Repaints::area(region) < Repaints::area(QRegion(panel->rect())) / 4);
     }
 
     // While shown, the panel follows what its sources publish.
