@@ -2,13 +2,10 @@
 
 #include "core/AppState.h"
 #include "core/L.h"
-#include "design/components/ButtonStyle.h"
-#include "design/components/StyledButton.h"
 #include "design/overlays/BusyOverlay.h"
 #include "design/overlays/CelebrationView.h"
-#include "design/theme/DS.h"
 #include "design/theme/Symbols.h"
-#include "design/visuals/OrbitMark.h"
+#include "monitor/MenuBarPanel.h"
 #include "monitor/MonitorView.h"
 #include "screens/Placeholder.h"
 #include "screens/SectionLook.h"
@@ -17,8 +14,6 @@
 #include "screens/settings/SettingsView.h"
 #include "screens/startup/StartupView.h"
 #include "screens/tools/ToolsView.h"
-
-#include <QVBoxLayout>
 
 namespace Pages {
 namespace {
@@ -63,26 +58,9 @@ QWidget* celebration(qint64 freed, qint64 trashed, std::function<void()> dismiss
     return new CelebrationView(freed, trashed, std::move(dismiss), parent);
 }
 
-QWidget* panel(AppState& state, const AppActions& actions, QWidget* parent)
+QWidget* panel(AppState& state, PanelHost host, QWidget* parent)
 {
-    (void)state;
-    auto* host = new QWidget(parent);
-    host->setFixedSize(320, 420);
-    host->setAutoFillBackground(true);
-    QPalette look = host->palette();
-    look.setColor(QPalette::Window, DS::bg());
-    host->setPalette(look);
-    auto* stack = new QVBoxLayout(host);
-    stack->setAlignment(Qt::AlignCenter);
-    stack->setSpacing(14);
-    stack->addWidget(new OrbitMark(48, true, false, false, host), 0, Qt::AlignCenter);
-    auto* open = new StyledButton(L("Abrir Halcyra"), ButtonStyle::ghostSmall, host);
-    QObject::connect(open, &QAbstractButton::clicked, host, [openMain = actions.openMain] {
-        if (openMain)
-            openMain();
-    });
-    stack->addWidget(open, 0, Qt::AlignCenter);
-    return host;
+    return new MenuBarPanel(state, std::move(host), parent);
 }
 
 QWidget* settings(QWidget* parent)

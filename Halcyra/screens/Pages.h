@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppSection.h"
+#include "monitor/PanelHost.h"
 #include "screens/AppActions.h"
 
 #include <functional>
@@ -24,7 +25,7 @@ namespace Pages {
     qint64 freed, qint64 trashed, std::function<void()> dismiss, QWidget* parent = nullptr);
 
 // The menu-bar panel; the app keeps one for the whole run.
-[[nodiscard]] QWidget* panel(AppState& state, const AppActions& actions, QWidget* parent = nullptr);
+[[nodiscard]] QWidget* panel(AppState& state, PanelHost host, QWidget* parent = nullptr);
 
 // The settings window's content.
 [[nodiscard]] QWidget* settings(QWidget* parent = nullptr);

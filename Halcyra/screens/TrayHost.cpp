@@ -2,6 +2,8 @@
 
 #include "core/L.h"
 #include "design/visuals/OrbitMark.h"
+#include "monitor/PanelHost.h"
+#include "screens/Dialogs.h"
 #include "screens/Pages.h"
 
 #include <QCursor>
@@ -40,8 +42,10 @@ TrayHost::TrayHost(AppState& state, const AppActions& actions, QObject* parent)
     m_popup->setAttribute(Qt::WA_NoMouseReplay);
     auto* layout = new QVBoxLayout(m_popup.get());
     layout->setContentsMargins(0, 0, 0, 0);
+    // The popup takes the panel's height as rows come and go.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     // Whatever the panel opens takes the user's attention, so the panel goes first, as a
-    // menu does.
+    // menu does; a click on the dialog would otherwise only close the popup.
     const auto closingFirst = [this](const std::function<void()>& action) {
         return [this, action] {
             m_popup->hide();
@@ -49,8 +53,16 @@ TrayHost::TrayHost(AppState& state, const AppActions& actions, QObject* parent)
                 action();
         };
     };
-    const AppActions panelActions { closingFirst(actions.openMain), closingFirst(actions.openSettings), actions.quit };
-    m_panel = Pages::panel(state, panelActions, m_popup.get());
+    PanelHost host;
+    host.openMain = closingFirst(actions.openMain);
+    host.openSettings = closingFirst(actions.openSettings);
+    host.quit = actions.quit;
+    host.confirm
+        = [this](const QString& title, const QString& message, const QString& action, std::function<void()> confirmed) {
+              m_popup->hide();
+              Dialogs::confirmDestructive(nullptr, title, message, action, std::move(confirmed));
+          };
+    m_panel = Pages::panel(state, std::move(host), m_popup.get());
     layout->addWidget(m_panel);
     m_popup->adjustSize();
 

@@ -88,6 +88,17 @@ QList<QString> objectPaths(const QVariant& value)
     return paths;
 }
 
+QList<QByteArray> byteArrays(const QVariant& value)
+{
+    const QVariant inner = unwrap(value);
+    if (inner.canConvert<QDBusArgument>()) {
+        QList<QByteArray> list;
+        inner.value<QDBusArgument>() >> list;
+        return list;
+    }
+    return inner.value<QList<QByteArray>>();
+}
+
 QString objectPath(const QVariant& value)
 {
     const QVariant inner = unwrap(value);

@@ -45,6 +45,9 @@ void ask(QDBusConnection bus, QObject* context, const QDBusMessage& call, std::f
 // An object path list (ao) however it arrived.
 [[nodiscard]] QList<QString> objectPaths(const QVariant& value);
 
+// A list of byte strings (aay) however it arrived: file paths, each ending in a NUL byte.
+[[nodiscard]] QList<QByteArray> byteArrays(const QVariant& value);
+
 // An object path (o), "" when the value is not one.
 [[nodiscard]] QString objectPath(const QVariant& value);
 

@@ -1,6 +1,5 @@
 #include "platform/linux/UDisks.h"
 
-#include <QDBusArgument>
 #include <QPointer>
 
 #include <algorithm>
@@ -11,23 +10,12 @@ namespace {
 
 const QString driveInterface = QStringLiteral("org.freedesktop.UDisks2.Drive");
 
-QList<QByteArray> byteArrays(const QVariant& value)
-{
-    const QVariant inner = SystemBus::unwrap(value);
-    if (inner.canConvert<QDBusArgument>()) {
-        QList<QByteArray> list;
-        inner.value<QDBusArgument>() >> list;
-        return list;
-    }
-    return inner.value<QList<QByteArray>>();
-}
-
 // The drive whose block device (or one of its partitions) is mounted at "/".
 QString rootDrive(const SystemBus::ManagedObjects& objects)
 {
     for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
         const QVariantMap filesystem = it->value(QStringLiteral("org.freedesktop.UDisks2.Filesystem"));
-        const QList<QByteArray> mounts = byteArrays(filesystem.value(QStringLiteral("MountPoints")));
+        const QList<QByteArray> mounts = SystemBus::byteArrays(filesystem.value(QStringLiteral("MountPoints")));
         const bool root = std::any_of(mounts.cbegin(), mounts.cend(),
             [](const QByteArray& mount) { return mount == "/" || mount == QByteArray("/", 2); });
         if (!root)
@@ -71,7 +59,54 @@ QString statusOf(const QHash<QString, QVariantMap>& drive)
     return warnings.isEmpty() ? QStringLiteral("Verified") : QStringLiteral("Failing");
 }
 
+// A mount point as the service lists it: the path's bytes and a closing NUL.
+bool samePath(QByteArray listed, const QByteArray& path)
+{
+    while (listed.endsWith('\0'))
+        listed.chop(1);
+    return listed == path;
+}
+
+QList<QByteArray> mountPoints(const QHash<QString, QVariantMap>& object)
+{
+    const auto filesystem = object.constFind(QStringLiteral("org.freedesktop.UDisks2.Filesystem"));
+    if (filesystem == object.cend())
+        return {};
+    return SystemBus::byteArrays(filesystem->value(QStringLiteral("MountPoints")));
+}
+
+QString driveOf(const QHash<QString, QVariantMap>& object)
+{
+    const QString drive = SystemBus::objectPath(
+        object.value(QStringLiteral("org.freedesktop.UDisks2.Block")).value(QStringLiteral("Drive")));
+    return drive == QLatin1String("/") ? QString() : drive;
+}
+
 } // namespace
+
+std::optional<EjectPlan> ejectPlan(const SystemBus::ManagedObjects& objects, const QByteArray& mountPoint)
+{
+    for (auto it = objects.cbegin(); it != objects.cend(); ++it) {
+        const QList<QByteArray> mounts = mountPoints(*it);
+        if (std::none_of(mounts.cbegin(), mounts.cend(), [&](const QByteArray& m) { return samePath(m, mountPoint); }))
+            continue;
+        EjectPlan plan { it.key(), driveOf(*it), EjectPlan::Then::nothing };
+        const QVariantMap drive = objects.value(plan.drive).value(driveInterface);
+        if (plan.drive.isEmpty() || !objects.value(plan.drive).contains(driveInterface))
+            return plan;
+        // Another file system of the same drive still in use keeps the drive where it is.
+        for (auto other = objects.cbegin(); other != objects.cend(); ++other) {
+            if (other.key() != plan.block && driveOf(*other) == plan.drive && !mountPoints(*other).isEmpty())
+                return plan;
+        }
+        if (SystemBus::unwrap(drive.value(QStringLiteral("Ejectable"))).toBool())
+            plan.then = EjectPlan::Then::eject;
+        else if (SystemBus::unwrap(drive.value(QStringLiteral("CanPowerOff"))).toBool())
+            plan.then = EjectPlan::Then::powerOff;
+        return plan;
+    }
+    return std::nullopt;
+}
 
 DiskHealth health(const SystemBus::ManagedObjects& objects)
 {

@@ -186,7 +186,7 @@ private slots:
     {
         QTest::addColumn<QString>("resource");
         QTest::addColumn<int>("rowCount");
-        QTest::newRow("ui") << ":/i18n/ui.json" << 219;
+        QTest::newRow("ui") << ":/i18n/ui.json" << 220;
         QTest::newRow("monitor") << ":/i18n/monitor.json" << 167;
     }
     void tableShape()

@@ -5,6 +5,7 @@
 #include "tests/core/JunkHome.h"
 #include "tests/core/StartupHome.h"
 #include "tests/monitor/MonFixture.h"
+#include "tests/monitor/PanelFixture.h"
 #include "tests/screens/MaintShells.h"
 #include "tests/support/LocalProbes.h"
 #include "tests/support/TestEnv.h"
@@ -19,9 +20,11 @@
 #include "design/dress/Appear.h"
 #include "design/motion/AnimationClock.h"
 #include "design/overlays/CelebrationView.h"
+#include "monitor/MenuBarPanel.h"
 #include "monitor/MonTab.h"
 #include "monitor/MonitorView.h"
 #include "platform/LoginItem.h"
+#include "platform/Process.h"
 #include "screens/App.h"
 #include "screens/AppLook.h"
 #include "screens/CrossFade.h"
@@ -417,13 +420,72 @@ private slots:
         window->close();
     }
 
+    // The menu-bar panel as the tray shows it (the offscreen platform has no tray), each with
+    // a set of readings of its own: a laptop never cleaned, with a full Trash, two volumes and
+    // earbuds with two levels; an overcast desktop with an empty Trash; a laptop cleaned today,
+    // charging, its Trash being measured, after a speed test.
+    void menuBarPanel_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("trash");
+        QTest::addColumn<QVariant>("days");
+        QTest::addColumn<bool>("desktop");
+        QTest::addColumn<bool>("overcast");
+        QTest::addColumn<bool>("speed");
+        QTest::newRow("never cleaned") << QStringLiteral("panel-never-cleaned") << QVariant(4'200'000'000LL)
+                                       << QVariant() << false << false << false;
+        QTest::newRow("overcast") << QStringLiteral("panel-overcast") << QVariant(0LL) << QVariant(40LL) << true << true
+                                  << false;
+        QTest::newRow("speed") << QStringLiteral("panel-speed") << QVariant() << QVariant(0LL) << false << false
+                               << true;
+    }
     void menuBarPanel()
     {
-        // As the tray shows it, without a tray: the offscreen platform has none.
-        const std::unique_ptr<QWidget> panel(Pages::panel(m_app->state(), m_app->actions()));
-        panel->show();
-        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
-        shoot(QStringLiteral("panel"), panel.get());
+        QFETCH(QString, name);
+        QFETCH(QVariant, trash);
+        QFETCH(QVariant, days);
+        QFETCH(bool, desktop);
+        QFETCH(bool, overcast);
+        QFETCH(bool, speed);
+        PanelFixture::Host recorder;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        recorder.clock = now;
+        // Never shown: its live sources stay out of the picture, which shows these readings.
+        const std::unique_ptr<QWidget> widget(Pages::panel(m_app->state(), recorder.make()));
+        auto* panel = qobject_cast<MenuBarPanel*>(widget.get());
+        QVERIFY(panel);
+        PanelReadings readings = PanelFixture::laptop(trash.isNull() ? std::nullopt : std::optional(trash.toLongLong()),
+            days.isNull() ? std::nullopt : std::optional(days.toLongLong()), now);
+        if (desktop) {
+            readings.battery.reset();
+            readings.model = QStringLiteral("Mac mini");
+            readings.volumes.clear();
+            readings.bluetooth.clear();
+        }
+        if (overcast) {
+            readings.disk = { 500'000'000'000, 40'000'000'000 };
+            readings.diskFree = 0.08;
+            readings.mem = { 16'000'000'000, 14'700'000'000 };
+            readings.memFraction = 0.92;
+            readings.cpu = 0.71;
+            readings.pressureLevel = 4;
+        }
+        if (speed) {
+            readings.battery = SystemMonitor::Battery { 58, true, true };
+            const Platform::ProcessRunner previous = Platform::setProcessRunner([](const Platform::ProcessRequest&) {
+                Platform::ProcessResult answer;
+                answer.started = true;
+                answer.exitStatus = 0;
+                answer.out = "{\"download\": 187654321, \"upload\": 23456789}";
+                return answer;
+            });
+            panel->testSpeed();
+            QTRY_VERIFY(!panel->testing());
+            Platform::setProcessRunner(previous);
+        }
+        panel->apply(readings);
+        panel->adjustSize();
+        shoot(name, panel);
     }
 
 private:

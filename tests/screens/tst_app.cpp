@@ -1,6 +1,9 @@
 #include "tests/support/TestEnv.h"
 
+#include "core/Defaults.h"
 #include "core/L.h"
+#include "monitor/MenuBarPanel.h"
+#include "monitor/PanelFooter.h"
 #include "screens/App.h"
 #include "screens/Dialogs.h"
 #include "screens/RootView.h"
@@ -133,11 +136,17 @@ private slots:
         QVERIFY(app.mainWindow());
         app.mainWindow()->close();
         QTRY_VERIFY(!app.mainWindow());
+        // The open panel takes live readings; their probes stay on this machine.
+        const auto settings = Defaults::standard();
+        settings->setValue(QStringLiteral("pingTarget1"), QStringLiteral("127.0.0.1"));
+        settings->setValue(QStringLiteral("pingTarget2"), QStringLiteral("127.0.0.1"));
+        settings->setValue(QStringLiteral("publicIPURL"), QStringLiteral("http://127.0.0.1:9/ip"));
         tray->togglePanel();
         QVERIFY(tray->popup()->isVisible());
-        const auto buttons = tray->panel()->findChildren<QAbstractButton*>();
-        QCOMPARE(buttons.size(), 1);
-        QTest::mouseClick(buttons.first(), Qt::LeftButton);
+        auto* panel = qobject_cast<MenuBarPanel*>(tray->panel());
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->live());
+        QTest::mouseClick(panel->footer()->openButton(), Qt::LeftButton);
         QVERIFY(app.mainWindow());
         QVERIFY(!tray->popup()->isVisible());
         tray->togglePanel();

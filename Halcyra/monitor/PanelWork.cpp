@@ -1,0 +1,61 @@
+#include "monitor/PanelWork.h"
+
+#include "core/FS.h"
+#include "core/Fmt.h"
+#include "core/L.h"
+#include "core/PathNames.h"
+#include "core/Shell.h"
+#include "monitor/PanelTexts.h"
+#include "platform/Trash.h"
+
+#include <limits>
+
+namespace PanelWork {
+
+TrashOutcome emptyTrash(const QString& folder)
+{
+    TrashOutcome outcome;
+    for (const FS::Child& entry : FS::children(folder, true)) {
+        const QString name = PathNames::lastComponent(entry.path);
+        if (name == QLatin1String(".DS_Store"))
+            continue;
+        const qint64 size = FS::size(entry.path);
+        if (FS::removeTree(entry.path)) {
+            outcome.freed += size;
+            Platform::forgetTrashEntry(entry.path);
+        } else {
+            outcome.failed << name;
+        }
+    }
+    return outcome;
+}
+
+QString purgeCommand(Platform::Host host)
+{
+    return Platform::toolForm(QStringLiteral("/usr/sbin/purge"), host);
+}
+
+PurgeOutcome purge(const std::function<quint64()>& usedMemory)
+{
+    PurgeOutcome outcome;
+    outcome.before = usedMemory();
+    outcome.ok = Shell::runAdmin(purgeCommand()).ok;
+    return outcome;
+}
+
+std::optional<QString> freedMessage(quint64 before, quint64 after)
+{
+    // Unsigned: subtracting first would turn a rise into an enormous fall.
+    if (!(after < before))
+        return std::nullopt;
+    const quint64 fell = std::min<quint64>(before - after, quint64(std::numeric_limits<qint64>::max()));
+    return LF("Memória liberada: %@.", Fmt::bytes(qint64(fell)));
+}
+
+QString speedTest()
+{
+    const Platform::SpeedTestForm form = Platform::speedTestForm();
+    return PanelTexts::speedResult(Shell::run(form.command).out, form.downKey, form.upKey);
+}
+
+} // namespace PanelWork
