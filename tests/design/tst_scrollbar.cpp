@@ -73,12 +73,12 @@ private slots:
         const double thin = ScrollBarStyle::thin;
         const double wide = ScrollBarStyle::wide;
         // The bar spans x 0–14 (a vertical one) or y 0–14 (a horizontal one), the slider 40–101.
-        QTest::newRow("at rest, on the right") << Qt::Vertical << ScrollBarStyle::Look::rest << false
-                                               << QRectF(14 - e - thin, 40 + e, thin, 61 - 2 * e);
+        QTest::newRow("at rest, on the right")
+            << Qt::Vertical << ScrollBarStyle::Look::rest << false << QRectF(14 - e - thin, 40 + e, thin, 61 - 2 * e);
         QTest::newRow("at rest, on the left right to left")
             << Qt::Vertical << ScrollBarStyle::Look::rest << true << QRectF(e, 40 + e, thin, 61 - 2 * e);
-        QTest::newRow("under the pointer, wider")
-            << Qt::Vertical << ScrollBarStyle::Look::hovered << false << QRectF(14 - e - wide, 40 + e, wide, 61 - 2 * e);
+        QTest::newRow("under the pointer, wider") << Qt::Vertical << ScrollBarStyle::Look::hovered << false
+                                                  << QRectF(14 - e - wide, 40 + e, wide, 61 - 2 * e);
         QTest::newRow("dragged, wider on the left")
             << Qt::Vertical << ScrollBarStyle::Look::dragged << true << QRectF(e, 40 + e, wide, 61 - 2 * e);
         QTest::newRow("horizontal, at the bottom")
@@ -91,8 +91,10 @@ private slots:
         QFETCH(bool, rightToLeft);
         QFETCH(QRectF, expected);
         const bool vertical = orientation == Qt::Vertical;
-        const QRect bar = vertical ? QRect(0, 0, ScrollBarStyle::extent, 300) : QRect(0, 0, 300, ScrollBarStyle::extent);
-        const QRect slider = vertical ? QRect(0, 40, ScrollBarStyle::extent, 61) : QRect(40, 0, 61, ScrollBarStyle::extent);
+        const QRect bar
+            = vertical ? QRect(0, 0, ScrollBarStyle::extent, 300) : QRect(0, 0, 300, ScrollBarStyle::extent);
+        const QRect slider
+            = vertical ? QRect(0, 40, ScrollBarStyle::extent, 61) : QRect(40, 0, 61, ScrollBarStyle::extent);
         QCOMPARE(ScrollBarStyle::capsule(bar, slider, orientation, look, rightToLeft), expected);
     }
 
@@ -181,8 +183,7 @@ private slots:
         option.maximum = bar->maximum();
         option.pageStep = bar->pageStep();
         option.rect = bar->rect();
-        QCOMPARE(
-            bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).height(),
+        QCOMPARE(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar).height(),
             length);
     }
 

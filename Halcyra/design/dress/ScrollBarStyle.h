@@ -37,13 +37,13 @@ public:
     // The capsule's colour in each look.
     [[nodiscard]] static QColor color(Look look);
     // Draws the capsule of a bar `bar` whose slider is `slider`: nothing else of the bar shows.
-    static void paint(QPainter& painter, const QRect& bar, const QRect& slider, Qt::Orientation orientation,
-        Look look, bool rightToLeft);
+    static void paint(QPainter& painter, const QRect& bar, const QRect& slider, Qt::Orientation orientation, Look look,
+        bool rightToLeft);
 
-    int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
-        const QWidget* widget = nullptr) const override;
-    QRect subControlRect(
-        ComplexControl control, const QStyleOptionComplex* option, SubControl sub, const QWidget* widget) const override;
+    int pixelMetric(
+        PixelMetric metric, const QStyleOption* option = nullptr, const QWidget* widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+        const QWidget* widget) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
         const QWidget* widget = nullptr) const override;
     void polish(QWidget* widget) override;
