@@ -97,8 +97,9 @@ MonCard::MonCard(const QString& title, const QString& symbol, const QColor& tint
     , m_value(value)
     , m_sub(sub)
 {
-    // As wide as offered, as high as its content.
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    // As wide as offered; as high as its content, or as the row it stands in when a card
+    // beside it is taller: cards side by side end on one line.
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(int(padding), int(padding), int(padding), int(padding));
     // Inside the padding the card is its plain fill: the body paints it itself, so a reading
@@ -115,6 +116,8 @@ MonCard::MonCard(const QString& title, const QString& symbol, const QColor& tint
     m_stack->setSpacing(int(spacing));
     m_header = new MonCardHeader(this);
     m_stack->addWidget(m_header);
+    // The room a taller row gives goes below the content, which stays at the top.
+    m_stack->addStretch(1);
     DS::surface(this);
 }
 
@@ -186,10 +189,10 @@ void MonCard::headerChanged(bool height)
 
 void MonCard::add(QWidget* content)
 {
-    m_stack->addWidget(content);
+    m_stack->insertWidget(m_stack->count() - 1, content);
 }
 
 void MonCard::add(QLayout* content)
 {
-    m_stack->addLayout(content);
+    m_stack->insertLayout(m_stack->count() - 1, content);
 }

@@ -16,7 +16,8 @@ class QVBoxLayout;
 // headline reading at the trailing end) over the card's content, 12 points apart, padded
 // 16 points and dressed in the card look. The header's texts share one baseline with the
 // tile. A headline too long for its room is drawn smaller, down to 60 % of its size, and
-// only then cut; a caption is cut at its end. The card takes the full width offered.
+// only then cut; a caption is cut at its end. The card takes the full width offered, and the
+// height of its row when a card beside it is taller (its content stays at the top).
 //
 // The texts are shown as given (callers translate them). GUI thread.
 class MonCard : public QWidget {

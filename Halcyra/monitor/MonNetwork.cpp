@@ -52,8 +52,8 @@ MonNetwork::MonNetwork(Telemetry& tel, double window, QWidget* parent)
     pair->setSpacing(spacing);
     buildConnection();
     buildWiFi();
-    pair->addWidget(m_connection, 1, Qt::AlignTop);
-    pair->addWidget(m_wifi, 1, Qt::AlignTop);
+    pair->addWidget(m_connection, 1);
+    pair->addWidget(m_wifi, 1);
     stack->addLayout(pair);
     buildLatency();
     stack->addWidget(m_latency);

@@ -61,10 +61,10 @@ MonOverview::MonOverview(Telemetry& tel, double window, QWidget* parent)
     buildMemory();
     buildNetwork();
     buildDisk();
-    grid->addWidget(m_cpu, 0, 0, Qt::AlignTop);
-    grid->addWidget(m_mem, 0, 1, Qt::AlignTop);
-    grid->addWidget(m_net, 1, 0, Qt::AlignTop);
-    grid->addWidget(m_disk, 1, 1, Qt::AlignTop);
+    grid->addWidget(m_cpu, 0, 0);
+    grid->addWidget(m_mem, 0, 1);
+    grid->addWidget(m_net, 1, 0);
+    grid->addWidget(m_disk, 1, 1);
     buildCores();
     stack->addWidget(m_cores);
 

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -31,7 +32,6 @@ void MonTabButton::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
-    updateGeometry();
     update();
 }
 
@@ -42,7 +42,9 @@ QFont MonTabButton::font() const
 
 QSize MonTabButton::sizeHint() const
 {
-    const QFontMetricsF m(font());
+    // Always as wide as the bold title of the selected tab, so that no tab moves along the
+    // bar when the selection changes.
+    const QFontMetricsF m(DS::font(12, DS::Weight::semibold));
     const double w = 2 * hPad + Symbols::box(symbolSize) + iconGap + m.horizontalAdvance(text());
     const double h = 2 * vPad + std::max(m.height(), Symbols::box(symbolSize));
     return QSize(int(std::ceil(w)), int(std::ceil(h)));
@@ -63,14 +65,16 @@ void MonTabButton::paintEvent(QPaintEvent*)
     const bool rtl = isRightToLeft();
     const double box = Symbols::box(symbolSize);
     const double mid = height() / 2.0;
-    const double iconCentre = rtl ? width() - hPad - box / 2 : hPad + box / 2;
-    Symbols::paint(p, QPointF(iconCentre, mid), MonTabs::symbol(m_tab), symbolSize,
-        m_selected ? DS::Weight::semibold : DS::Weight::regular, ink, rtl);
     const double room = width() - 2 * hPad - box - iconGap;
     const FitText::Fitted title = FitText::fit(text(), f, room);
+    // The symbol and the title, centred in the room the bold title takes.
+    const double inset = hPad + std::max(0.0, (room - title.width) / 2);
+    const double iconCentre = rtl ? width() - inset - box / 2 : inset + box / 2;
+    Symbols::paint(p, QPointF(iconCentre, mid), MonTabs::symbol(m_tab), symbolSize,
+        m_selected ? DS::Weight::semibold : DS::Weight::regular, ink, rtl);
     p.setPen(ink);
-    FitText::draw(
-        p, title, f, rtl ? hPad + room - title.width : hPad + box + iconGap, mid + (m.ascent() - m.descent()) / 2);
+    FitText::draw(p, title, f, rtl ? width() - inset - box - iconGap - title.width : inset + box + iconGap,
+        mid + (m.ascent() - m.descent()) / 2);
     if (isDown())
         p.fillPath(Shapes::capsule(capsule), Color::black(0.15));
 }

@@ -5,7 +5,9 @@
 #include <QAbstractButton>
 
 // A button of the monitor page's tab bar: the tab's symbol and title on a capsule, tinted
-// with the accent while its tab is the one shown. Plain: no platform chrome. GUI thread.
+// with the accent while its tab is the one shown, its title then in bold. Its width is the
+// bold title's either way, so the tabs keep their places as the selection moves. Plain: no
+// platform chrome. GUI thread.
 class MonTabButton : public QAbstractButton {
     Q_OBJECT
 

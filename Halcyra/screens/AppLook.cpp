@@ -1,5 +1,6 @@
 #include "screens/AppLook.h"
 
+#include "design/dress/ScrollBarStyle.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
 #include "design/visuals/OrbitMark.h"
@@ -8,7 +9,6 @@
 #include <QImage>
 #include <QLibraryInfo>
 #include <QPainter>
-#include <QStyleFactory>
 #include <QTranslator>
 
 namespace AppLook {
@@ -88,7 +88,7 @@ QIcon windowIcon()
 
 void apply(QApplication& app)
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new ScrollBarStyle);
     QApplication::setPalette(palette());
     DS::loadFonts();
     QApplication::setFont(DS::font(13));

@@ -10,11 +10,13 @@
 #include "design/components/RevealButton.h"
 #include "design/components/RowDivider.h"
 #include "design/components/StatTile.h"
+#include "design/dress/ScrollBarStyle.h"
 #include "design/theme/DS.h"
 #include "design/theme/Symbols.h"
 
 #include <QDir>
 #include <QGridLayout>
+#include <QPainter>
 
 namespace Gallery {
 
@@ -72,6 +74,24 @@ QList<Shot> componentShots()
                 nullptr, text("Limpar", rtl), true, [] {});
         },
         QSize(760, 70), {}, false, 28 };
+    // Each bar over a strip of card fill, so the capsule shows on what it lies over.
+    shots << Shot { t, QStringLiteral("scroll bars: at rest, under the pointer, dragged; horizontal"), [](bool rtl) {
+                       return new Canvas(QSize(236, 140), [rtl](QPainter& p, const QRectF&) {
+                           using Look = ScrollBarStyle::Look;
+                           const int e = ScrollBarStyle::extent;
+                           int x = 0;
+                           for (const Look look : { Look::rest, Look::hovered, Look::dragged }) {
+                               p.fillRect(QRect(x, 0, 40, 140), DS::surface());
+                               const QRect bar(rtl ? x : x + 40 - e, 0, e, 140);
+                               ScrollBarStyle::paint(p, bar, QRect(bar.left(), 30, e, 60), Qt::Vertical, look, rtl);
+                               x += 50;
+                           }
+                           p.fillRect(QRect(x, 0, 86, 140), DS::surface());
+                           const QRect bar(x, 140 - e, 86, e);
+                           ScrollBarStyle::paint(
+                               p, bar, QRect(x + 10, bar.top(), 40, e), Qt::Horizontal, Look::rest, rtl);
+                       });
+                   } };
     return shots;
 }
 

@@ -6,6 +6,7 @@
 #include "design/components/CheckBox.h"
 #include "design/components/ElidedLabel.h"
 #include "design/components/Eyebrow.h"
+#include "design/components/FileIcon.h"
 #include "design/components/FlowStepper.h"
 #include "design/components/IconTile.h"
 #include "design/components/Labels.h"
@@ -19,8 +20,11 @@
 #include "design/dress/Surface.h"
 #include "design/theme/Color.h"
 
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -406,6 +410,36 @@ private slots:
         QCOMPARE(IconTile(QStringLiteral("trash"), 1e300).width(), 16384);
     }
 
+    // A file's icon is drawn from the theme's pixmap at the pixel ratio of what it is painted
+    // on, a window or an image it is rendered into: pixel for pixel, never enlarged.
+    void fileIconAtTheTargetScale_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::newRow("1") << 1.0;
+        QTest::newRow("2") << 2.0;
+        QTest::newRow("1.5") << 1.5;
+    }
+    void fileIconAtTheTargetScale()
+    {
+        QFETCH(double, scale);
+        FileIcon icon(TestEnv::home(), 18);
+        QImage image((QSizeF(icon.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        icon.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+
+        QImage expected(image.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter p(&expected);
+        QPixmap pixmap = QFileIconProvider().icon(QFileInfo(TestEnv::home())).pixmap(QSize(18, 18), scale);
+        QCOMPARE(pixmap.size(), expected.size());
+        pixmap.setDevicePixelRatio(1);
+        p.drawPixmap(0, 0, pixmap);
+        p.end();
+        expected.setDevicePixelRatio(scale);
+        QCOMPARE(image, expected);
+    }
+
     void revealButton()
     {
         RevealButton button(QStringLiteral("/tmp/x"));
@@ -501,6 +535,40 @@ private slots:
             delete surface->shadow();
             QVERIFY(!appear->followed());
         }
+    }
+
+    // The primary button's glow lies centred under it, whatever the length of its label, and
+    // follows it when its label changes its width.
+    void buttonGlowCentred_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("retitled");
+        QTest::newRow("short") << QStringLiteral("OK") << QStringLiteral("Limpar 422 KB e mais um pouco");
+        QTest::newRow("Arabic") << QStringLiteral("تم") << QStringLiteral("完了");
+        QTest::newRow("long") << QStringLiteral("Limpar tudo o que foi encontrado agora") << QStringLiteral("完了");
+    }
+    void buttonGlowCentred()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, retitled);
+        auto* button = new StyledButton(title, ButtonStyle::zelvo);
+        std::unique_ptr<QWidget> w(window(button));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const auto centred = [button] {
+            const DropShadow* glow = button->findChild<DropShadow*>();
+            QVERIFY(glow);
+            const QPointF centre = QRectF(button->rect()).center() + QPointF(button->mapTo(glow->host(), QPoint()));
+            const QPointF glowCentre = QRectF(glow->extent()).center();
+            QVERIFY2(std::abs(glowCentre.x() - centre.x()) <= 1,
+                qPrintable(QStringLiteral("%1 vs %2").arg(glowCentre.x()).arg(centre.x())));
+            QVERIFY(glow->extent().width() > button->width());
+        };
+        centred();
+        button->setText(retitled);
+        button->updateGeometry();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(button->QWidget::size(), button->sizeHint());
+        centred();
     }
 
     void shadowsGoOnThePaintingAncestor()

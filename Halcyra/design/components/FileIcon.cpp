@@ -32,9 +32,10 @@ void FileIcon::paint(QPainter& p, const QRectF& frame, const QString& path)
     // Like the system's workspace, answer a missing file with the generic file icon.
     if (icon.isNull())
         icon = provider.icon(QAbstractFileIconProvider::File);
-    const double scale = Sprites::deviceScale(p);
-    const QPixmap pixmap
-        = icon.pixmap(QSize(Geometry::pixels(frame.width() * scale), Geometry::pixels(frame.height() * scale)));
+    // At the pixel ratio it ends up on, so that the theme gives the drawing made for that
+    // ratio and nothing is enlarged.
+    const QPixmap pixmap = icon.pixmap(
+        QSize(Geometry::pixels(frame.width()), Geometry::pixels(frame.height())), Sprites::targetScale(p));
     if (pixmap.isNull())
         return;
     p.save();

@@ -3,7 +3,8 @@
 #include <QWidget>
 
 // The desktop's icon of the file or folder at a path, stretched into a square of `size`
-// points. The file need not exist.
+// points and drawn at the pixel ratio of the screen or image it is painted on. The file need
+// not exist.
 class FileIcon : public QWidget {
     Q_OBJECT
 

@@ -117,6 +117,14 @@ void StyledButton::changeEvent(QEvent* event)
         updateGeometry();
 }
 
+void StyledButton::resizeEvent(QResizeEvent* event)
+{
+    QAbstractButton::resizeEvent(event);
+    // The glow is cast by the capsule as laid out, not as the button was made: centred on it
+    // whatever the width its text gives it.
+    syncShadow();
+}
+
 void StyledButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -78,6 +78,13 @@ double deviceScale(const QPainter& p)
     return dpr * (std::isfinite(m) && m > 0 ? m : 1.0);
 }
 
+double targetScale(const QPainter& p)
+{
+    const QTransform t = p.deviceTransform();
+    const double m = std::sqrt(std::abs(t.m11() * t.m22() - t.m12() * t.m21()));
+    return std::isfinite(m) && m > 0 ? m : 1.0;
+}
+
 void disc(QPainter& p, QPointF center, double radius, const QColor& color)
 {
     draw(p, Kind::disc, center, radius, color);

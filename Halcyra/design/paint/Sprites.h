@@ -46,4 +46,9 @@ void ellipse(QPainter& painter, QPointF center, double rx, double ry, const QBru
 // How many device pixels one point covers for this painter.
 [[nodiscard]] double deviceScale(const QPainter& painter);
 
+// How many pixels of what is finally painted one point covers: unlike `deviceScale`, this
+// also counts the pixel ratio of an image a widget is rendered into, which its painter
+// reaches only through its device transform.
+[[nodiscard]] double targetScale(const QPainter& painter);
+
 } // namespace Sprites

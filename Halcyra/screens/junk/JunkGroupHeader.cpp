@@ -25,6 +25,11 @@ namespace {
 
 constexpr double chevronSize = 10;
 
+int chevronSide()
+{
+    return int(std::ceil(Symbols::box(chevronSize)));
+}
+
 // The chevron, turned about its centre by the header's angle.
 class Chevron : public QWidget {
 public:
@@ -32,8 +37,7 @@ public:
         : QWidget(parent)
         , m_angle(angle)
     {
-        const int side = int(std::ceil(Symbols::box(chevronSize)));
-        setFixedSize(side, side);
+        setFixedSize(chevronSide(), chevronSide());
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -61,8 +65,8 @@ JunkGroupHeader::JunkGroupHeader(const JunkGroup& group, QWidget* parent)
     : QWidget(parent)
 {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 13, 16, 13);
-    row->setSpacing(12);
+    row->setContentsMargins(padding, 13, padding, 13);
+    row->setSpacing(spacing);
     m_box = new CheckBox(false, false, this);
     connect(m_box, &CheckBox::toggledOn, this, &JunkGroupHeader::boxToggled);
     row->addWidget(m_box, 0, Qt::AlignVCenter);
@@ -86,6 +90,11 @@ JunkGroupHeader::JunkGroupHeader(const JunkGroup& group, QWidget* parent)
     m_chevron = new Chevron(m_angle, this);
     row->addWidget(m_chevron, 0, Qt::AlignVCenter);
     showGroup(group);
+}
+
+int JunkGroupHeader::sizeEnd()
+{
+    return padding + chevronSide() + spacing;
 }
 
 void JunkGroupHeader::showGroup(const JunkGroup& group)

@@ -34,6 +34,11 @@ public:
     [[nodiscard]] double chevronAngle() const { return m_angle; }
 
     static constexpr int sizeWidth = 96;
+    static constexpr int padding = 16;
+    static constexpr int spacing = 12;
+    // How far from the row's trailing edge its size ends: the column the item rows' sizes
+    // end in too.
+    [[nodiscard]] static int sizeEnd();
     static constexpr double turnSeconds = 0.22;
 
 signals:

@@ -39,7 +39,7 @@ QFont sizeFont()
 
 double revealSide()
 {
-    return std::ceil(Symbols::box(12));
+    return RevealButton::side();
 }
 
 QRectF mirrored(const QRectF& part, const QRectF& row)
@@ -63,7 +63,7 @@ int JunkItemDelegate::rowHeight()
 
 JunkItemDelegate::Parts JunkItemDelegate::parts(const QRectF& row, double sizeWidth, bool rightToLeft)
 {
-    const QRectF content = row.adjusted(JunkItemRow::leading, 0, -JunkItemRow::trailing, 0);
+    const QRectF content = row.adjusted(JunkItemRow::leading, 0, -JunkItemRow::trailing(), 0);
     const double middle = content.center().y();
     const auto square = [middle](double left, double side) { return QRectF(left, middle - side / 2, side, side); };
     Parts parts;

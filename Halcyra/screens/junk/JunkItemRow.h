@@ -27,13 +27,21 @@ public:
     [[nodiscard]] QLabel* size() const { return m_size; }
     [[nodiscard]] RevealButton* reveal() const { return m_reveal; }
 
-    // The row's padding: 16 points each side, 28 more at the leading one, 6 above and below.
+    // The row's padding: 16 points at the leading side and 28 more, 6 above and below, and
+    // at the trailing side what puts the size's end in the header's size column.
     static constexpr int leading = 16 + 28;
-    static constexpr int trailing = 16;
     static constexpr int vertical = 6;
     static constexpr int spacing = 10;
+    [[nodiscard]] static int trailing();
+
+protected:
+    void changeEvent(QEvent* event) override;
 
 private:
+    // Layouts keep their margins' sides whatever the direction: the leading indent is put on
+    // the side the row starts from.
+    void placeMargins();
+
     CheckBox* m_box;
     ElidedLabel* m_name;
     QLabel* m_size;
