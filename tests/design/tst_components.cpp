@@ -176,6 +176,36 @@ private slots:
             worst <= 40, qPrintable(QStringLiteral("worst difference %1 over %2 pixels").arg(worst).arg(differing)));
     }
 
+    // In a right-to-left interface a label's trailing edge is the left one, whatever the
+    // direction of its text: a figure ends where the column of figures ends.
+    void labelsAlignWithTheInterface()
+    {
+        QLabel* label = Labels::make(QStringLiteral("70 KB"), DS::font(14), DS::text(), nullptr);
+        label->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+        label->setFixedSize(260, 40);
+        std::unique_ptr<QWidget> w(window(label, Qt::RightToLeft));
+        QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        w->render(&image, {}, {}, QWidget::DrawChildren);
+        const QRect area = label->geometry();
+        int first = area.right(), last = area.left();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (qGray(image.pixel(x, y)) > 128) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+            }
+        }
+        QVERIFY(first <= last);
+        QVERIFY2(first - area.left() < 4 && area.right() - last > 150,
+            qPrintable(QStringLiteral("text from %1 to %2 in %3..%4")
+                           .arg(first)
+                           .arg(last)
+                           .arg(area.left())
+                           .arg(area.right())));
+    }
+
     // Texts that keep to their lines: one line shortened where asked, several wrapped with the
     // last one ending in an ellipsis, control characters read as spaces.
     void elidedLabelLines_data()

@@ -11,9 +11,9 @@ namespace {
 
 // A label that keeps its drawing. Labels sit over the window's moving backdrop, and every
 // twinkle beneath one would otherwise lay its text out afresh; a plain text label draws the
-// same way QLabel does (the style's item text in the label's text area), once per change of
-// what it shows. Anything else (a frame, an image, selectable text, a buddy's mnemonic) is
-// left to QLabel as it is.
+// way QLabel does (the style's item text in the label's text area, its alignment against the
+// interface's direction), once per change of what it shows. Anything else (a frame, an image, selectable text, a
+// buddy's mnemonic) is left to QLabel as it is.
 class StillLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -27,8 +27,10 @@ protected:
         }
         const QString shown = text();
         const bool rightToLeft = shown.isRightToLeft();
-        const Qt::Alignment placed
-            = QStyle::visualAlignment(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, alignment());
+        // In a right-to-left interface the label's leading and trailing follow the interface,
+        // not the text: a figure such as "70 KB" ends where the column of figures ends.
+        const Qt::LayoutDirection against = isRightToLeft() || rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+        const Qt::Alignment placed = QStyle::visualAlignment(against, alignment());
         const int flags = int(placed) | (wordWrap() ? Qt::TextWordWrap : 0)
             | (rightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
         const QRect area = textArea(placed);
