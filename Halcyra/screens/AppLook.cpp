@@ -1,5 +1,6 @@
 #include "screens/AppLook.h"
 
+#include "design/dress/DirectionStyle.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
 #include "design/visuals/OrbitMark.h"
@@ -88,7 +89,7 @@ QIcon windowIcon()
 
 void apply(QApplication& app)
 {
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setStyle(new DirectionStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
     QApplication::setPalette(palette());
     DS::loadFonts();
     QApplication::setFont(DS::font(13));

@@ -39,6 +39,8 @@ public:
             m_time = t;
             m_image.fill(Qt::transparent);
             QPainter layer(&m_image);
+            // Texts drawn into the layer read as they would on the widget itself.
+            layer.setLayoutDirection(widget.layoutDirection());
             draw(layer);
         }
         if (painter.worldTransform().type() > QTransform::TxTranslate) {
