@@ -1,5 +1,6 @@
 #include "core/Cleaner.h"
 
+#include "core/Bidi.h"
 #include "core/FS.h"
 #include "core/L.h"
 #include "core/PathNames.h"
@@ -190,7 +191,10 @@ Outcome clean(const QList<Entry>& entries)
 QString failureMessage(const QStringList& names)
 {
     QString text = LF("%ld itens não puderam ser removidos (em uso ou protegidos pelo sistema): ", names.size());
-    text += names.mid(0, 6).join(QStringLiteral(", "));
+    QStringList shown;
+    for (const QString& name : names.mid(0, 6))
+        shown << Bidi::name(name);
+    text += shown.join(QStringLiteral(", "));
     if (names.size() > 6)
         text += u'…';
     return text;

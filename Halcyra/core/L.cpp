@@ -1,8 +1,11 @@
 #include "core/L.h"
 
+#include "core/Bidi.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace {
 
@@ -25,8 +28,12 @@ TextTable loadTable(const QString& resource)
             continue;
         QStringList translations;
         translations.reserve(row.size() - 1);
-        for (qsizetype i = 1; i < row.size(); ++i)
-            translations.append(row.at(i).toString());
+        for (qsizetype i = 1; i < row.size(); ++i) {
+            // A path inside a right-to-left sentence keeps its "~/" at its start.
+            const auto lang = Langs::fromRaw(int(i - 1));
+            const QString entry = row.at(i).toString();
+            translations.append(lang && Bidi::rightToLeft(*lang) ? Bidi::isolatePaths(entry) : entry);
+        }
         table.insert(row.at(0).toString(), translations);
     }
     return table;
@@ -49,6 +56,16 @@ QString argumentText(const FormatArg& arg)
     if (const auto* number = std::get_if<qint64>(&arg))
         return QString::number(*number);
     return std::get<QString>(arg);
+}
+
+// How much of `format` from `at` belongs to the figure an integer placeholder just before
+// it prints: a percent sign ("%%"), then a space and a short Latin unit ("GB", "MB/s").
+qsizetype unitLength(const QString& format, qsizetype at)
+{
+    static const QRegularExpression unit(QStringLiteral("(?:%%)?(?: [A-Za-z]{1,3}(?:/s)?(?![\\p{L}\\p{N}]))?"));
+    const QRegularExpressionMatch match
+        = unit.match(format, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+    return match.hasMatch() ? match.capturedLength() : 0;
 }
 
 } // namespace
@@ -89,8 +106,9 @@ QString L(const QString& text)
     return L(text, appLang());
 }
 
-QString formatText(const QString& format, const QList<FormatArg>& args)
+QString formatText(const QString& format, const QList<FormatArg>& args, Lang lang)
 {
+    const bool isolate = Bidi::rightToLeft(lang);
     QString out;
     out.reserve(format.size() + 16);
     qsizetype next = 0; // the argument the next non-positional placeholder takes
@@ -128,11 +146,21 @@ QString formatText(const QString& format, const QList<FormatArg>& args)
         }
         if (index < 0)
             index = next++;
-        const qsizetype end = at + length;
-        if (index < args.size())
-            out += argumentText(args.at(index));
-        else
+        qsizetype end = at + length;
+        if (index >= args.size()) {
             out += QStringView(format).mid(i, end - i);
+        } else if (!isolate) {
+            out += argumentText(args.at(index));
+        } else if (std::holds_alternative<QString>(args.at(index))) {
+            out += Bidi::name(argumentText(args.at(index)), lang);
+        } else {
+            const qsizetype unit = unitLength(format, end);
+            QString figure = argumentText(args.at(index));
+            figure += QStringView(format).mid(end, unit);
+            figure.replace(QStringLiteral("%%"), QStringLiteral("%"));
+            out += Bidi::figure(figure, lang);
+            end += unit;
+        }
         i = end;
     }
     return out;

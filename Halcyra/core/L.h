@@ -30,8 +30,11 @@ using FormatArg = std::variant<qint64, QString>;
 
 // printf-style substitution in one pass: "%@", "%ld", "%%" and the positional "%n$@" and
 // "%n$ld". Text from an argument is never read again, so an argument holding "%@" stays
-// as it is. A placeholder without its argument stays in the text.
-QString formatText(const QString& format, const QList<FormatArg>& args);
+// as it is. A placeholder without its argument stays in the text. In a right-to-left
+// language each argument goes in as a directional isolate (Bidi): a text as a name, an
+// integer as a figure together with the "%" or the short Latin unit written right after
+// it ("%ld%%", "%ld GB"), so that an Arabic sentence keeps each figure whole and in place.
+QString formatText(const QString& format, const QList<FormatArg>& args, Lang lang = Lang::pt);
 
 namespace TextArgs {
 template <typename T> FormatArg make(T&& value)
@@ -47,10 +50,10 @@ template <typename T> FormatArg make(T&& value)
 // placeholders.
 template <typename... Args> QString LF(const QString& format, Args&&... args)
 {
-    return formatText(L(format), { TextArgs::make(std::forward<Args>(args))... });
+    return formatText(L(format), { TextArgs::make(std::forward<Args>(args))... }, appLang());
 }
 
 template <typename... Args> QString LFIn(Lang lang, const QString& format, Args&&... args)
 {
-    return formatText(L(format, lang), { TextArgs::make(std::forward<Args>(args))... });
+    return formatText(L(format, lang), { TextArgs::make(std::forward<Args>(args))... }, lang);
 }

@@ -1,5 +1,8 @@
 #include "monitor/FitText.h"
 
+#include "core/Bidi.h"
+#include "design/paint/TextDraw.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -33,9 +36,9 @@ void draw(QPainter& painter, const Fitted& fitted, const QFont& font, double lef
         return;
     painter.save();
     painter.setFont(font);
-    // Each text takes the direction of its own script: an address or a rate reads the same
-    // in a right-to-left layout, an Arabic caption reads right to left in any.
-    painter.setLayoutDirection(Qt::LayoutDirectionAuto);
+    // An address or a rate alone reads the same in a right-to-left layout; a caption that
+    // holds Arabic or a joined figure reads from the right whatever its first letter.
+    painter.setLayoutDirection(Bidi::paragraph(fitted.text, TextDraw::layoutOf(painter)));
     painter.translate(left, baseline);
     if (fitted.scale != 1)
         painter.scale(fitted.scale, fitted.scale);

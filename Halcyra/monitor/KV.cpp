@@ -1,5 +1,6 @@
 #include "monitor/KV.h"
 
+#include "core/Bidi.h"
 #include "design/theme/Color.h"
 #include "monitor/FitText.h"
 
@@ -78,7 +79,7 @@ QString KV::shownValue() const
 void KV::copy() const
 {
     if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setText(m_v);
+        clipboard->setText(Bidi::plain(m_v));
 }
 
 QSize KV::sizeHint() const

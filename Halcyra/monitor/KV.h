@@ -11,7 +11,8 @@
 // value too long for the row is cut in the middle, so its start and end stay readable.
 //
 // The value can be copied whole, whatever the row shows: a click selects it, and the copy
-// key or the context menu's Copy puts the whole value on the clipboard. GUI thread.
+// key or the context menu's Copy puts the whole value on the clipboard, without the
+// direction isolates a right-to-left interface sets around joined figures. GUI thread.
 class KV : public QWidget {
     Q_OBJECT
 
@@ -28,7 +29,7 @@ public:
     // The value as the row shows it at its present width.
     [[nodiscard]] QString shownValue() const;
 
-    // Puts the whole value on the clipboard.
+    // Puts the whole value on the clipboard, as plain text (Bidi::plain).
     void copy() const;
 
     [[nodiscard]] QSize sizeHint() const override;

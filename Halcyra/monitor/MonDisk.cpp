@@ -1,5 +1,6 @@
 #include "monitor/MonDisk.h"
 
+#include "core/Bidi.h"
 #include "core/Fmt.h"
 #include "core/L.h"
 #include "design/components/Chip.h"
@@ -116,7 +117,7 @@ void MonDisk::refresh()
     m_used->setText(LF("Em uso %@", Fmt::bytes(s.disk.used())));
     m_purgeable->setText(LF("Purgável %@", Fmt::bytes(s.disk.purgeable)));
     const Smart smart = smartText(t.smart());
-    m_smart->setText(QStringLiteral("S.M.A.R.T. · ") + smart.text);
+    m_smart->setText(Bidi::join({ QStringLiteral("S.M.A.R.T."), smart.text }, QStringLiteral(" · ")));
     m_smart->setColor(smart.color);
 
     m_activity->setValue(TFmt::rate(s.read + s.write));
@@ -141,7 +142,8 @@ void MonDisk::showVolumes(const QList<VolumeInfo>& volumes)
     m_external = new MonCard(
         L("Discos externos"), Symbols::name("externaldrive"), DS::primary(), std::nullopt, std::nullopt, this);
     for (const VolumeInfo& volume : volumes)
-        m_external->add(new KV(volume.name, Fmt::bytes(volume.free) + u' ' + L("livres"), DS::text(), m_external));
+        m_external->add(
+            new KV(volume.name, Bidi::figure(Fmt::bytes(volume.free)) + u' ' + L("livres"), DS::text(), m_external));
     m_stack->addWidget(m_external);
 }
 

@@ -1,5 +1,6 @@
 #include "monitor/MonNetwork.h"
 
+#include "core/Bidi.h"
 #include "core/Fmt.h"
 #include "core/L.h"
 #include "design/theme/DS.h"
@@ -115,8 +116,8 @@ void MonNetwork::refresh()
 {
     const Telemetry& t = tel();
     const CoreSnap& s = t.snap();
-    m_traffic->setValue(QStringLiteral("↓ ") + TFmt::rate(s.down));
-    m_traffic->setSub(QStringLiteral("↑ ") + TFmt::rate(s.up));
+    m_traffic->setValue(QStringLiteral("↓ ") + Bidi::figure(TFmt::rate(s.down)));
+    m_traffic->setSub(QStringLiteral("↑ ") + Bidi::figure(TFmt::rate(s.up)));
     m_trafficGraph->setSeries({ { t.downH(), MonColor::down() }, { t.upH(), MonColor::up() } });
     m_received->setText(LF("Recebido desde que ligou: %@", Fmt::bytes(qint64(s.net.totalIn))));
     m_sent->setText(LF("Enviado: %@", Fmt::bytes(qint64(s.net.totalOut))));
@@ -159,7 +160,7 @@ QString MonNetwork::signal(std::optional<qint64> rssi)
         word = L("regular");
     else
         word = L("fraco");
-    return QString::number(*rssi) + QStringLiteral(" dBm · ") + word;
+    return Bidi::join({ QString::number(*rssi) + QStringLiteral(" dBm"), word }, QStringLiteral(" · "));
 }
 
 QString MonNetwork::connectionSub(std::optional<bool> online, const std::optional<QString>& iface)

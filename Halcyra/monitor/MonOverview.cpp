@@ -1,5 +1,6 @@
 #include "monitor/MonOverview.h"
 
+#include "core/Bidi.h"
 #include "core/Fmt.h"
 #include "core/L.h"
 #include "design/components/Chip.h"
@@ -156,8 +157,8 @@ void MonOverview::refresh()
     m_pressure->setColor(pressure.color);
     m_breakdown->setText(breakdownText(s.mem));
 
-    m_net->setValue(QStringLiteral("↓ ") + TFmt::rate(s.down));
-    m_net->setSub(QStringLiteral("↑ ") + TFmt::rate(s.up));
+    m_net->setValue(QStringLiteral("↓ ") + Bidi::figure(TFmt::rate(s.down)));
+    m_net->setSub(QStringLiteral("↑ ") + Bidi::figure(TFmt::rate(s.up)));
     m_netGraph->setSeries({ { t.downH(), MonColor::down() }, { t.upH(), MonColor::up() } });
     m_address->setText(addressText(s.net.localV4, t.ping()));
 
@@ -183,7 +184,7 @@ QString MonOverview::loadText(const QList<double>& load)
     QStringList values;
     for (const double v : load)
         values << QString::number(v, 'f', 2);
-    return LF("Carga média %@", values.join(QStringLiteral(" · ")));
+    return LF("Carga média %@", Bidi::join(values, QStringLiteral(" · ")));
 }
 
 QString MonOverview::breakdownText(const MemDetail& mem)
@@ -194,7 +195,7 @@ QString MonOverview::breakdownText(const MemDetail& mem)
 
 QString MonOverview::addressText(const std::optional<QString>& v4, std::optional<double> ping)
 {
-    return v4.value_or(QStringLiteral("—")) + QStringLiteral("  ·  ") + TFmt::ms(ping);
+    return Bidi::join({ v4.value_or(QStringLiteral("—")), TFmt::ms(ping) }, QStringLiteral("  ·  "));
 }
 
 QString MonOverview::coresSub(qint64 efficiency, qsizetype cores)

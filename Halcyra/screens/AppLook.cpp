@@ -1,5 +1,6 @@
 #include "screens/AppLook.h"
 
+#include "design/dress/DirectionStyle.h"
 #include "design/dress/ScrollBarStyle.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
@@ -88,7 +89,8 @@ QIcon windowIcon()
 
 void apply(QApplication& app)
 {
-    QApplication::setStyle(new ScrollBarStyle);
+    // The design's scroll bars, and every label's text in the interface's reading direction.
+    QApplication::setStyle(new DirectionStyle(new ScrollBarStyle));
     QApplication::setPalette(palette());
     DS::loadFonts();
     QApplication::setFont(DS::font(13));

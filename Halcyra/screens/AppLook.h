@@ -10,8 +10,9 @@ class QApplication;
 
 // The app-wide look, set once right after the application object exists and before any
 // widget: Qt's own dialogs and menus in the Fusion style with a dark palette from the design
-// tokens, the design's own scroll bars in every scroll view, the bundled faces, Qt's own
-// texts in the interface language, and the interface language's layout direction. GUI thread.
+// tokens, the design's own scroll bars in every scroll view, every label's text in the reading
+// direction of the interface (DirectionStyle), the bundled faces, Qt's own texts in the
+// interface language, and the interface language's layout direction. GUI thread.
 namespace AppLook {
 
 void apply(QApplication& app);

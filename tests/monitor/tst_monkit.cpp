@@ -195,6 +195,13 @@ private slots:
         // Wide enough, the whole value shows.
         row.resize(row.sizeHint());
         QCOMPARE(row.shownValue(), address);
+        // An Arabic value joined from figures is copied without its direction isolates.
+        row.setValue(
+            LFIn(Lang::ar, QStringLiteral("Usuário %@ · Sistema %@"), QStringLiteral("33%"), QStringLiteral("9%")));
+        QVERIFY(row.value().contains(QChar(0x2068)));
+        QApplication::clipboard()->clear();
+        row.copy();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("المستخدم 33% · النظام 9%"));
         // The value is plain text: markup shows as written.
         row.setValue(QStringLiteral("<b>Café</b> & Wi-Fi"));
         row.resize(row.sizeHint());

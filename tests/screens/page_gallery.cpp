@@ -11,6 +11,7 @@
 #include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
+#include "core/Cleaner.h"
 #include "core/Defaults.h"
 #include "core/L.h"
 #include "core/Sound.h"
@@ -307,8 +308,7 @@ private slots:
     void alert()
     {
         AppState& state = m_app->state();
-        state.setMessage(LF("%ld itens não puderam ser removidos (em uso ou protegidos pelo sistema): ", 3)
-            + QStringLiteral("Cache.db, index.log, <b>x</b> & y"));
+        state.setMessage(Cleaner::failureMessage({ "Cache.db", "index.log", "<b>x</b> & y" }));
         QMessageBox* alert = m_app->mainWindow()->alert();
         QVERIFY(alert);
         QVERIFY(QTest::qWaitForWindowExposed(alert));

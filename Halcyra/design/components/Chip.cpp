@@ -1,5 +1,6 @@
 #include "design/components/Chip.h"
 
+#include "design/paint/TextDraw.h"
 #include "design/theme/Color.h"
 #include "design/theme/Shapes.h"
 
@@ -67,6 +68,6 @@ void Chip::paint(QPainter& p, const QRectF& frame, const QString& text, const QC
     p.drawPath(Shapes::capsule(frame.adjusted(0.5, 0.5, -0.5, -0.5)));
     p.setPen(color);
     p.setFont(chipFont());
-    p.drawText(frame, Qt::AlignCenter, text);
+    TextDraw::draw(p, frame, Qt::AlignCenter, text);
     p.restore();
 }

@@ -1,4 +1,5 @@
 #include "design/components/ElidedLabel.h"
+#include "design/paint/TextDraw.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -112,11 +113,8 @@ int ElidedLabel::heightForWidth(int width) const
 
 void ElidedLabel::drawLine(QPainter& p, const QRectF& frame, const QString& line, bool rightToLeft)
 {
-    const Qt::Alignment side = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
-    QTextOption option(side | Qt::AlignVCenter);
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(line.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    p.drawText(frame, line, option);
+    p.drawText(frame, line,
+        TextDraw::option(line, Qt::AlignLeading | Qt::AlignVCenter, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight));
 }
 
 void ElidedLabel::paintEvent(QPaintEvent* event)

@@ -14,8 +14,8 @@ class QPainter;
 // boundaries, the last one ending in "…" when the text goes on. A one-line label is
 // shortened where `mode` says (the middle keeps both ends of a file name), and reads line
 // breaks and other control characters in the text as spaces. It takes whatever width it is
-// offered and sits at the layout's leading edge; each line keeps the direction of its own
-// script. Main thread.
+// offered and sits at the layout's leading edge; each line reads in its paragraph direction
+// (Bidi::paragraph). Main thread.
 class ElidedLabel : public QWidget {
     Q_OBJECT
 

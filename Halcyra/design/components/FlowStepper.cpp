@@ -2,6 +2,7 @@
 
 #include "design/motion/AnimationClock.h"
 #include "design/motion/Easing.h"
+#include "design/paint/TextDraw.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
 #include "design/theme/Fract.h"
@@ -142,7 +143,7 @@ void FlowStepper::paint(QPainter& p, const QRectF& frame, const QStringList& ste
             continue;
         p.setFont(font);
         p.setPen(isCurrent ? DS::text() : DS::muted());
-        p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, m.elidedText(steps[i], Qt::ElideRight, column));
+        TextDraw::draw(p, label, Qt::AlignHCenter | Qt::AlignTop, m.elidedText(steps[i], Qt::ElideRight, column));
         p.setPen(Qt::NoPen);
     }
     p.restore();

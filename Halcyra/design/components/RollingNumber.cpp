@@ -1,5 +1,6 @@
 #include "design/components/RollingNumber.h"
 
+#include "core/Bidi.h"
 #include "design/theme/Geometry.h"
 
 #include <QFontMetricsF>
@@ -22,9 +23,9 @@ public:
         Qt::LayoutDirection direction)
         : m_layout(text, font)
     {
-        // The text keeps its own direction; the layout's decides only where it sits.
+        // The text reads in its paragraph direction; the layout's decides where it sits.
         QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
-        option.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setTextDirection(Bidi::paragraph(text, direction));
         option.setWrapMode(QTextOption::NoWrap);
         m_layout.setTextOption(option);
         m_layout.setCacheEnabled(true);

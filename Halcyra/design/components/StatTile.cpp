@@ -1,5 +1,6 @@
 #include "design/components/StatTile.h"
 
+#include "design/paint/TextDraw.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
 #include "design/theme/Shapes.h"
@@ -84,15 +85,14 @@ void StatTile::paintEvent(QPaintEvent*)
     const QFontMetricsF l(labelFont());
     const QFontMetricsF v(valueFont());
     const double width = std::max(0.0, frame.width() - 2 * pad);
-    // Texts sit at the leading edge; each keeps the direction of its own script ("1.2 GB"
-    // stays as written in a right-to-left layout).
-    const int align = Qt::AlignVCenter | Qt::AlignAbsolute | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+    // Texts sit at the leading edge.
+    const Qt::Alignment align = Qt::AlignVCenter | Qt::AlignLeading;
     QRectF line(pad, pad, width, l.height());
     p.setFont(labelFont());
     p.setPen(DS::muted());
-    p.drawText(line, align, l.elidedText(m_label, Qt::ElideRight, width));
+    TextDraw::draw(p, line, align, l.elidedText(m_label, Qt::ElideRight, width));
     line = QRectF(pad, pad + l.height() + gap, width, v.height());
     p.setFont(valueFont());
     p.setPen(m_accent ? DS::primary() : DS::text());
-    p.drawText(line, align, v.elidedText(m_value, Qt::ElideRight, width));
+    TextDraw::draw(p, line, align, v.elidedText(m_value, Qt::ElideRight, width));
 }

@@ -2,6 +2,7 @@
 
 #include "design/dress/DropShadow.h"
 #include "design/motion/Easing.h"
+#include "design/paint/TextDraw.h"
 #include "design/theme/Color.h"
 #include "design/theme/Geometry.h"
 #include "design/theme/Shapes.h"
@@ -163,6 +164,6 @@ void StyledButton::paintCapsule(
     p.scale(s, s);
     p.translate(-frame.center());
     p.setPen(style.label());
-    p.drawText(frame, Qt::AlignCenter, title);
+    TextDraw::draw(p, frame, Qt::AlignCenter, title);
     p.restore();
 }

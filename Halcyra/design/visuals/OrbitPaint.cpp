@@ -3,6 +3,7 @@
 #include "core/Fmt.h"
 #include "design/paint/Radial.h"
 #include "design/paint/Sprites.h"
+#include "design/paint/TextDraw.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
 #include "design/theme/Geometry.h"
@@ -44,7 +45,7 @@ void label(QPainter& p, const QString& text, const QFont& font, const QColor& co
     p.setPen(color);
     const QRectF box = centred ? QRectF(at.x() - room, at.y() - room, 2 * room, 2 * room)
                                : QRectF(at.x() - room, at.y(), 2 * room, room);
-    p.drawText(box, Qt::AlignHCenter | (centred ? Qt::AlignVCenter : Qt::AlignTop), text);
+    TextDraw::draw(p, box, Qt::AlignHCenter | (centred ? Qt::AlignVCenter : Qt::AlignTop), text);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "core/Fmt.h"
 #include "design/components/FileIcon.h"
+#include "design/paint/TextDraw.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
 #include "design/theme/Geometry.h"
@@ -94,14 +95,15 @@ void TreeTileView::paint(
             iconRect = Geometry::mirrored(iconRect, block);
             nameRect = Geometry::mirrored(nameRect, block);
         }
-        const Qt::Alignment leading = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+        const Qt::Alignment leading
+            = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
         FileIcon::paint(p, iconRect, entry.url);
         p.setPen(color);
         p.setFont(nameFont);
-        p.drawText(nameRect, leading, nameMetrics.elidedText(Entries::name(entry), Qt::ElideRight, nameWidth));
+        TextDraw::draw(p, nameRect, leading, nameMetrics.elidedText(Entries::name(entry), Qt::ElideRight, nameWidth));
         p.setOpacity(p.opacity() * 0.85);
         p.setFont(sizeFont);
-        p.drawText(sizeRect, leading, Fmt::bytes(entry.size));
+        TextDraw::draw(p, sizeRect, leading, Fmt::bytes(entry.size));
     }
     p.restore();
 }
