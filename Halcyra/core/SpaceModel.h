@@ -10,15 +10,18 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The model of the disk-space map: one folder at a time, its children listed at once and
 // measured all together in the background (TreeWalk), their sizes published in batches
 // as they arrive and finally ordered largest first; the folders the user came from, and
 // the children picked. Owned by the disk-space page for its whole life; lives on the GUI
-// thread, and only that thread reads or writes it. A measuring goes on to its end when a
-// newer folder is opened or the model goes away; its results then reach nothing.
+// thread, and only that thread reads or writes it. A measuring stops early when a newer
+// folder is opened or the model goes away (a whole disk left behind must not keep every
+// core busy); what it still reports then reaches nothing.
 class SpaceModel : public QObject {
     Q_OBJECT
 
@@ -44,6 +47,7 @@ private:
 public:
     // Shows the home folder, with nothing listed: the page opens the first folder itself.
     explicit SpaceModel(QObject* parent = nullptr, Clock clock = {});
+    ~SpaceModel() override;
 
     const QString& current() const { return m_current; }
     const Entries& entries() const { return m_entries; }
@@ -102,4 +106,6 @@ private:
     OptionalText m_hovered;
     bool m_showHidden = false;
     QUuid m_token = QUuid::createUuid();
+    // Set to end the measuring of the folder shown.
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
 };

@@ -24,6 +24,10 @@ struct Measure {
     std::atomic<qint64> bytes { 0 };
     std::atomic<qint64> pending { 1 };
     std::function<void(qint64)> done;
+    qsizetype home = -1; // the queue of the thread waiting on the answer, which runs its jobs
+    Stop stop; // none for a walk that always goes to its end
+
+    [[nodiscard]] bool stopped() const { return stop && stop->load(std::memory_order_relaxed); }
 
     void finishOne()
     {
@@ -69,7 +73,8 @@ public:
 
     void run() override
     {
-        if (DIR* dir = open())
+        DIR* dir = m_measure->stopped() ? nullptr : open();
+        if (dir)
             read(dir);
         m_parent.reset();
         m_measure->finishOne();
@@ -158,7 +163,7 @@ private:
     void queue(const std::shared_ptr<Folder>& folder, QByteArray name)
     {
         m_measure->pending.fetch_add(1, std::memory_order_relaxed);
-        m_measure->pool.push(std::make_unique<ReadFolder>(folder, std::move(name), m_measure));
+        m_measure->pool.push(std::make_unique<ReadFolder>(folder, std::move(name), m_measure), m_measure->home);
     }
 
     std::shared_ptr<Folder> m_parent;
@@ -194,17 +199,22 @@ qint64 size(const QString& path)
         finished.store(true);
         pool->wakeHelpers();
     };
-    // The top folder is read here: a folder without sub-folders never reaches the pool.
-    ReadFolder(bytes, measure).run();
-    pool.helpUntil(finished);
+    // The top folder is read here: a folder without sub-folders never reaches the pool. Its
+    // sub-folders, and theirs, wait in this thread's queue, so it runs them itself while the
+    // pool is busy elsewhere.
+    pool.helpUntil(finished, [&] {
+        measure->home = pool.ownQueue();
+        ReadFolder(bytes, measure).run();
+    });
     return result;
 }
 
-void sizeEach(const QStringList& paths, Done done)
+void sizeEach(const QStringList& paths, Done done, Stop stop)
 {
     auto shared = std::make_shared<Done>(std::move(done));
     for (qsizetype i = 0; i < paths.size(); ++i) {
         auto measure = std::make_shared<Measure>();
+        measure->stop = stop;
         const QByteArray bytes = Platform::encodePath(paths[i]);
         measure->done = [shared, i, bytes](qint64 total) {
             const auto own = sizeOfNonFolder(bytes);
