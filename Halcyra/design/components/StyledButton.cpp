@@ -5,12 +5,14 @@
 #include "design/theme/Color.h"
 #include "design/theme/Geometry.h"
 #include "design/theme/Shapes.h"
+#include "design/theme/Symbols.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 StyledButton::StyledButton(const QString& title, ButtonStyle style, QWidget* parent)
@@ -35,6 +37,15 @@ void StyledButton::setStyle(ButtonStyle style)
     update();
 }
 
+void StyledButton::setSymbol(const QString& symbol, double size, DS::Weight weight)
+{
+    m_symbol = symbol;
+    m_symbolSize = size;
+    m_symbolWeight = weight;
+    updateGeometry();
+    update();
+}
+
 void StyledButton::setOpacity(double opacity)
 {
     m_opacity = Geometry::unit(opacity);
@@ -50,8 +61,10 @@ void StyledButton::showPressed(bool pressed)
 QSize StyledButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const double w = metrics.horizontalAdvance(text()) + 2 * m_style.hPadding();
-    const double h = metrics.height() + 2 * m_style.vPadding();
+    const double content = m_symbol.isEmpty() ? metrics.horizontalAdvance(text()) : Symbols::box(m_symbolSize);
+    const double w = content + 2 * m_style.hPadding();
+    const double h
+        = std::max(metrics.height(), m_symbol.isEmpty() ? 0.0 : Symbols::box(m_symbolSize)) + 2 * m_style.vPadding();
     return QSize(int(std::ceil(w)), int(std::ceil(h)));
 }
 
@@ -128,6 +141,11 @@ void StyledButton::paintEvent(QPaintEvent*)
     p.translate(shape.center());
     p.scale(s, s);
     p.translate(-QRectF(rect()).center());
+    if (!m_symbol.isEmpty()) {
+        Symbols::paint(
+            p, QRectF(rect()).center(), m_symbol, m_symbolSize, m_symbolWeight, m_style.label(), isRightToLeft());
+        return;
+    }
     p.setPen(m_style.label());
     p.setFont(font());
     p.drawText(QRectF(rect()), Qt::AlignCenter, text());

@@ -1,23 +1,37 @@
 #pragma once
 
+#include "screens/junk/JunkItemRow.h"
+
 #include <QRectF>
 #include <QStyledItemDelegate>
 #include <QUuid>
 
 #include <functional>
 
-// Paints the items of a large junk group card, one row each, as the row widgets of a small
-// card look: box, file icon, name (plain text, shortened in the middle), size and the
-// reveal button. A click on the box hands the item's new value to `toggle`; a click on the
-// reveal button shows the item in the file manager; both take only their own clicks. Reads
-// the rows from JunkItemsModel's roles. Main thread.
+// Room around a painted item row's content; a divider runs under every row from
+// `dividerLeading` on when it is not negative. The junk card's rows by default.
+struct JunkItemPadding {
+    int leading = JunkItemRow::leading;
+    int trailing = JunkItemRow::trailing;
+    int vertical = JunkItemRow::vertical;
+    int dividerLeading = -1;
+};
+
+// Paints removable items (JunkItem), one row each, as the row widgets of a small junk card
+// look: box, file icon, name (plain text, shortened in the middle), size and the reveal
+// button; the uninstaller's list of an application's files too, with its own padding and a
+// divider under each row. A click on the box hands the item's new value to `toggle`; a
+// click on the reveal button shows the item in the file manager; both take only their own
+// clicks. Reads the rows from JunkItemsModel's roles. Main thread.
 class JunkItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
     using Toggle = std::function<void(const QUuid& item, bool on)>;
 
-    explicit JunkItemDelegate(Toggle toggle, QObject* parent = nullptr);
+    using Padding = JunkItemPadding;
+
+    explicit JunkItemDelegate(Toggle toggle, QObject* parent = nullptr, Padding padding = {});
 
     // Where each part of a row goes, for a size text `sizeWidth` wide.
     struct Parts {
@@ -27,8 +41,9 @@ public:
         QRectF size;
         QRectF reveal;
     };
-    [[nodiscard]] static Parts parts(const QRectF& row, double sizeWidth, bool rightToLeft);
-    [[nodiscard]] static int rowHeight();
+    [[nodiscard]] static Parts parts(
+        const QRectF& row, double sizeWidth, bool rightToLeft, const Padding& padding = {});
+    [[nodiscard]] static int rowHeight(const Padding& padding = {});
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -39,4 +54,5 @@ protected:
 
 private:
     Toggle m_toggle;
+    Padding m_padding;
 };
