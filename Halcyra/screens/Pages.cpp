@@ -12,8 +12,11 @@
 #include "monitor/MonitorView.h"
 #include "screens/Placeholder.h"
 #include "screens/SectionLook.h"
+#include "screens/apps/UninstallerView.h"
 #include "screens/junk/JunkView.h"
+#include "screens/large/LargeFilesView.h"
 #include "screens/overview/OverviewView.h"
+#include "screens/space/SpaceView.h"
 
 #include <QVBoxLayout>
 
@@ -37,11 +40,11 @@ QWidget* make(AppSection section, AppState& state, QWidget* parent)
     case AppSection::junk:
         return new JunkView(state, parent);
     case AppSection::large:
-        return placeholder(section, parent);
+        return new LargeFilesView(state, parent);
     case AppSection::uninstaller:
-        return placeholder(section, parent);
+        return new UninstallerView(state, parent);
     case AppSection::orbitMap:
-        return placeholder(section, parent);
+        return new SpaceView(state, parent);
     case AppSection::startup:
         return placeholder(section, parent);
     case AppSection::maintenance:
