@@ -19,7 +19,11 @@ namespace {
 
 // One item being measured: the bytes found so far and the folders still to read.
 struct Measure {
-    WalkPool& pool = WalkPool::shared();
+    explicit Measure(WalkPool& walkers)
+        : pool(walkers)
+    { }
+
+    WalkPool& pool;
     std::once_flag budget; // taken when the walk first wants to keep a folder open
     std::atomic<qint64> bytes { 0 };
     std::atomic<qint64> pending { 1 };
@@ -189,7 +193,7 @@ qint64 size(const QString& path)
     const QByteArray bytes = Platform::encodePath(path);
     if (const auto own = sizeOfNonFolder(bytes))
         return *own;
-    auto measure = std::make_shared<Measure>();
+    auto measure = std::make_shared<Measure>(WalkPool::shared());
     WalkPool& pool = measure->pool;
     std::atomic<bool> finished { false };
     qint64 result = 0;
@@ -212,16 +216,21 @@ qint64 size(const QString& path)
 void sizeEach(const QStringList& paths, Done done, Stop stop)
 {
     auto shared = std::make_shared<Done>(std::move(done));
+    WalkPool& pool = WalkPool::shared();
+    std::vector<std::unique_ptr<WalkPool::Job>> jobs;
+    jobs.reserve(size_t(paths.size()));
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        auto measure = std::make_shared<Measure>();
+        auto measure = std::make_shared<Measure>(pool);
         measure->stop = stop;
         const QByteArray bytes = Platform::encodePath(paths[i]);
         measure->done = [shared, i, bytes](qint64 total) {
             const auto own = sizeOfNonFolder(bytes);
             (*shared)(i, own ? *own : total);
         };
-        measure->pool.push(std::make_unique<ReadFolder>(bytes, measure));
+        jobs.push_back(std::make_unique<ReadFolder>(bytes, measure));
     }
+    // All at once: a folder of thousands of children wakes the walkers once, not per child.
+    pool.push(std::move(jobs));
 }
 
 } // namespace TreeWalk

@@ -24,7 +24,9 @@ thread_local Membership t_member;
 
 WalkPool& WalkPool::shared()
 {
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    // Asked once: the C library reads the count from a file at every call, and a folder of
+    // thousands of children asks for the pool once per child.
+    static const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     static WalkPool pool(cores);
     if (pool.m_owner == ::getpid())
         return pool;
@@ -66,21 +68,40 @@ qsizetype WalkPool::ownQueue() const
 
 void WalkPool::push(std::unique_ptr<Job> job, qsizetype queue)
 {
+    std::vector<std::unique_ptr<Job>> one;
+    one.push_back(std::move(job));
+    enqueue(std::move(one), queue);
+}
+
+void WalkPool::push(std::vector<std::unique_ptr<Job>> jobs)
+{
+    enqueue(std::move(jobs), -1);
+}
+
+void WalkPool::enqueue(std::vector<std::unique_ptr<Job>> jobs, qsizetype queue)
+{
+    if (jobs.empty())
+        return;
     const qsizetype own = queue >= 0 && queue < qsizetype(m_queues.size()) ? queue
         : t_member.pool == this                                            ? t_member.queue
                                                                            : qsizetype(m_queues.size()) - 1;
     Queue& target = *m_queues[size_t(own)];
+    const qint64 count = qint64(jobs.size());
     {
         const std::lock_guard lock(target.mutex);
-        target.jobs.push_back(std::move(job));
+        for (std::unique_ptr<Job>& job : jobs)
+            target.jobs.push_back(std::move(job));
         target.size.store(qsizetype(target.jobs.size()), std::memory_order_relaxed);
     }
     // Sequentially consistent against the sleepers' own count-then-check, so a job is
     // never left queued while every thread sleeps.
-    m_queued.fetch_add(1);
+    m_queued.fetch_add(count);
     if (m_idle.load() > 0) {
         const std::lock_guard lock(m_sleep);
-        m_workerWake.notify_one();
+        if (count == 1)
+            m_workerWake.notify_one();
+        else
+            m_workerWake.notify_all();
     }
     if (m_waitingHelpers.load() > 0) {
         const std::lock_guard lock(m_sleep);

@@ -39,6 +39,8 @@ public:
     // Queues a job; any thread. It joins `queue` when given (ownQueue() of the thread whose
     // walk it belongs to), else the queue of the pool thread (or helping one) pushing it.
     void push(std::unique_ptr<Job> job, qsizetype queue = -1);
+    // Queues many jobs at once, as push() would one by one, waking the idle threads once.
+    void push(std::vector<std::unique_ptr<Job>> jobs);
 
     // Runs `first`, then queued jobs, on the calling thread until `done` reads true: a
     // thread outside the pool only those of its own queue, a pool thread any. Whoever sets
@@ -56,6 +58,7 @@ private:
     struct Queue;
     static constexpr int helperQueues = 32;
 
+    void enqueue(std::vector<std::unique_ptr<Job>> jobs, qsizetype queue);
     void work(qsizetype queue);
     // The newest job of queue `own`, else, unless `ownOnly`, the oldest of another.
     std::unique_ptr<Job> take(qsizetype own, bool ownOnly = false);
