@@ -72,6 +72,8 @@ public:
     [[nodiscard]] qint64 total() const;
     [[nodiscard]] qint64 selectedTotal() const;
 
+    // The listing shown, which apply() and finishMeasuring() check their token against.
+    [[nodiscard]] const QUuid& token() const { return m_token; }
     // Merges a batch of measured sizes into `entries`, in one change, when `token` is that
     // of the folder shown; the measuring calls it on the GUI thread.
     void apply(const Results& results, const QUuid& token);

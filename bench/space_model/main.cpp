@@ -1,8 +1,10 @@
 // Times the disk-space model opening a folder of 20 children that hold 300,000 entries in
 // all, one child 80 % of them, until its loading ends; against `gdu -n -p` (which walks in
 // parallel) and `du -s` on the same folder, and FS::size of the big child against `du -s`
-// of it. Warm, alternating, median of the per-round ratios. Build in Release for figures
-// that mean something; gdu comes from Debian's package of that name.
+// of it. Warm, alternating, median of the per-round ratios. Then "/" of this machine, opened
+// until loaded, against `du -sx` over the same children of "/" that are not virtual,
+// network or FUSE mounts, warm, once each. Build in Release for figures that mean
+// something; gdu comes from Debian's package of that name.
 #include "bench/support/Goal.h"
 #include "core/FS.h"
 #include "core/SpaceModel.h"
@@ -11,7 +13,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -79,6 +83,42 @@ double runTool(const QString& program, const QStringList& arguments)
     });
 }
 
+// The type of the file system that `path` lies on, from this process's mount table: the
+// mount whose point is the longest prefix of the path.
+QString fileSystemOf(const QString& path)
+{
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return {};
+    QString best;
+    QString type;
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype dash = fields.indexOf("-");
+        if (fields.size() < 5 || dash < 0 || dash + 1 >= fields.size())
+            continue;
+        // Spaces and the like in mount points are written as octal escapes.
+        QString point = QString::fromUtf8(fields[4]).replace(QStringLiteral("\\040"), QStringLiteral(" "));
+        const bool covers = point == QLatin1String("/") || path == point || path.startsWith(point + u'/');
+        if (covers && point.size() >= best.size()) {
+            best = point;
+            type = QString::fromUtf8(fields[dash + 1]);
+        }
+    }
+    return type;
+}
+
+// Whether a file system holds no disk's data of its own (the kernel's views, memory) or
+// lies across a network or behind a FUSE process.
+bool virtualOrRemote(const QString& type)
+{
+    static const QSet<QString> kinds { "proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "ramfs", "cgroup", "cgroup2",
+        "securityfs", "debugfs", "tracefs", "pstore", "bpf", "mqueue", "hugetlbfs", "configfs", "fusectl", "autofs",
+        "binfmt_misc", "efivarfs", "nsfs", "rpc_pipefs", "nfs", "nfs4", "cifs", "smb3", "smbfs", "ceph", "9p", "afs",
+        "sshfs" };
+    return type.isEmpty() || kinds.contains(type) || type.startsWith(QLatin1String("fuse"));
+}
+
 double openModel(const QString& folder)
 {
     SpaceModel model;
@@ -144,5 +184,20 @@ int main(int argc, char** argv)
     else
         Bench::goal("goal SpaceModel open until loaded vs gdu -n -p", Bench::median(modelVsGdu), "<=", 0.5, "", 2);
     Bench::goal("goal FS::size of the big child vs du -s", Bench::median(sizeVsDu), "<=", 0.5, "", 2);
+
+    // The whole disk, as "Disco inteiro" opens it.
+    QStringList kept { QStringLiteral("-sx") };
+    for (const FS::Child& child : FS::children(QStringLiteral("/"), true)) {
+        if (child.isDir && !virtualOrRemote(fileSystemOf(child.path)))
+            kept << child.path;
+    }
+    std::printf("\"/\": du -sx over %lld of its children…\n", static_cast<long long>(kept.size() - 1));
+    std::fflush(stdout);
+    openModel(QStringLiteral("/")); // warm, both
+    runTool(QStringLiteral("du"), kept);
+    const double rootModel = openModel(QStringLiteral("/"));
+    const double rootDu = runTool(QStringLiteral("du"), kept);
+    std::printf("\"/\": model %.1f ms, du -sx %.1f ms\n", rootModel, rootDu);
+    Bench::goal("goal SpaceModel open of / until loaded vs du -sx", rootModel / rootDu, "<=", 0.5, "", 2);
     return 0;
 }
