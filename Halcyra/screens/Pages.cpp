@@ -17,6 +17,7 @@
 #include "screens/large/LargeFilesView.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/space/SpaceView.h"
+#include "screens/startup/StartupView.h"
 
 #include <QVBoxLayout>
 
@@ -46,7 +47,7 @@ QWidget* make(AppSection section, AppState& state, QWidget* parent)
     case AppSection::orbitMap:
         return new SpaceView(state, parent);
     case AppSection::startup:
-        return placeholder(section, parent);
+        return new StartupView(state, parent);
     case AppSection::maintenance:
         return placeholder(section, parent);
     }

@@ -5,7 +5,9 @@
 #include "tests/core/AppFixtures.h"
 #include "tests/core/HeldPool.h"
 #include "tests/core/JunkHome.h"
+#include "tests/core/StartupHome.h"
 #include "tests/monitor/MonFixture.h"
+#include "tests/support/LocalProbes.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
@@ -34,6 +36,8 @@
 #include "screens/overview/OverviewView.h"
 #include "screens/overview/ScanPanel.h"
 #include "screens/space/SpaceView.h"
+#include "screens/startup/AgentRows.h"
+#include "screens/startup/StartupView.h"
 #include "telemetry/Prefs.h"
 #include "telemetry/Telemetry.h"
 
@@ -42,6 +46,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <functional>
 #include <memory>
@@ -116,6 +122,8 @@ private slots:
     void initTestCase()
     {
         previous = qInstallMessageHandler(collect);
+        // The monitor page runs the app's own engine.
+        LocalProbes::keep();
         AppLook::apply(*qApp);
         AnimationClock::shared().freeze(frozenTime);
         // The sidebar shows what the app has freed so far.
@@ -339,6 +347,34 @@ private slots:
         }
         delete page;
         root->page()->show();
+    }
+
+    // The startup items page listing a job of every kind and scope (the page loop above shows
+    // it empty), and its question before removing one of the system's.
+    void startupItems()
+    {
+        AppState& state = m_app->state();
+        StartupHome::build();
+        state.setSection(AppSection::startup);
+        auto* page = qobject_cast<StartupView*>(m_app->mainWindow()->page());
+        QVERIFY(page);
+        QTRY_COMPARE(page->rows()->items().size(), 10);
+        // The list's height reaches the scroll view through a few rounds of layout.
+        QTRY_VERIFY(page->scroll()->verticalScrollBar()->maximum() > 0);
+        shoot(QStringLiteral("startup-rows"), m_app->mainWindow());
+        const QList<AgentItem>& items = page->rows()->items();
+        const auto daemon = std::find_if(items.cbegin(), items.cend(),
+            [](const AgentItem& item) { return item.url.endsWith(QStringLiteral("/job.service")); });
+        QVERIFY(daemon != items.cend());
+        page->askToRemove(*daemon);
+        QPointer<QMessageBox> question = page->dialog();
+        QVERIFY(question);
+        QVERIFY(QTest::qWaitForWindowExposed(question));
+        shoot(QStringLiteral("startup-question"), question);
+        question->reject();
+        QTRY_VERIFY(!question);
+        StartupHome::clear();
+        state.setSection(AppSection::overview);
     }
 
     void busyOverlay()

@@ -68,6 +68,13 @@ QSize StyledButton::sizeHint() const
     return QSize(int(std::ceil(w)), int(std::ceil(h)));
 }
 
+QSizeF StyledButton::size(const ButtonStyle& style, const QString& title)
+{
+    const QFontMetricsF metrics(style.font());
+    return { std::ceil(metrics.horizontalAdvance(title) + 2 * style.hPadding()),
+        std::ceil(metrics.height() + 2 * style.vPadding()) };
+}
+
 QSize StyledButton::minimumSizeHint() const
 {
     return sizeHint();
@@ -126,27 +133,53 @@ void StyledButton::changeEvent(QEvent* event)
 void StyledButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(m_opacity);
-    const QRectF shape = capsule();
+    p.setFont(font());
+    const QRectF frame(rect());
+    if (m_symbol.isEmpty()) {
+        paintCapsule(p, frame, m_style, text(), m_pressed);
+        return;
+    }
+    // The symbol takes the title's place and shrinks with the capsule when pressed.
+    paintCapsule(p, frame, m_style, QString(), m_pressed);
     const double s = ButtonStyle::scale(m_pressed);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(frame.center());
+    p.scale(s, s);
+    p.translate(-frame.center());
+    Symbols::paint(p, frame.center(), m_symbol, m_symbolSize, m_symbolWeight, m_style.label(), isRightToLeft());
+}
+
+void StyledButton::paint(
+    QPainter& p, const QRectF& frame, const ButtonStyle& style, const QString& title, double pressed)
+{
+    p.save();
+    p.setFont(style.font());
+    paintCapsule(p, frame, style, title, pressed);
+    p.restore();
+}
+
+void StyledButton::paintCapsule(
+    QPainter& p, const QRectF& frame, const ButtonStyle& style, const QString& title, double pressed)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = ButtonStyle::scale(pressed);
+    const QPointF c = frame.center();
+    const QRectF shape(
+        c.x() - frame.width() * s / 2, c.y() - frame.height() * s / 2, frame.width() * s, frame.height() * s);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_style.fill(m_pressed));
+    p.setBrush(style.fill(pressed));
     p.drawPath(Shapes::capsule(shape));
-    if (m_style.stroke().alpha() > 0) {
-        p.setPen(QPen(m_style.stroke(), 1));
+    if (style.stroke().alpha() > 0) {
+        p.setPen(QPen(style.stroke(), 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(Shapes::capsule(shape.adjusted(0.5, 0.5, -0.5, -0.5)));
     }
     p.translate(shape.center());
     p.scale(s, s);
-    p.translate(-QRectF(rect()).center());
-    if (!m_symbol.isEmpty()) {
-        Symbols::paint(
-            p, QRectF(rect()).center(), m_symbol, m_symbolSize, m_symbolWeight, m_style.label(), isRightToLeft());
-        return;
-    }
-    p.setPen(m_style.label());
-    p.setFont(font());
-    p.drawText(QRectF(rect()), Qt::AlignCenter, text());
+    p.translate(-frame.center());
+    p.setPen(style.label());
+    p.drawText(frame, Qt::AlignCenter, title);
+    p.restore();
 }
