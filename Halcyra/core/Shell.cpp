@@ -47,15 +47,12 @@ Result runReading(const QString& command)
     return runThroughZsh(command, true);
 }
 
-std::optional<QString> rootHelperLine(const QList<Platform::RootOp>& ops)
+std::optional<AdminCommand> rootHelperCommand(const QList<Platform::RootOp>& ops)
 {
     const auto program = Platform::rootHelperProgram();
     if (!program)
         return std::nullopt;
-    QStringList words { q(*program) };
-    for (const QString& argument : Platform::rootHelperArguments(ops))
-        words << q(argument);
-    return words.join(u' ');
+    return AdminCommand { q(*program) + QStringLiteral(" -"), Platform::rootHelperInput(ops) };
 }
 
 QString appleScriptLine(const QString& command)
@@ -66,10 +63,10 @@ QString appleScriptLine(const QString& command)
     return QStringLiteral("do shell script \"") + escaped + QStringLiteral("\" with administrator privileges");
 }
 
-Result runAdmin(const QString& command)
+Result runAdmin(const QString& command, const QByteArray& input)
 {
     const Platform::ProcessResult result
-        = Platform::runProcess(Platform::adminRequest(Platform::encodePath(command), appleScriptLine(command)));
+        = Platform::runProcess(Platform::adminRequest(Platform::encodePath(command), appleScriptLine(command), input));
     if (!result.started)
         return { false, result.startError };
     if (result.exitStatus == 0)

@@ -3,7 +3,10 @@
 #include "core/FolderFd.h"
 #include "core/WalkPool.h"
 #include "platform/FileTree.h"
+#include "platform/MountPoints.h"
 #include "platform/PathCodec.h"
+
+#include <QPair>
 
 #include <atomic>
 #include <dirent.h>
@@ -30,6 +33,9 @@ struct Measure {
     std::function<void(qint64)> done;
     qsizetype home = -1; // the queue of the thread waiting on the answer, which runs its jobs
     Stop stop; // none for a walk that always goes to its end
+    // The mounts below the item, from the table taken when the walk began: set while the item
+    // itself is read, before any of its folders is queued.
+    Platform::MountPoints::Fence fence;
 
     [[nodiscard]] bool stopped() const { return stop && stop->load(std::memory_order_relaxed); }
 
@@ -63,16 +69,20 @@ struct Folder {
 
 class ReadFolder final : public WalkPool::Job {
 public:
-    // The item at `path` itself.
-    ReadFolder(QByteArray path, std::shared_ptr<Measure> measure)
+    // The item at `path` itself, with the table of mounts of the walk.
+    ReadFolder(QByteArray path, std::shared_ptr<Measure> measure, std::shared_ptr<const Platform::MountPoints> mounts)
         : m_name(std::move(path))
         , m_measure(std::move(measure))
+        , m_mounts(std::move(mounts))
     { }
-    // The sub-folder `name` of `parent`.
-    ReadFolder(std::shared_ptr<Folder> parent, QByteArray name, std::shared_ptr<Measure> measure)
+    // The sub-folder `name` of `parent`; `relative` is its path from the item when mounts lie
+    // below it.
+    ReadFolder(std::shared_ptr<Folder> parent, QByteArray name, std::shared_ptr<Measure> measure,
+        std::optional<QByteArray> relative)
         : m_parent(std::move(parent))
         , m_name(std::move(name))
         , m_measure(std::move(measure))
+        , m_relative(std::move(relative))
     { }
 
     void run() override
@@ -112,12 +122,28 @@ private:
         auto folder = std::make_shared<Folder>();
         folder->name = m_name;
         const int fd = ::dirfd(dir);
+        if (!m_parent && m_mounts) { // the item itself: where the mounts below it are
+            m_measure->fence = m_mounts->below(fd);
+            if (!m_measure->fence.isEmpty())
+                m_relative = QByteArray();
+        }
+        const Platform::MountPoints::Fence& fence = m_measure->fence;
+        const bool leads = m_relative && fence.leadsToMounts(*m_relative);
         qint64 bytes = 0;
         bool decided = false;
-        QList<QByteArray> later;
+        QList<QPair<QByteArray, std::optional<QByteArray>>> later;
         while (const dirent* entry = ::readdir(dir)) {
             if (Platform::isDotOrDotDot(entry->d_name))
                 continue;
+            // A mount point is not even looked at: asking it anything may never return.
+            std::optional<QByteArray> relative;
+            if (leads) {
+                relative = Platform::MountPoints::Fence::join(*m_relative, QByteArray(entry->d_name));
+                if (fence.isMountPoint(*relative))
+                    continue;
+                if (!fence.leadsToMounts(*relative))
+                    relative.reset();
+            }
             unsigned char type = entry->d_type;
             if (type == DT_REG || type == DT_UNKNOWN) {
                 struct stat st { };
@@ -134,9 +160,9 @@ private:
                 keepOpen(*folder, dir);
             }
             if (folder->dir)
-                queue(folder, QByteArray(entry->d_name));
+                queue(folder, QByteArray(entry->d_name), std::move(relative));
             else
-                later.append(QByteArray(entry->d_name));
+                later.append({ QByteArray(entry->d_name), std::move(relative) });
         }
         m_measure->bytes.fetch_add(bytes, std::memory_order_relaxed);
         if (folder->dir)
@@ -145,8 +171,8 @@ private:
         if (later.isEmpty())
             return;
         folder->parent = m_parent; // reached again from the nearest open ancestor
-        for (const QByteArray& name : later)
-            queue(folder, name);
+        for (auto& [name, relative] : later)
+            queue(folder, name, std::move(relative));
     }
 
     // The item itself always stays open while its sub-folders wait: every folder below
@@ -164,15 +190,18 @@ private:
         m_parent.reset(); // this folder is now the anchor of everything below it
     }
 
-    void queue(const std::shared_ptr<Folder>& folder, QByteArray name)
+    void queue(const std::shared_ptr<Folder>& folder, QByteArray name, std::optional<QByteArray> relative)
     {
         m_measure->pending.fetch_add(1, std::memory_order_relaxed);
-        m_measure->pool.push(std::make_unique<ReadFolder>(folder, std::move(name), m_measure), m_measure->home);
+        m_measure->pool.push(
+            std::make_unique<ReadFolder>(folder, std::move(name), m_measure, std::move(relative)), m_measure->home);
     }
 
     std::shared_ptr<Folder> m_parent;
     QByteArray m_name;
     std::shared_ptr<Measure> m_measure;
+    std::shared_ptr<const Platform::MountPoints> m_mounts; // the item itself only
+    std::optional<QByteArray> m_relative; // from the item, for a folder with mounts below
 };
 
 // What an item that is not a folder takes itself; nothing when it is a folder.
@@ -191,6 +220,9 @@ std::optional<qint64> sizeOfNonFolder(const QByteArray& path)
 qint64 size(const QString& path)
 {
     const QByteArray bytes = Platform::encodePath(path);
+    const auto mounts = Platform::MountPoints::current();
+    if (mounts->isUnwalkable(bytes))
+        return 0;
     if (const auto own = sizeOfNonFolder(bytes))
         return *own;
     auto measure = std::make_shared<Measure>(WalkPool::shared());
@@ -208,7 +240,7 @@ qint64 size(const QString& path)
     // pool is busy elsewhere.
     pool.helpUntil(finished, [&] {
         measure->home = pool.ownQueue();
-        ReadFolder(bytes, measure).run();
+        ReadFolder(bytes, measure, mounts).run();
     });
     return result;
 }
@@ -217,17 +249,22 @@ void sizeEach(const QStringList& paths, Done done, Stop stop)
 {
     auto shared = std::make_shared<Done>(std::move(done));
     WalkPool& pool = WalkPool::shared();
+    const auto mounts = Platform::MountPoints::current(); // one table for all the items
     std::vector<std::unique_ptr<WalkPool::Job>> jobs;
     jobs.reserve(size_t(paths.size()));
     for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QByteArray bytes = Platform::encodePath(paths[i]);
+        if (mounts->isUnwalkable(bytes)) {
+            (*shared)(i, 0);
+            continue;
+        }
         auto measure = std::make_shared<Measure>(pool);
         measure->stop = stop;
-        const QByteArray bytes = Platform::encodePath(paths[i]);
         measure->done = [shared, i, bytes](qint64 total) {
             const auto own = sizeOfNonFolder(bytes);
             (*shared)(i, own ? *own : total);
         };
-        jobs.push_back(std::make_unique<ReadFolder>(bytes, measure));
+        jobs.push_back(std::make_unique<ReadFolder>(bytes, measure, mounts));
     }
     // All at once: a folder of thousands of children wakes the walkers once, not per child.
     pool.push(std::move(jobs));

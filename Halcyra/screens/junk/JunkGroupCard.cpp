@@ -116,9 +116,20 @@ void JunkGroupCard::buildPaintedList()
     m_list->setModel(m_model);
     m_list->setItemDelegate(new JunkItemDelegate(
         [this](const QUuid& item, bool on) { m_st.setJunkItemSelected(m_groupId, item, on); }, m_list));
-    m_list->setFixedHeight(std::min(m_model->rowCount(), paintedRows) * JunkItemDelegate::rowHeight());
+    fitPaintedList();
     m_listHolder->layout()->addWidget(m_list);
     m_list->show();
+}
+
+void JunkGroupCard::fitPaintedList()
+{
+    // One row per item in the card, as for a small group: the list takes its whole height and
+    // the page scrolls it. A widget is at most QWIDGETSIZE_MAX tall; only beyond that many rows
+    // does the list scroll the rest itself.
+    const qint64 height = qint64(m_model->rowCount()) * JunkItemDelegate::rowHeight();
+    const bool fits = height <= QWIDGETSIZE_MAX;
+    m_list->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_list->setFixedHeight(int(std::min<qint64>(height, QWIDGETSIZE_MAX)));
 }
 
 void JunkGroupCard::syncRows(const JunkGroup& group)
@@ -159,7 +170,7 @@ void JunkGroupCard::sync()
     m_header->showGroup(*shown);
     if (m_model) {
         m_model->sync();
-        m_list->setFixedHeight(std::min(m_model->rowCount(), paintedRows) * JunkItemDelegate::rowHeight());
+        fitPaintedList();
     } else if (m_body) {
         syncRows(*shown);
     }

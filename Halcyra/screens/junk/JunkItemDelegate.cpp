@@ -6,6 +6,7 @@
 #include "design/components/ElidedLabel.h"
 #include "design/components/FileIcon.h"
 #include "design/components/RevealButton.h"
+#include "design/motion/Easing.h"
 #include "design/theme/DS.h"
 #include "design/theme/Geometry.h"
 #include "design/theme/Symbols.h"
@@ -13,8 +14,12 @@
 #include "screens/junk/JunkItemRow.h"
 #include "screens/junk/JunkItemsModel.h"
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +95,7 @@ void JunkItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     const bool selected = index.data(JunkItemsModel::SelectedRole).toBool();
 
     p->save();
-    CheckBox::paint(*p, at.box, selected ? Symbols::name("checkmark") : QString(), selected ? 1 : 0, rightToLeft);
+    CheckBox::paint(*p, at.box, selected ? Symbols::name("checkmark") : QString(), lit(index), rightToLeft);
     FileIcon::paint(*p, at.icon, index.data(JunkItemsModel::UrlRole).toString());
     p->setFont(nameFont());
     p->setPen(DS::text());
@@ -121,10 +126,59 @@ bool JunkItemDelegate::editorEvent(
     // The actions run within this call, while `index` holds.
     return RowClick::take(event,
         { { at.box,
-              [this, &index] {
-                  if (m_toggle)
-                      m_toggle(index.data(JunkItemsModel::IdRole).toUuid(),
-                          !index.data(JunkItemsModel::SelectedRole).toBool());
+              [this, &index, &option] {
+                  if (!m_toggle)
+                      return;
+                  const bool on = !index.data(JunkItemsModel::SelectedRole).toBool();
+                  ease(index, option.widget, on);
+                  m_toggle(index.data(JunkItemsModel::IdRole).toUuid(), on);
               } },
             { at.reveal, [&index] { FS::reveal(index.data(JunkItemsModel::UrlRole).toString()); } } });
+}
+
+bool JunkItemDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString size = Fmt::bytes(index.data(JunkItemsModel::SizeRole).toLongLong());
+    const Parts at = parts(QRectF(option.rect), std::ceil(QFontMetricsF(sizeFont()).horizontalAdvance(size)),
+        option.direction == Qt::RightToLeft, m_padding);
+    if (at.reveal.contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), RevealButton::tip(), view, at.reveal.toAlignedRect());
+        return true;
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}
+
+double JunkItemDelegate::lit(const QModelIndex& index) const
+{
+    const auto easing = m_lit.constFind(index.data(JunkItemsModel::IdRole).toUuid());
+    if (easing != m_lit.constEnd())
+        return *easing;
+    return index.data(JunkItemsModel::SelectedRole).toBool() ? 1 : 0;
+}
+
+void JunkItemDelegate::ease(const QModelIndex& index, const QWidget* view, bool on)
+{
+    const QUuid id = index.data(JunkItemsModel::IdRole).toUuid();
+    const QPointer<QAbstractItemView> list = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(view));
+    const QPersistentModelIndex row(index);
+    const auto repaint = [list, row] {
+        if (list && row.isValid())
+            list->update(row);
+    };
+    const double from = lit(index);
+    m_lit.insert(id, from); // from where it is now, whatever the store says meanwhile
+    Ease::animate(this, m_eases[id], from, on ? 1 : 0, CheckBox::easeSeconds, [this, id, repaint](double value) {
+        m_lit.insert(id, value);
+        repaint();
+    });
+    connect(m_eases.value(id), &QAbstractAnimation::finished, this, [this, id, repaint] {
+        m_lit.remove(id);
+        m_eases.remove(id);
+        repaint();
+    });
 }
