@@ -21,8 +21,10 @@ QString strictUtf8(const QByteArray& bytes)
 Result runThroughZsh(const QString& command, bool reading)
 {
     // encodePath turns the escapes of names that are not UTF-8 back into their bytes.
-    const Platform::ProcessResult result = Platform::runProcess(
-        { QByteArrayLiteral("/bin/zsh"), { QByteArrayLiteral("-c"), Platform::encodePath(command) }, true, reading });
+    Platform::ProcessRequest request(
+        QByteArrayLiteral("/bin/zsh"), { QByteArrayLiteral("-c"), Platform::encodePath(command) }, true);
+    request.reading = reading;
+    const Platform::ProcessResult result = Platform::runProcess(request);
     if (!result.started)
         return { false, result.startError };
     return { result.exitStatus == 0, strictUtf8(result.out) };

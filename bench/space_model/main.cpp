@@ -8,14 +8,14 @@
 #include "bench/support/Goal.h"
 #include "core/FS.h"
 #include "core/SpaceModel.h"
+#include "platform/MountPoints.h"
+#include "platform/PathCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QProcess>
-#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -81,42 +81,6 @@ double runTool(const QString& program, const QStringList& arguments)
         process.start(program, arguments);
         process.waitForFinished(-1);
     });
-}
-
-// The type of the file system that `path` lies on, from this process's mount table: the
-// mount whose point is the longest prefix of the path.
-QString fileSystemOf(const QString& path)
-{
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly))
-        return {};
-    QString best;
-    QString type;
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        const qsizetype dash = fields.indexOf("-");
-        if (fields.size() < 5 || dash < 0 || dash + 1 >= fields.size())
-            continue;
-        // Spaces and the like in mount points are written as octal escapes.
-        QString point = QString::fromUtf8(fields[4]).replace(QStringLiteral("\\040"), QStringLiteral(" "));
-        const bool covers = point == QLatin1String("/") || path == point || path.startsWith(point + u'/');
-        if (covers && point.size() >= best.size()) {
-            best = point;
-            type = QString::fromUtf8(fields[dash + 1]);
-        }
-    }
-    return type;
-}
-
-// Whether a file system holds no disk's data of its own (the kernel's views, memory) or
-// lies across a network or behind a FUSE process.
-bool virtualOrRemote(const QString& type)
-{
-    static const QSet<QString> kinds { "proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "ramfs", "cgroup", "cgroup2",
-        "securityfs", "debugfs", "tracefs", "pstore", "bpf", "mqueue", "hugetlbfs", "configfs", "fusectl", "autofs",
-        "binfmt_misc", "efivarfs", "nsfs", "rpc_pipefs", "nfs", "nfs4", "cifs", "smb3", "smbfs", "ceph", "9p", "afs",
-        "sshfs" };
-    return type.isEmpty() || kinds.contains(type) || type.startsWith(QLatin1String("fuse"));
 }
 
 double openModel(const QString& folder)
@@ -186,9 +150,11 @@ int main(int argc, char** argv)
     Bench::goal("goal FS::size of the big child vs du -s", Bench::median(sizeVsDu), "<=", 0.5, "", 2);
 
     // The whole disk, as "Disco inteiro" opens it.
+    // The children the model walks: not the tops of virtual, network or FUSE file systems.
+    const auto mounts = Platform::MountPoints::current();
     QStringList kept { QStringLiteral("-sx") };
     for (const FS::Child& child : FS::children(QStringLiteral("/"), true)) {
-        if (child.isDir && !virtualOrRemote(fileSystemOf(child.path)))
+        if (child.isDir && !mounts->isUnwalkable(Platform::encodePath(child.path)))
             kept << child.path;
     }
     std::printf("\"/\": du -sx over %lld of its children…\n", static_cast<long long>(kept.size() - 1));

@@ -5,6 +5,7 @@
 #include "tests/core/HeldPool.h"
 #include "tests/core/JunkHome.h"
 #include "tests/screens/ListProbe.h"
+#include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
@@ -36,13 +37,8 @@
 #include <QSignalSpy>
 
 #include <memory>
-#include <sched.h>
-#include <sys/mount.h>
 
 namespace {
-
-// Whether main() gave the process a mount namespace of its own (as root on Linux).
-bool privateMounts = false;
 
 constexpr int treeSize = 1200;
 
@@ -549,19 +545,18 @@ private slots:
     void mountsBelowAChild()
     {
         QFETCH(bool, bind);
-        if (!privateMounts)
-            QSKIP("this process has no mount namespace of its own (not root?)");
         const QString parent = TestEnv::freshFolder(home(QStringLiteral("mounts")));
         TestEnv::writeFile(parent + QStringLiteral("/child/own"), QByteArray(8192, 'o'));
         const QString point = TestEnv::freshFolder(parent + QStringLiteral("/child/mounted"));
         const QString source = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/elsewhere"));
         TestEnv::writeFile(source + QStringLiteral("/big"), QByteArray(4'000'000, 'b'));
-        const QByteArray at = Platform::encodePath(point);
-        const int mounted = bind
-            ? ::mount(Platform::encodePath(source).constData(), at.constData(), nullptr, MS_BIND, nullptr)
-            : ::mount("halcyra-test", at.constData(), "tmpfs", 0, "size=8m");
-        QVERIFY2(mounted == 0, strerror(errno));
-        const auto unmount = qScopeGuard([&] { ::umount2(at.constData(), MNT_DETACH); });
+        std::unique_ptr<Mounts::Mount> mount;
+        if (bind)
+            mount = std::make_unique<Mounts::Bind>(source, point);
+        else
+            mount = std::make_unique<Mounts::Tmpfs>(point);
+        if (!mount->mounted())
+            QSKIP("this process may not mount (not root?)");
         if (!bind)
             TestEnv::writeFile(point + QStringLiteral("/big"), QByteArray(4'000'000, 'b'));
 
@@ -571,7 +566,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
         QCOMPARE(page->entries()->rowCount(), 1);
         const qint64 child = page->entries()->entry(0).size;
-        QEXPECT_FAIL("", "walks enter what is mounted below them until they keep to one file system", Continue);
         QVERIFY2(child >= 8192 && child < 1'000'000, qPrintable(QString::number(child)));
     }
 
@@ -580,15 +574,5 @@ private:
     QList<QPair<QString, float>> m_sounds;
 };
 
-// The mount test needs a mount namespace of the whole process, made before any thread exists:
-// threads made later share it, and unmounting is left to the namespace's end.
-int main(int argc, char** argv)
-{
-    privateMounts = ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-    TestEnv::install();
-    QApplication app(argc, argv);
-    SpaceViewTest tc;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&tc, argc, argv);
-}
+HALCYRA_TEST_MAIN_WIDGETS(SpaceViewTest)
 #include "tst_spaceview.moc"
