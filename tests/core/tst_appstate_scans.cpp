@@ -528,7 +528,8 @@ private slots:
         AdminRecorder granted(true);
         state.removeAgent(agentAt(state, job));
         QTRY_COMPARE(state.agents().size(), 9);
-        QCOMPARE(granted.commands + granted.inputs, command("systemctl disable --now -- 'job.service' 2>/dev/null", job));
+        QCOMPARE(
+            granted.commands + granted.inputs, command("systemctl disable --now -- 'job.service' 2>/dev/null", job));
         QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("job")));
         QVERIFY(!FS::exists(job));
         QVERIFY(FS::exists(inTrash("job.service")));
