@@ -4,6 +4,7 @@
 #include "core/FS.h"
 #include "core/PathNames.h"
 #include "platform/RootHelper.h"
+#include "platform/StartupFolders.h"
 #include "platform/SystemPaths.h"
 #include "platform/ToolForms.h"
 #include "platform/Trash.h"
@@ -35,8 +36,12 @@ QStringList places()
 {
     const QString home = resolvedOrClean(FS::home());
     QStringList prefixes { home + QStringLiteral("/Applications/"), home + QStringLiteral("/Library/") };
-    for (const char* system : { "/Applications", "/Library/LaunchAgents", "/Library/LaunchDaemons" })
-        prefixes << resolvedOrClean(Platform::systemPath(QLatin1String(system))) + u'/';
+    prefixes << resolvedOrClean(Platform::systemPath(QStringLiteral("/Applications"))) + u'/';
+    // The user's own startup items are moved with the user's rights, never by the administrator.
+    for (const Platform::StartupFolder& folder : Platform::startupFolders()) {
+        if (folder.scope != Platform::StartupScope::user)
+            prefixes << resolvedOrClean(folder.path) + u'/';
+    }
     return prefixes;
 }
 

@@ -12,6 +12,7 @@
 #include "core/L.h"
 #include "core/Shell.h"
 #include "core/Sound.h"
+#include "core/Sweeper.h"
 #include "platform/PathCodec.h"
 #include "platform/Process.h"
 #include "platform/RootHelper.h"
@@ -420,8 +421,8 @@ private slots:
         StartupHome::clear();
     }
 
-    // A job file that is a link is listed by what it holds, under the link's own path, and
-    // removing it moves the link into the Trash: the file it leads to stays where it is.
+    // A launchd job file that is a link is listed by what it holds, under the link's own path,
+    // and removing it moves the link into the Trash: the file it leads to stays where it is.
     void aLinkedJobFile()
     {
         const QString real = TestEnv::writeFile(home("elsewhere/real.plist"),
@@ -429,11 +430,14 @@ private slots:
         const QString link = home("Library/LaunchAgents/com.example.linked.plist");
         QDir().mkpath(home("Library/LaunchAgents"));
         QVERIFY(QFile::link(real, link));
-        const auto cleanUp = qScopeGuard([] { TestEnv::removeTree(home("elsewhere")); });
+        const auto cleanUp = qScopeGuard([] {
+            TestEnv::removeTree(home("elsewhere"));
+            TestEnv::removeTree(home("Library/LaunchAgents"));
+        });
+        const QList<AgentItem> agents = Sweeper::scanAgents(Platform::Host::MacOS);
+        QCOMPARE(agents.size(), 1);
+        const AgentItem agent = agents.first();
         AppState state;
-        state.loadAgents();
-        QTRY_COMPARE(state.agents().size(), 1);
-        const AgentItem agent = state.agents().first();
         QCOMPARE(agent.label, QStringLiteral("com.example.linked"));
         QCOMPARE(agent.url, link);
 
