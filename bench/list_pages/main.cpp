@@ -207,8 +207,10 @@ int main(int argc, char** argv)
     repaint();
     QCoreApplication::processEvents();
     PaintCounter counter(large.list()->viewport());
+    const QRect row
+        = large.list()->visualRect(large.model()->index(2, 0)).intersected(large.list()->viewport()->rect());
     bool on = false;
-    QRegion tickRegion;
+    int rowOnly = 0; // runs whose repaint of the list was that row and nothing else
     const double tick = measure(
         [&] {
             repaint();
@@ -218,10 +220,9 @@ int main(int argc, char** argv)
             on = !on;
             st.setLargeSelected(files.at(2).id, on);
             repaint();
-            tickRegion = counter.painted;
+            if (counter.painted == QRegion(row))
+                ++rowOnly;
         });
-    const QRect row
-        = large.list()->visualRect(large.model()->index(2, 0)).intersected(large.list()->viewport()->rect());
 
     std::printf("Pages %d x %d; folder of %d children, %d large files; median of %d runs\n", space.width(),
         space.height(), children, largeFiles, runs);
@@ -229,12 +230,11 @@ int main(int argc, char** argv)
                 "%s ms; one viewport scrolled %s ms\n",
         Bench::fixed(bareFirst, 2).constData(), Bench::fixed(bareAll, 3).constData(),
         Bench::fixed(bareScroll, 3).constData());
-    std::printf("a tick repainted %s (its row %d x %d at %d, %d)\n",
-        tickRegion == QRegion(row) ? "its row only" : "more than its row", row.width(), row.height(), row.x(), row.y());
+    std::printf("a tick repainted its row only in %d of %d runs (its row %d x %d at %d, %d)\n", rowOnly, runs,
+        row.width(), row.height(), row.x(), row.y());
     Bench::goal("goal folder of 10000 children listed to its first frame", listed, "<=", 30, " ms", 2);
     Bench::goal("goal batch of 10000 sizes applied and repainted", batch, "<=", 16, " ms", 2);
     Bench::goal("goal list scrolled one viewport, a frame", scroll, "<=", 8, " ms", 3);
-    Bench::goal(
-        "goal one tick among 1500 large files repainted", tickRegion == QRegion(row) ? tick : 1e9, "<=", 1, " ms", 3);
+    Bench::goal("goal one tick among 1500 large files repainted", rowOnly * 2 > runs ? tick : 1e9, "<=", 1, " ms", 3);
     return 0;
 }
