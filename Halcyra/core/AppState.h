@@ -148,6 +148,9 @@ public:
     void cancelLarge();
     // Moves the selected large files to the Trash, then drops the entries that are gone.
     void trashLarge();
+    // Ticks or unticks one large file, announcing the list once; an unknown file changes
+    // nothing and announces nothing.
+    void setLargeSelected(const QUuid& fileId, bool on);
 
     // Lists the installed applications in the background, then measures, one after the
     // other, the bundles not measured yet.
@@ -156,6 +159,8 @@ public:
     void selectApp(OptionalText id);
     // Quits the chosen application and moves its ticked files to the Trash.
     void uninstallSelected();
+    // Ticks or unticks one of the chosen application's files, as setLargeSelected does.
+    void setAppFileSelected(const QUuid& itemId, bool on);
     // Removes the vendor folder an application bundle was installed in when the folder
     // holds nothing else (but the Finder's ".DS_Store" and ".localized"). Blocks; run it
     // off the GUI thread.

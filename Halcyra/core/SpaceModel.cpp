@@ -76,6 +76,11 @@ SpaceModel::SpaceModel(QObject* parent, Clock clock)
     , m_current(FS::home())
 { }
 
+SpaceModel::~SpaceModel()
+{
+    m_stop->store(true);
+}
+
 void SpaceModel::setCurrent(QString folder)
 {
     m_current = std::move(folder);
@@ -145,12 +150,15 @@ void SpaceModel::open(const QString& folder, bool push)
 
 void SpaceModel::measure(const QStringList& children)
 {
+    m_stop->store(true);
+    m_stop = std::make_shared<std::atomic<bool>>(false);
     if (children.isEmpty()) { // nothing to measure: the end comes all the same, later
         MainThread::post(QPointer(this), [token = m_token](SpaceModel& model) { model.finishMeasuring(token); });
         return;
     }
     auto batches = std::make_shared<Batches>(QPointer(this), m_token, children, m_clock);
-    TreeWalk::sizeEach(children, [batches](qsizetype index, qint64 bytes) { batches->add(index, bytes); });
+    TreeWalk::sizeEach(
+        children, [batches](qsizetype index, qint64 bytes) { batches->add(index, bytes); }, m_stop);
 }
 
 void SpaceModel::finishMeasuring(const QUuid& token)

@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The model of the disk-space map: one folder at a time, its children listed at once (a
@@ -18,8 +20,9 @@
 // together in the background (TreeWalk::sizeEach, each on its own file system), their sizes
 // published in batches as they arrive and finally ordered largest first; the folders the user came from, and
 // the children picked. Owned by the disk-space page for its whole life; lives on the GUI
-// thread, and only that thread reads or writes it. A measuring goes on to its end when a
-// newer folder is opened or the model goes away; its results then reach nothing.
+// thread, and only that thread reads or writes it. A measuring stops early when a newer
+// folder is opened or the model goes away (a whole disk left behind must not keep every
+// core busy); what it still reports then reaches nothing.
 class SpaceModel : public QObject {
     Q_OBJECT
 
@@ -45,6 +48,7 @@ private:
 public:
     // Shows the home folder, with nothing listed: the page opens the first folder itself.
     explicit SpaceModel(QObject* parent = nullptr, Clock clock = {});
+    ~SpaceModel() override;
 
     const QString& current() const { return m_current; }
     const Entries& entries() const { return m_entries; }
@@ -69,6 +73,8 @@ public:
     [[nodiscard]] qint64 total() const;
     [[nodiscard]] qint64 selectedTotal() const;
 
+    // The listing shown, which apply() and finishMeasuring() check their token against.
+    [[nodiscard]] const QUuid& token() const { return m_token; }
     // Merges a batch of measured sizes into `entries`, in one change, when `token` is that
     // of the folder shown; the measuring calls it on the GUI thread.
     void apply(const Results& results, const QUuid& token);
@@ -103,4 +109,6 @@ private:
     OptionalText m_hovered;
     bool m_showHidden = false;
     QUuid m_token = QUuid::createUuid();
+    // Set to end the measuring of the folder shown.
+    std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
 };

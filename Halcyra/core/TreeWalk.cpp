@@ -22,14 +22,22 @@ namespace {
 
 // One item being measured: the bytes found so far and the folders still to read.
 struct Measure {
-    WalkPool& pool = WalkPool::shared();
+    explicit Measure(WalkPool& walkers)
+        : pool(walkers)
+    { }
+
+    WalkPool& pool;
     std::once_flag budget; // taken when the walk first wants to keep a folder open
     std::atomic<qint64> bytes { 0 };
     std::atomic<qint64> pending { 1 };
     std::function<void(qint64)> done;
+    qsizetype home = -1; // the queue of the thread waiting on the answer, which runs its jobs
+    Stop stop; // none for a walk that always goes to its end
     // The mounts below the item, from the table taken when the walk began: set while the item
     // itself is read, before any of its folders is queued.
     Platform::MountPoints::Fence fence;
+
+    [[nodiscard]] bool stopped() const { return stop && stop->load(std::memory_order_relaxed); }
 
     void finishOne()
     {
@@ -79,7 +87,8 @@ public:
 
     void run() override
     {
-        if (DIR* dir = open())
+        DIR* dir = m_measure->stopped() ? nullptr : open();
+        if (dir)
             read(dir);
         m_parent.reset();
         m_measure->finishOne();
@@ -184,7 +193,8 @@ private:
     void queue(const std::shared_ptr<Folder>& folder, QByteArray name, std::optional<QByteArray> relative)
     {
         m_measure->pending.fetch_add(1, std::memory_order_relaxed);
-        m_measure->pool.push(std::make_unique<ReadFolder>(folder, std::move(name), m_measure, std::move(relative)));
+        m_measure->pool.push(
+            std::make_unique<ReadFolder>(folder, std::move(name), m_measure, std::move(relative)), m_measure->home);
     }
 
     std::shared_ptr<Folder> m_parent;
@@ -215,7 +225,7 @@ qint64 size(const QString& path)
         return 0;
     if (const auto own = sizeOfNonFolder(bytes))
         return *own;
-    auto measure = std::make_shared<Measure>();
+    auto measure = std::make_shared<Measure>(WalkPool::shared());
     WalkPool& pool = measure->pool;
     std::atomic<bool> finished { false };
     qint64 result = 0;
@@ -225,29 +235,39 @@ qint64 size(const QString& path)
         finished.store(true);
         pool->wakeHelpers();
     };
-    // The top folder is read here: a folder without sub-folders never reaches the pool.
-    ReadFolder(bytes, measure, mounts).run();
-    pool.helpUntil(finished);
+    // The top folder is read here: a folder without sub-folders never reaches the pool. Its
+    // sub-folders, and theirs, wait in this thread's queue, so it runs them itself while the
+    // pool is busy elsewhere.
+    pool.helpUntil(finished, [&] {
+        measure->home = pool.ownQueue();
+        ReadFolder(bytes, measure, mounts).run();
+    });
     return result;
 }
 
-void sizeEach(const QStringList& paths, Done done)
+void sizeEach(const QStringList& paths, Done done, Stop stop)
 {
     auto shared = std::make_shared<Done>(std::move(done));
+    WalkPool& pool = WalkPool::shared();
     const auto mounts = Platform::MountPoints::current(); // one table for all the items
+    std::vector<std::unique_ptr<WalkPool::Job>> jobs;
+    jobs.reserve(size_t(paths.size()));
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QByteArray bytes = Platform::encodePath(paths[i]);
         if (mounts->isUnwalkable(bytes)) {
             (*shared)(i, 0);
             continue;
         }
-        auto measure = std::make_shared<Measure>();
+        auto measure = std::make_shared<Measure>(pool);
+        measure->stop = stop;
         measure->done = [shared, i, bytes](qint64 total) {
             const auto own = sizeOfNonFolder(bytes);
             (*shared)(i, own ? *own : total);
         };
-        measure->pool.push(std::make_unique<ReadFolder>(bytes, measure, mounts));
+        jobs.push_back(std::make_unique<ReadFolder>(bytes, measure, mounts));
     }
+    // All at once: a folder of thousands of children wakes the walkers once, not per child.
+    pool.push(std::move(jobs));
 }
 
 } // namespace TreeWalk

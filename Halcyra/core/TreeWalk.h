@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 
 // The allocated size of folder trees, measured on every core: each folder is one job of
 // the shared WalkPool, read through a descriptor of its own, its sub-folders opened
@@ -25,10 +27,14 @@ namespace TreeWalk {
 // different items); for an item no walk enters, at once on the thread that called sizeEach().
 using Done = std::function<void(qsizetype index, qint64 bytes)>;
 
+// Set by the caller to end a sizeEach() early: the folders not read by then are passed
+// over, so every item still reports, with what was found of it until then.
+using Stop = std::shared_ptr<const std::atomic<bool>>;
+
 // Measures every item at once without blocking: the items share the pool, so a big one
 // is spread over every core while small ones finish early; each item's walk stays on that
 // item's own file system (the disk map measures a folder's children so, as "du -x" would each).
 // One table of mounts serves them all. `done` must not block.
-void sizeEach(const QStringList& paths, Done done);
+void sizeEach(const QStringList& paths, Done done, Stop stop = {});
 
 } // namespace TreeWalk

@@ -24,7 +24,9 @@ thread_local Membership t_member;
 
 WalkPool& WalkPool::shared()
 {
-    const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+    // Asked once: the C library reads the count from a file at every call, and a folder of
+    // thousands of children asks for the pool once per child.
+    static const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
     static WalkPool pool(cores);
     if (pool.m_owner == ::getpid())
         return pool;
@@ -59,21 +61,47 @@ WalkPool::~WalkPool()
         thread.join();
 }
 
-void WalkPool::push(std::unique_ptr<Job> job)
+qsizetype WalkPool::ownQueue() const
 {
-    const qsizetype own = t_member.pool == this ? t_member.queue : qsizetype(m_queues.size()) - 1;
-    Queue& queue = *m_queues[size_t(own)];
+    return t_member.pool == this ? t_member.queue : -1;
+}
+
+void WalkPool::push(std::unique_ptr<Job> job, qsizetype queue)
+{
+    std::vector<std::unique_ptr<Job>> one;
+    one.push_back(std::move(job));
+    enqueue(std::move(one), queue);
+}
+
+void WalkPool::push(std::vector<std::unique_ptr<Job>> jobs)
+{
+    enqueue(std::move(jobs), -1);
+}
+
+void WalkPool::enqueue(std::vector<std::unique_ptr<Job>> jobs, qsizetype queue)
+{
+    if (jobs.empty())
+        return;
+    const qsizetype own = queue >= 0 && queue < qsizetype(m_queues.size()) ? queue
+        : t_member.pool == this                                            ? t_member.queue
+                                                                           : qsizetype(m_queues.size()) - 1;
+    Queue& target = *m_queues[size_t(own)];
+    const qint64 count = qint64(jobs.size());
     {
-        const std::lock_guard lock(queue.mutex);
-        queue.jobs.push_back(std::move(job));
-        queue.size.store(qsizetype(queue.jobs.size()), std::memory_order_relaxed);
+        const std::lock_guard lock(target.mutex);
+        for (std::unique_ptr<Job>& job : jobs)
+            target.jobs.push_back(std::move(job));
+        target.size.store(qsizetype(target.jobs.size()), std::memory_order_relaxed);
     }
     // Sequentially consistent against the sleepers' own count-then-check, so a job is
     // never left queued while every thread sleeps.
-    m_queued.fetch_add(1);
+    m_queued.fetch_add(count);
     if (m_idle.load() > 0) {
         const std::lock_guard lock(m_sleep);
-        m_workerWake.notify_one();
+        if (count == 1)
+            m_workerWake.notify_one();
+        else
+            m_workerWake.notify_all();
     }
     if (m_waitingHelpers.load() > 0) {
         const std::lock_guard lock(m_sleep);
@@ -81,12 +109,12 @@ void WalkPool::push(std::unique_ptr<Job> job)
     }
 }
 
-std::unique_ptr<WalkPool::Job> WalkPool::take(qsizetype own)
+std::unique_ptr<WalkPool::Job> WalkPool::take(qsizetype own, bool ownOnly)
 {
     if (m_queued.load(std::memory_order_relaxed) <= 0)
         return {};
     const qsizetype count = qsizetype(m_queues.size());
-    for (qsizetype i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < (ownOnly ? 1 : count); ++i) {
         const qsizetype index = (own + i) % count;
         Queue& queue = *m_queues[size_t(index)];
         if (queue.size.load(std::memory_order_relaxed) == 0)
@@ -137,20 +165,25 @@ qsizetype WalkPool::claimHelperQueue()
     return qsizetype(m_queues.size()) - 1; // every helper queue taken: share the last one
 }
 
-void WalkPool::helpUntil(const std::atomic<bool>& done)
+void WalkPool::helpUntil(const std::atomic<bool>& done, const std::function<void()>& first)
 {
     const Membership outer = t_member;
     const bool nested = outer.pool == this;
     const qsizetype queue = nested ? outer.queue : claimHelperQueue();
     t_member = { this, queue };
+    if (first)
+        first();
+    const Queue& own = *m_queues[size_t(queue)];
     while (!done.load()) {
-        if (std::unique_ptr<Job> job = take(queue)) {
+        if (std::unique_ptr<Job> job = take(queue, !nested)) {
             job->run();
             continue;
         }
         std::unique_lock lock(m_sleep);
         m_waitingHelpers.fetch_add(1);
-        m_helperWake.wait(lock, [&] { return m_stop || done.load() || m_queued.load() > 0; });
+        // The count first: a push that raised it has stored the queue's size before.
+        m_helperWake.wait(
+            lock, [&] { return m_stop || done.load() || (m_queued.load() > 0 && (nested || own.size > 0)); });
         m_waitingHelpers.fetch_sub(1);
         if (m_stop)
             break;

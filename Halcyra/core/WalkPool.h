@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <sys/types.h>
@@ -15,8 +16,10 @@
 // folder each). A thread runs its own newest job first, so each walk goes deep and keeps
 // few folders open; an idle thread takes the oldest job of another, so one big tree
 // spreads over every core. A thread outside the pool that needs a result (helpUntil) runs
-// queued jobs itself meanwhile: it never sits waiting on a pool busy with other walks, and
-// no job ever waits on another job, so the pool cannot deadlock however small it is.
+// the jobs of its own walk meanwhile, which all come back to its queue (push to it), and
+// nothing else: it never sits waiting on a pool busy with other walks, nor walks a whole
+// disk for another before its own answer. No job ever waits on another job, so the pool
+// cannot deadlock however small it is.
 class WalkPool {
 public:
     class Job {
@@ -33,14 +36,21 @@ public:
     WalkPool(const WalkPool&) = delete;
     WalkPool& operator=(const WalkPool&) = delete;
 
-    // Queues a job; any thread. A job pushed from a pool thread (or a helping one) joins
-    // that thread's own queue.
-    void push(std::unique_ptr<Job> job);
+    // Queues a job; any thread. It joins `queue` when given (ownQueue() of the thread whose
+    // walk it belongs to), else the queue of the pool thread (or helping one) pushing it.
+    void push(std::unique_ptr<Job> job, qsizetype queue = -1);
+    // Queues many jobs at once, as push() would one by one, waking the idle threads once.
+    void push(std::vector<std::unique_ptr<Job>> jobs);
 
-    // Runs queued jobs on the calling thread until `done` reads true. Whoever sets `done`
-    // calls wakeHelpers() afterwards.
-    void helpUntil(const std::atomic<bool>& done);
+    // Runs `first`, then queued jobs, on the calling thread until `done` reads true: a
+    // thread outside the pool only those of its own queue, a pool thread any. Whoever sets
+    // `done` calls wakeHelpers() afterwards.
+    void helpUntil(const std::atomic<bool>& done, const std::function<void()>& first = {});
     void wakeHelpers();
+
+    // The queue the calling thread runs first while it works for this pool (in helpUntil or
+    // as a pool thread); -1 otherwise.
+    [[nodiscard]] qsizetype ownQueue() const;
 
     [[nodiscard]] int threadCount() const { return int(m_threads.size()); }
 
@@ -48,8 +58,10 @@ private:
     struct Queue;
     static constexpr int helperQueues = 32;
 
+    void enqueue(std::vector<std::unique_ptr<Job>> jobs, qsizetype queue);
     void work(qsizetype queue);
-    std::unique_ptr<Job> take(qsizetype own);
+    // The newest job of queue `own`, else, unless `ownOnly`, the oldest of another.
+    std::unique_ptr<Job> take(qsizetype own, bool ownOnly = false);
     qsizetype claimHelperQueue();
 
     const pid_t m_owner; // the process whose threads these are

@@ -9,9 +9,12 @@
 #include "monitor/MonitorView.h"
 #include "screens/Placeholder.h"
 #include "screens/SectionLook.h"
+#include "screens/apps/UninstallerView.h"
 #include "screens/junk/JunkView.h"
+#include "screens/large/LargeFilesView.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/settings/SettingsView.h"
+#include "screens/space/SpaceView.h"
 #include "screens/startup/StartupView.h"
 #include "screens/tools/ToolsView.h"
 
@@ -35,11 +38,11 @@ QWidget* make(AppSection section, AppState& state, QWidget* parent)
     case AppSection::junk:
         return new JunkView(state, parent);
     case AppSection::large:
-        return placeholder(section, parent);
+        return new LargeFilesView(state, parent);
     case AppSection::uninstaller:
-        return placeholder(section, parent);
+        return new UninstallerView(state, parent);
     case AppSection::orbitMap:
-        return placeholder(section, parent);
+        return new SpaceView(state, parent);
     case AppSection::startup:
         return new StartupView(state, parent);
     case AppSection::maintenance:

@@ -54,7 +54,8 @@ QWidget* ScanIntro::makeCard(const QString& title, const QString& detail, const 
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(Labels::make(title, DS::font(17, DS::Weight::semibold), DS::text(), card));
+    m_title = Labels::make(title, DS::font(17, DS::Weight::semibold), DS::text(), card);
+    texts->addWidget(m_title);
     m_detail = new ElidedLabel(detail, DS::font(12), DS::muted(), 2, Qt::ElideRight, card);
     texts->addWidget(m_detail);
     column->addLayout(texts);
@@ -97,6 +98,11 @@ void ScanIntro::setScanning(bool scanning)
         return;
     m_scanning = scanning;
     sync();
+}
+
+void ScanIntro::setTitle(const QString& title)
+{
+    m_title->setText(title);
 }
 
 void ScanIntro::setLive(const QString& live)

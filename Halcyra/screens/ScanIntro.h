@@ -15,8 +15,9 @@ class StyledButton;
 // (two lines at most) and its start button; while the scan runs, the same card shows the
 // fast logo, a live figure under its caption and, when the page can stop the scan, a stop
 // button. It holds no state of its own and does no work: the page hands it translated
-// texts and its two actions, and updates `scanning` and `live` in place as the store
-// changes. It plays its entrance once, when it is made. Main thread.
+// texts and its two actions, and updates `scanning` and `live` (and a title that names a
+// setting) in place as the store changes. It plays its entrance once, when it is made.
+// Main thread.
 class ScanIntro : public QWidget {
     Q_OBJECT
 
@@ -27,8 +28,11 @@ public:
 
     void setScanning(bool scanning);
     void setLive(const QString& live);
+    // A page whose scan is named after a setting (the size threshold) names it anew.
+    void setTitle(const QString& title);
     [[nodiscard]] bool scanning() const { return m_scanning; }
 
+    [[nodiscard]] QLabel* titleLabel() const { return m_title; }
     [[nodiscard]] ElidedLabel* detailLabel() const { return m_detail; }
     [[nodiscard]] QLabel* captionLabel() const { return m_caption; }
     [[nodiscard]] QLabel* liveLabel() const { return m_live; }
@@ -47,6 +51,7 @@ private:
     void sync();
 
     bool m_scanning;
+    QLabel* m_title = nullptr;
     ElidedLabel* m_detail = nullptr;
     QWidget* m_liveBlock = nullptr;
     QLabel* m_caption = nullptr;

@@ -1,11 +1,15 @@
 // Times the disk-space model opening a folder of 20 children that hold 300,000 entries in
 // all, one child 80 % of them, until its loading ends; against `gdu -n -p` (which walks in
 // parallel) and `du -s` on the same folder, and FS::size of the big child against `du -s`
-// of it. Warm, alternating, median of the per-round ratios. Build in Release for figures
-// that mean something; gdu comes from Debian's package of that name.
+// of it. Warm, alternating, median of the per-round ratios. Then "/" of this machine, opened
+// until loaded, against `du -sx` over the same children of "/" that are not virtual,
+// network or FUSE mounts, warm, once each. Build in Release for figures that mean
+// something; gdu comes from Debian's package of that name.
 #include "bench/support/Goal.h"
 #include "core/FS.h"
 #include "core/SpaceModel.h"
+#include "platform/MountPoints.h"
+#include "platform/PathCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -144,5 +148,22 @@ int main(int argc, char** argv)
     else
         Bench::goal("goal SpaceModel open until loaded vs gdu -n -p", Bench::median(modelVsGdu), "<=", 0.5, "", 2);
     Bench::goal("goal FS::size of the big child vs du -s", Bench::median(sizeVsDu), "<=", 0.5, "", 2);
+
+    // The whole disk, as "Disco inteiro" opens it.
+    // The children the model walks: not the tops of virtual, network or FUSE file systems.
+    const auto mounts = Platform::MountPoints::current();
+    QStringList kept { QStringLiteral("-sx") };
+    for (const FS::Child& child : FS::children(QStringLiteral("/"), true)) {
+        if (child.isDir && !mounts->isUnwalkable(Platform::encodePath(child.path)))
+            kept << child.path;
+    }
+    std::printf("\"/\": du -sx over %lld of its children…\n", static_cast<long long>(kept.size() - 1));
+    std::fflush(stdout);
+    openModel(QStringLiteral("/")); // warm, both
+    runTool(QStringLiteral("du"), kept);
+    const double rootModel = openModel(QStringLiteral("/"));
+    const double rootDu = runTool(QStringLiteral("du"), kept);
+    std::printf("\"/\": model %.1f ms, du -sx %.1f ms\n", rootModel, rootDu);
+    Bench::goal("goal SpaceModel open of / until loaded vs du -sx", rootModel / rootDu, "<=", 0.5, "", 2);
     return 0;
 }

@@ -1,3 +1,4 @@
+#include "tests/core/HeldPool.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
 
@@ -260,6 +261,53 @@ private slots:
         for (qsizetype i = 0; i < trees.size(); ++i)
             QCOMPARE(sizes[i], reference(trees[i]));
         QTRY_COMPARE(pending.load(), 0);
+    }
+
+    // A stopped measuring reads no folder it had not read yet; every item still reports, a
+    // file with its own size.
+    void aStoppedMeasuringReadsNoMore()
+    {
+        bush(scratch + QStringLiteral("/big"), 3, 4);
+        file(scratch + QStringLiteral("/a-file"), 3000);
+        const QStringList items { scratch + QStringLiteral("/big"), scratch + QStringLiteral("/a-file") };
+        std::mutex mutex;
+        QHash<qsizetype, qint64> sizes;
+        auto stop = std::make_shared<std::atomic<bool>>(false);
+        {
+            HeldPool held; // nothing of it is read before the stop
+            TreeWalk::sizeEach(
+                items,
+                [&](qsizetype index, qint64 bytes) {
+                    const std::lock_guard lock(mutex);
+                    sizes.insert(index, bytes);
+                },
+                stop);
+            stop->store(true);
+        }
+        QTRY_VERIFY([&] {
+            const std::lock_guard lock(mutex);
+            return sizes.size() == items.size();
+        }());
+        const std::lock_guard lock(mutex);
+        QCOMPARE(sizes.value(0), qint64(0));
+        QCOMPARE(sizes.value(1), FS::size(items[1]));
+        QVERIFY(FS::size(items[0]) > 0);
+    }
+
+    // A caller's answer never waits behind another walk: with every walker thread taken by
+    // one that never ends, the caller walks its own tree itself, and nothing of the other.
+    void aCallerWalksOnlyItsOwnTree()
+    {
+        bush(scratch + QStringLiteral("/mine"), 3, 3);
+        bush(scratch + QStringLiteral("/other"), 3, 3);
+        std::atomic<int> others { 0 };
+        HeldPool held;
+        // Queued before the caller's own folders, as a whole disk's would be.
+        TreeWalk::sizeEach({ scratch + QStringLiteral("/other") }, [&](qsizetype, qint64) { ++others; });
+        QCOMPARE(FS::size(scratch + QStringLiteral("/mine")), reference(scratch + QStringLiteral("/mine")));
+        QCOMPARE(others.load(), 0);
+        held.release();
+        QTRY_COMPARE(others.load(), 1);
     }
 };
 

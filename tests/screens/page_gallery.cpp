@@ -2,6 +2,8 @@
 // the main window on every page at 1080 × 700, its overlays and its alert, the settings
 // window and the menu-bar panel, at scales 1 and 2. Fails on Qt warnings and on pictures
 // that are blank or differ between two renderings.
+#include "tests/core/AppFixtures.h"
+#include "tests/core/HeldPool.h"
 #include "tests/core/JunkHome.h"
 #include "tests/core/StartupHome.h"
 #include "tests/monitor/MonFixture.h"
@@ -15,6 +17,7 @@
 #include "core/Defaults.h"
 #include "core/L.h"
 #include "core/Sound.h"
+#include "core/SpaceModel.h"
 #include "core/Sweeper.h"
 #include "design/components/RollingNumber.h"
 #include "design/components/Switch.h"
@@ -32,12 +35,16 @@
 #include "screens/Pages.h"
 #include "screens/RootView.h"
 #include "screens/SectionLook.h"
+#include "screens/apps/SearchField.h"
+#include "screens/apps/UninstallerView.h"
 #include "screens/junk/JunkGroupCard.h"
 #include "screens/junk/JunkView.h"
+#include "screens/large/LargeFilesView.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/overview/ScanPanel.h"
 #include "screens/settings/GeneralSettings.h"
 #include "screens/settings/SettingsView.h"
+#include "screens/space/SpaceView.h"
 #include "screens/startup/AgentRows.h"
 #include "screens/startup/StartupView.h"
 #include "screens/tools/MaintRunner.h"
@@ -50,6 +57,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -205,6 +213,105 @@ private slots:
         shoot(QStringLiteral("overview-nothing"), m_app->mainWindow());
         state.setJunkScanned(false);
         shoot(QStringLiteral("overview-idle"), m_app->mainWindow());
+    }
+
+    // The large-files page before, during and after a scan of files from 150 MB to 6 GB, in
+    // both orders (the access dates are the gallery's own, so the pictures keep still).
+    void largeFiles()
+    {
+        AppState& state = m_app->state();
+        const QStringList names { "Backups/disk.img", "Films/Rock & Roll (live).mkv", "Films/trip.mov",
+            "Projetos/" + JunkHome::hostileName() + ".zip" };
+        const qint64 sizes[] = { 6'000'000'000, 2'000'000'000, 900'000'000, 150'000'000 };
+        for (qsizetype i = 0; i < names.size(); ++i)
+            AppFixtures::sparse(AppFixtures::home(names[i]), sizes[i]);
+        state.setLargeMin(100'000'000);
+        state.setSection(AppSection::large);
+        shoot(QStringLiteral("large-intro"), m_app->mainWindow());
+        state.scanLarge();
+        shoot(QStringLiteral("large-scanning"), m_app->mainWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(state.largeScanned() && !state.largeScanning(), 20000);
+        AppState::LargeFiles files = state.largeFiles();
+        const qint64 days[] = { 400, 3, 3, -1 };
+        for (qsizetype i = 0; i < files.size() && i < 4; ++i) {
+            files[i].accessed = days[i] < 0
+                ? std::nullopt
+                : std::optional(QDateTime(QDate(2026, 3, 1), QTime(12, 0), Qt::UTC).addDays(-days[i]));
+            files[i].selected = i == 1;
+        }
+        state.setLargeFiles(files);
+        auto* page = qobject_cast<LargeFilesView*>(m_app->mainWindow()->page());
+        QVERIFY(page);
+        shoot(QStringLiteral("large-largest"), m_app->mainWindow());
+        page->setSortByAge(true);
+        shoot(QStringLiteral("large-oldest"), m_app->mainWindow());
+        for (const QString& name : names)
+            TestEnv::removeTree(AppFixtures::home(name.section(u'/', 0, 0)));
+    }
+
+    // The disk-space page at home, in a deep folder with hostile names, at "/" just opened, and
+    // in a folder whose sizes are all still to come.
+    void diskSpace()
+    {
+        AppState& state = m_app->state();
+        const QString deep = AppFixtures::home(QStringLiteral("Projetos/Rock & Roll/site/assets/img/raw"));
+        TestEnv::writeFile(deep + QStringLiteral("/capa.psd"), QByteArray(900'000, 'p'));
+        TestEnv::writeFile(deep + u'/' + JunkHome::hostileName(), QByteArray(300'000, 'h'));
+        for (int i = 0; i < 14; ++i)
+            TestEnv::writeFile(deep + QStringLiteral("/foto-%1.jpg").arg(i), QByteArray(20'000 * (i + 1), 'j'));
+        TestEnv::writeFile(deep + QStringLiteral("/Rascunhos/a.txt"), QByteArray(120'000, 't'));
+        state.setSection(AppSection::orbitMap);
+        auto* page = qobject_cast<SpaceView*>(m_app->mainWindow()->page());
+        QVERIFY(page);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->model().loading(), 20000);
+        shoot(QStringLiteral("space-home"), m_app->mainWindow());
+        page->openFolder(deep);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->model().loading(), 20000);
+        page->model().toggle(page->model().entries().at(1));
+        shoot(QStringLiteral("space-deep"), m_app->mainWindow());
+        {
+            HeldPool held; // every size still to come, as the pictures are taken
+            page->openFolder(deep.section(u'/', 0, -2));
+            shoot(QStringLiteral("space-loading"), m_app->mainWindow());
+            page->openWholeDisk();
+            shoot(QStringLiteral("space-root"), m_app->mainWindow());
+            page->openHome(); // the whole disk's measuring stops
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!page->model().loading(), 20000);
+        TestEnv::removeTree(AppFixtures::home(QStringLiteral("Projetos")));
+    }
+
+    // The uninstaller with no app chosen, while the chosen app's leftovers are searched, with
+    // them listed, and with a search typed.
+    void uninstaller()
+    {
+        AppState& state = m_app->state();
+        const QString editor = AppFixtures::bundle(AppFixtures::sys("/Applications/Acme Editor.app"),
+            AppFixtures::appInfo(QStringLiteral("com.acme.editor"), QStringLiteral("2.1.0")));
+        AppFixtures::bundle(AppFixtures::sys("/Applications/Rock & Roll Studio.app"),
+            AppFixtures::appInfo(QStringLiteral("fm.rock.studio"), QStringLiteral("12")), AppFixtures::Format::Binary);
+        AppFixtures::bundle(
+            AppFixtures::sys("/Applications/Viewer.app"), AppFixtures::appInfo(QStringLiteral("org.example.viewer")));
+        for (const char* folder : { "Application Support", "Caches", "Logs" })
+            TestEnv::writeFile(
+                AppFixtures::home(QStringLiteral("Library/%1/com.acme.editor/data").arg(QLatin1String(folder))),
+                QByteArray(70'000, 'x'));
+        TestEnv::writeFile(AppFixtures::home(QStringLiteral("Library/Preferences/com.acme.editor.plist")), "p");
+        state.setSection(AppSection::uninstaller);
+        QTRY_COMPARE_WITH_TIMEOUT(state.appSizes().size(), 3, 20000);
+        shoot(QStringLiteral("apps-none"), m_app->mainWindow());
+        state.selectApp(editor);
+        shoot(QStringLiteral("apps-searching"), m_app->mainWindow());
+        QTRY_VERIFY_WITH_TIMEOUT(!state.appLoading(), 20000);
+        state.setAppFileSelected(state.appFiles().at(2).id, false);
+        shoot(QStringLiteral("apps-chosen"), m_app->mainWindow());
+        auto* page = qobject_cast<UninstallerView*>(m_app->mainWindow()->page());
+        QVERIFY(page);
+        page->search()->edit()->setText(QStringLiteral("ROCK"));
+        shoot(QStringLiteral("apps-search"), m_app->mainWindow());
+        state.selectApp(std::nullopt);
+        AppFixtures::clear();
+        state.setSection(AppSection::overview);
     }
 
     // The monitor page's overview, network and disk tabs over two minutes and one hour, on a

@@ -57,6 +57,16 @@ void ActionBar::setCaption(const QString& caption)
     m_caption->setFont(captionFont(caption));
 }
 
+QString ActionBar::caption() const
+{
+    return m_caption->text();
+}
+
+QString ActionBar::value() const
+{
+    return m_value->text();
+}
+
 void ActionBar::setValue(const QString& value)
 {
     m_value->setText(value);

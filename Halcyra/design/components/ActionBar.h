@@ -22,6 +22,9 @@ public:
         QWidget* parent = nullptr);
 
     void setCaption(const QString& caption);
+    // The caption as shown (in capitals) and the value.
+    [[nodiscard]] QString caption() const;
+    [[nodiscard]] QString value() const;
     void setValue(const QString& value);
     void setTitle(const QString& title);
     void setDisabled(bool disabled);

@@ -15,6 +15,7 @@ public:
     explicit Chip(const QString& text, const QColor& color = DS::muted(), QWidget* parent = nullptr);
 
     void setText(const QString& text);
+    [[nodiscard]] const QString& text() const { return m_text; }
     void setColor(const QColor& color);
 
     [[nodiscard]] QSize sizeHint() const override;

@@ -43,6 +43,14 @@ void ElidedLabel::setText(const QString& text)
     update();
 }
 
+void ElidedLabel::setTextFont(const QFont& font)
+{
+    m_font = font;
+    setFont(font);
+    updateGeometry();
+    update();
+}
+
 void ElidedLabel::setColor(const QColor& color)
 {
     m_color = color;

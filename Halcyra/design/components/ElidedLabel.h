@@ -25,6 +25,8 @@ public:
 
     void setText(const QString& text);
     void setColor(const QColor& color);
+    // A font that depends on the text (tracking that joined scripts must not get).
+    void setTextFont(const QFont& font);
     [[nodiscard]] const QString& text() const { return m_text; }
     [[nodiscard]] const QColor& color() const { return m_color; }
 

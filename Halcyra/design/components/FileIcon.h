@@ -13,7 +13,8 @@ public:
 
     void setPath(const QString& path);
 
-    // Draws the icon of the item at `path` stretched into `frame`.
+    // Draws the icon of the item at `path` stretched into `frame`; the icons of the last few
+    // hundred items drawn are kept.
     static void paint(QPainter& painter, const QRectF& frame, const QString& path);
 
 protected:

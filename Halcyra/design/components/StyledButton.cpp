@@ -6,12 +6,14 @@
 #include "design/theme/Color.h"
 #include "design/theme/Geometry.h"
 #include "design/theme/Shapes.h"
+#include "design/theme/Symbols.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 StyledButton::StyledButton(const QString& title, ButtonStyle style, QWidget* parent)
@@ -36,6 +38,15 @@ void StyledButton::setStyle(ButtonStyle style)
     update();
 }
 
+void StyledButton::setSymbol(const QString& symbol, double size, DS::Weight weight)
+{
+    m_symbol = symbol;
+    m_symbolSize = size;
+    m_symbolWeight = weight;
+    updateGeometry();
+    update();
+}
+
 void StyledButton::setOpacity(double opacity)
 {
     m_opacity = Geometry::unit(opacity);
@@ -51,8 +62,10 @@ void StyledButton::showPressed(bool pressed)
 QSize StyledButton::sizeHint() const
 {
     const QFontMetricsF metrics(font());
-    const double w = metrics.horizontalAdvance(text()) + 2 * m_style.hPadding();
-    const double h = metrics.height() + 2 * m_style.vPadding();
+    const double content = m_symbol.isEmpty() ? metrics.horizontalAdvance(text()) : Symbols::box(m_symbolSize);
+    const double w = content + 2 * m_style.hPadding();
+    const double h
+        = std::max(metrics.height(), m_symbol.isEmpty() ? 0.0 : Symbols::box(m_symbolSize)) + 2 * m_style.vPadding();
     return QSize(int(std::ceil(w)), int(std::ceil(h)));
 }
 
@@ -131,7 +144,19 @@ void StyledButton::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.setOpacity(m_opacity);
     p.setFont(font());
-    paintCapsule(p, QRectF(rect()), m_style, text(), m_pressed);
+    const QRectF frame(rect());
+    if (m_symbol.isEmpty()) {
+        paintCapsule(p, frame, m_style, text(), m_pressed);
+        return;
+    }
+    // The symbol takes the title's place and shrinks with the capsule when pressed.
+    paintCapsule(p, frame, m_style, QString(), m_pressed);
+    const double s = ButtonStyle::scale(m_pressed);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(frame.center());
+    p.scale(s, s);
+    p.translate(-frame.center());
+    Symbols::paint(p, frame.center(), m_symbol, m_symbolSize, m_symbolWeight, m_style.label(), isRightToLeft());
 }
 
 void StyledButton::paint(

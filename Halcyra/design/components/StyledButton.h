@@ -9,13 +9,18 @@ class DropShadow;
 class QPainter;
 class QVariantAnimation;
 
-// A push button dressed in one of the capsule styles. The style ignores whether the
-// button is enabled; `setOpacity` dims the whole button, shadow included.
+// A push button dressed in one of the capsule styles, titled with a text or a system
+// symbol. The style ignores whether the button is enabled; `setOpacity` dims the whole
+// button, shadow included.
 class StyledButton : public QAbstractButton {
     Q_OBJECT
 
 public:
     StyledButton(const QString& title, ButtonStyle style, QWidget* parent = nullptr);
+
+    // Shows the system symbol at `size` points in place of the title.
+    void setSymbol(const QString& symbol, double size, DS::Weight weight);
+    [[nodiscard]] const QString& symbol() const { return m_symbol; }
 
     [[nodiscard]] ButtonStyle style() const { return m_style; }
     void setStyle(ButtonStyle style);
@@ -51,6 +56,9 @@ private:
         QPainter& painter, const QRectF& frame, const ButtonStyle& style, const QString& title, double pressed);
 
     ButtonStyle m_style;
+    QString m_symbol;
+    double m_symbolSize = 0;
+    DS::Weight m_symbolWeight = DS::Weight::regular;
     double m_pressed = 0;
     double m_opacity = 1;
     DropShadow* m_shadow = nullptr;

@@ -2,6 +2,7 @@
 
 #include "design/dress/DropShadow.h"
 #include "design/dress/PaintHooks.h"
+#include "design/paint/Sprites.h"
 #include "design/theme/Color.h"
 #include "design/theme/Shapes.h"
 
@@ -20,8 +21,28 @@ Surface::Surface(QWidget* widget, double radius)
     DropShadow::markHost(widget);
     m_shadow->setOpaque(true);
     PaintHooks* hooks = PaintHooks::of(widget);
-    hooks->add(this, PaintHooks::fill, [this](QPainter& p) { paintFill(p, m_widget->rect(), m_radius); });
-    hooks->add(this, PaintHooks::border, [this](QPainter& p) { paintBorder(p, m_widget->rect(), m_radius); });
+    hooks->add(this, PaintHooks::fill, [this](QPainter& p) { paintLayer(p, false); });
+    hooks->add(this, PaintHooks::border, [this](QPainter& p) { paintLayer(p, true); });
+}
+
+void Surface::paintLayer(QPainter& painter, bool border)
+{
+    const double scale = Sprites::deviceScale(painter);
+    const QSize pixels = (QSizeF(m_widget->size()) * scale).toSize();
+    if (pixels.isEmpty())
+        return;
+    QPixmap& layer = m_layers[border ? 1 : 0];
+    if (layer.size() != pixels || layer.devicePixelRatio() != scale) {
+        layer = QPixmap(pixels);
+        layer.setDevicePixelRatio(scale);
+        layer.fill(Qt::transparent);
+        QPainter p(&layer);
+        if (border)
+            paintBorder(p, QRectF(QPointF(0, 0), QSizeF(m_widget->size())), m_radius);
+        else
+            paintFill(p, QRectF(QPointF(0, 0), QSizeF(m_widget->size())), m_radius);
+    }
+    painter.drawPixmap(QPointF(0, 0), layer);
 }
 
 Surface::~Surface()

@@ -4,13 +4,13 @@
 #include "design/components/RowDivider.h"
 #include "design/dress/Surface.h"
 #include "design/motion/Easing.h"
+#include "screens/PaintedList.h"
 #include "screens/junk/JunkGroupHeader.h"
 #include "screens/junk/JunkItemDelegate.h"
 #include "screens/junk/JunkItemRow.h"
 #include "screens/junk/JunkItemsModel.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QListView>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -112,19 +112,10 @@ void JunkGroupCard::buildRows(const JunkGroup& group)
 void JunkGroupCard::buildPaintedList()
 {
     m_model = new JunkItemsModel(m_st, m_groupId, this);
-    m_list = new QListView(m_listHolder);
+    m_list = new PaintedList(m_listHolder);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new JunkItemDelegate(
         [this](const QUuid& item, bool on) { m_st.setJunkItemSelected(m_groupId, item, on); }, m_list));
-    m_list->setUniformItemSizes(true);
-    m_list->setSelectionMode(QAbstractItemView::NoSelection);
-    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setFocusPolicy(Qt::NoFocus);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setAutoFillBackground(false);
-    m_list->viewport()->setAutoFillBackground(false);
     fitPaintedList();
     m_listHolder->layout()->addWidget(m_list);
     m_list->show();

@@ -8,14 +8,15 @@
 #include "design/components/RevealButton.h"
 #include "design/motion/Easing.h"
 #include "design/theme/DS.h"
+#include "design/theme/Geometry.h"
 #include "design/theme/Symbols.h"
+#include "screens/RowClick.h"
 #include "screens/junk/JunkItemRow.h"
 #include "screens/junk/JunkItemsModel.h"
 
 #include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <QVariantAnimation>
@@ -42,28 +43,27 @@ double revealSide()
     return RevealButton::side();
 }
 
-QRectF mirrored(const QRectF& part, const QRectF& row)
-{
-    return QRectF(row.left() + row.right() - part.right(), part.top(), part.width(), part.height());
-}
-
 } // namespace
 
-JunkItemDelegate::JunkItemDelegate(Toggle toggle, QObject* parent)
+JunkItemDelegate::JunkItemDelegate(Toggle toggle, QObject* parent, Padding padding)
     : QStyledItemDelegate(parent)
     , m_toggle(std::move(toggle))
+    , m_padding(padding)
 { }
 
-int JunkItemDelegate::rowHeight()
+int JunkItemDelegate::rowHeight(const Padding& padding)
 {
     const double text = std::max(QFontMetricsF(nameFont()).height(), QFontMetricsF(sizeFont()).height());
     const double content = std::max({ CheckBox::side, iconSide, revealSide(), text });
-    return int(std::ceil(content)) + 2 * JunkItemRow::vertical;
+    return int(std::ceil(content)) + 2 * padding.vertical + (padding.dividerLeading >= 0 ? 1 : 0);
 }
 
-JunkItemDelegate::Parts JunkItemDelegate::parts(const QRectF& row, double sizeWidth, bool rightToLeft)
+JunkItemDelegate::Parts JunkItemDelegate::parts(
+    const QRectF& whole, double sizeWidth, bool rightToLeft, const Padding& padding)
 {
-    const QRectF content = row.adjusted(JunkItemRow::leading, 0, -JunkItemRow::trailing(), 0);
+    // The divider lies under the content, outside of it.
+    const QRectF row = whole.adjusted(0, 0, 0, padding.dividerLeading >= 0 ? -1 : 0);
+    const QRectF content = row.adjusted(padding.leading, 0, -padding.trailing, 0);
     const double middle = content.center().y();
     const auto square = [middle](double left, double side) { return QRectF(left, middle - side / 2, side, side); };
     Parts parts;
@@ -76,14 +76,14 @@ JunkItemDelegate::Parts JunkItemDelegate::parts(const QRectF& row, double sizeWi
         = QRectF(nameLeft, row.top(), std::max(0.0, parts.size.left() - JunkItemRow::spacing - nameLeft), row.height());
     if (rightToLeft) {
         for (QRectF* part : { &parts.box, &parts.icon, &parts.name, &parts.size, &parts.reveal })
-            *part = mirrored(*part, row);
+            *part = Geometry::mirrored(*part, row);
     }
     return parts;
 }
 
 QSize JunkItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return { option.rect.width(), rowHeight() };
+    return { option.rect.width(), rowHeight(m_padding) };
 }
 
 void JunkItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -91,7 +91,7 @@ void JunkItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     const bool rightToLeft = option.direction == Qt::RightToLeft;
     const QString size = Fmt::bytes(index.data(JunkItemsModel::SizeRole).toLongLong());
     const QFontMetricsF sizeMetrics(sizeFont());
-    const Parts at = parts(QRectF(option.rect), std::ceil(sizeMetrics.horizontalAdvance(size)), rightToLeft);
+    const Parts at = parts(QRectF(option.rect), std::ceil(sizeMetrics.horizontalAdvance(size)), rightToLeft, m_padding);
     const bool selected = index.data(JunkItemsModel::SelectedRole).toBool();
 
     p->save();
@@ -106,37 +106,34 @@ void JunkItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     p->setPen(DS::muted());
     ElidedLabel::drawLine(*p, at.size, size, rightToLeft);
     RevealButton::paint(*p, at.reveal, rightToLeft);
+    if (m_padding.dividerLeading >= 0) {
+        const QRectF row(option.rect);
+        QRectF line(row.left() + m_padding.dividerLeading, row.bottom() - 1, row.width() - m_padding.dividerLeading, 1);
+        if (rightToLeft)
+            line = Geometry::mirrored(line, row);
+        p->fillRect(line, DS::border());
+    }
     p->restore();
 }
 
 bool JunkItemDelegate::editorEvent(
     QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
-    const auto type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
-        return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return false;
     const bool rightToLeft = option.direction == Qt::RightToLeft;
     const QString size = Fmt::bytes(index.data(JunkItemsModel::SizeRole).toLongLong());
-    const Parts at
-        = parts(QRectF(option.rect), std::ceil(QFontMetricsF(sizeFont()).horizontalAdvance(size)), rightToLeft);
-    const QPointF point = mouse->position();
-    const bool onBox = at.box.contains(point);
-    const bool onReveal = at.reveal.contains(point);
-    if (!onBox && !onReveal)
-        return false;
-    if (type == QEvent::MouseButtonRelease) {
-        if (onBox && m_toggle) {
-            const bool on = !index.data(JunkItemsModel::SelectedRole).toBool();
-            ease(index, option.widget, on);
-            m_toggle(index.data(JunkItemsModel::IdRole).toUuid(), on);
-        } else if (onReveal) {
-            FS::reveal(index.data(JunkItemsModel::UrlRole).toString());
-        }
-    }
-    return true;
+    const Parts at = parts(
+        QRectF(option.rect), std::ceil(QFontMetricsF(sizeFont()).horizontalAdvance(size)), rightToLeft, m_padding);
+    // The actions run within this call, while `index` holds.
+    return RowClick::take(event,
+        { { at.box,
+              [this, &index, &option] {
+                  if (!m_toggle)
+                      return;
+                  const bool on = !index.data(JunkItemsModel::SelectedRole).toBool();
+                  ease(index, option.widget, on);
+                  m_toggle(index.data(JunkItemsModel::IdRole).toUuid(), on);
+              } },
+            { at.reveal, [&index] { FS::reveal(index.data(JunkItemsModel::UrlRole).toString()); } } });
 }
 
 bool JunkItemDelegate::helpEvent(
@@ -146,7 +143,7 @@ bool JunkItemDelegate::helpEvent(
         return QStyledItemDelegate::helpEvent(event, view, option, index);
     const QString size = Fmt::bytes(index.data(JunkItemsModel::SizeRole).toLongLong());
     const Parts at = parts(QRectF(option.rect), std::ceil(QFontMetricsF(sizeFont()).horizontalAdvance(size)),
-        option.direction == Qt::RightToLeft);
+        option.direction == Qt::RightToLeft, m_padding);
     if (at.reveal.contains(event->pos())) {
         QToolTip::showText(event->globalPos(), RevealButton::tip(), view, at.reveal.toAlignedRect());
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/junk/JunkItemRow.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QRectF>
@@ -10,10 +12,20 @@
 
 class QVariantAnimation;
 
-// Paints the items of a large junk group card, one row each, as the row widgets of a small
-// card look and behave: box, file icon, name (plain text, shortened in the middle), size and
-// the reveal button with its tooltip. A click on the box hands the item's new value to
-// `toggle`, and the box's fill eases towards it as a CheckBox's does; a click on the reveal
+// Room around a painted item row's content; a divider runs under every row from
+// `dividerLeading` on when it is not negative. The junk card's rows by default.
+struct JunkItemPadding {
+    int leading = JunkItemRow::leading;
+    int trailing = JunkItemRow::trailing();
+    int vertical = JunkItemRow::vertical;
+    int dividerLeading = -1;
+};
+
+// Paints removable items (JunkItem), one row each, as the row widgets of a small junk card
+// look and behave: box, file icon, name (plain text, shortened in the middle), size and the
+// reveal button with its tooltip; the uninstaller's list of an application's files too, with
+// its own padding and a divider under each row. A click on the box hands the item's new value
+// to `toggle`, and the box's fill eases towards it as a CheckBox's does; a click on the reveal
 // button shows the item in the file manager; both take only their own clicks. Reads the rows
 // from JunkItemsModel's roles. Main thread.
 class JunkItemDelegate : public QStyledItemDelegate {
@@ -22,7 +34,9 @@ class JunkItemDelegate : public QStyledItemDelegate {
 public:
     using Toggle = std::function<void(const QUuid& item, bool on)>;
 
-    explicit JunkItemDelegate(Toggle toggle, QObject* parent = nullptr);
+    using Padding = JunkItemPadding;
+
+    explicit JunkItemDelegate(Toggle toggle, QObject* parent = nullptr, Padding padding = {});
 
     // Where each part of a row goes, for a size text `sizeWidth` wide.
     struct Parts {
@@ -32,8 +46,9 @@ public:
         QRectF size;
         QRectF reveal;
     };
-    [[nodiscard]] static Parts parts(const QRectF& row, double sizeWidth, bool rightToLeft);
-    [[nodiscard]] static int rowHeight();
+    [[nodiscard]] static Parts parts(
+        const QRectF& row, double sizeWidth, bool rightToLeft, const Padding& padding = {});
+    [[nodiscard]] static int rowHeight(const Padding& padding = {});
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -51,6 +66,7 @@ private:
     void ease(const QModelIndex& index, const QWidget* view, bool on);
 
     Toggle m_toggle;
+    Padding m_padding;
     QHash<QUuid, double> m_lit; // boxes easing, by item
     QHash<QUuid, QPointer<QVariantAnimation>> m_eases;
 };

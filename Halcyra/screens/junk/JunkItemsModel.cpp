@@ -1,36 +1,42 @@
 #include "screens/junk/JunkItemsModel.h"
 
 #include "core/AppState.h"
+#include "screens/ListDiff.h"
 
 JunkItemsModel::JunkItemsModel(AppState& st, const QString& groupId, QObject* parent)
-    : QAbstractListModel(parent)
-    , m_st(st)
-    , m_groupId(groupId)
-{
-    const JunkGroup* shown = group();
-    m_rows = shown ? int(shown->items.size()) : 0;
-}
+    : JunkItemsModel(
+        [&st, groupId]() -> const QList<JunkItem>* {
+            for (const JunkGroup& each : st.junkGroups()) {
+                if (each.id == groupId)
+                    return &each.items;
+            }
+            return nullptr;
+        },
+        parent)
+{ }
 
-const JunkGroup* JunkItemsModel::group() const
+JunkItemsModel::JunkItemsModel(Source source, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_source(std::move(source))
+    , m_shown(items())
+{ }
+
+QList<JunkItem> JunkItemsModel::items() const
 {
-    for (const JunkGroup& each : m_st.junkGroups()) {
-        if (each.id == m_groupId)
-            return &each;
-    }
-    return nullptr;
+    const QList<JunkItem>* now = m_source();
+    return now ? *now : QList<JunkItem>();
 }
 
 int JunkItemsModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_rows;
+    return parent.isValid() ? 0 : int(m_shown.size());
 }
 
 QVariant JunkItemsModel::data(const QModelIndex& index, int role) const
 {
-    const JunkGroup* shown = group();
-    if (!shown || !index.isValid() || index.row() >= shown->items.size())
+    if (!index.isValid() || index.row() >= m_shown.size())
         return {};
-    const JunkItem& item = shown->items.at(index.row());
+    const JunkItem& item = m_shown.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return item.name;
@@ -49,14 +55,16 @@ QVariant JunkItemsModel::data(const QModelIndex& index, int role) const
 
 void JunkItemsModel::sync()
 {
-    const JunkGroup* shown = group();
-    const int rows = shown ? int(shown->items.size()) : 0;
-    if (rows != m_rows) {
+    QList<JunkItem> now = items();
+    const auto changed = ListDiff::changedRows(
+        m_shown, now, [](const JunkItem& item) { return item.id; },
+        [](const JunkItem& a, const JunkItem& b) { return a.selected == b.selected && a.size == b.size; });
+    if (!changed) {
         beginResetModel();
-        m_rows = rows;
+        m_shown = std::move(now);
         endResetModel();
         return;
     }
-    if (rows > 0)
-        emit dataChanged(index(0), index(rows - 1), { SelectedRole, SizeRole });
+    m_shown = std::move(now);
+    ListDiff::announce(*this, *changed, { SelectedRole, SizeRole });
 }

@@ -1,0 +1,131 @@
+#include "screens/PaintedList.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+PaintedList::PaintedList(QWidget* parent, bool fitRows)
+    : QListView(parent)
+    , m_fitRows(fitRows)
+{
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFocusPolicy(Qt::NoFocus);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    // The rows show hovering themselves where they show it at all; the style's hover would
+    // repaint two rows at every move of the pointer for nothing.
+    viewport()->setAttribute(Qt::WA_Hover, false);
+    viewport()->setMouseTracking(true);
+    if (m_fitRows)
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+}
+
+QSize PaintedList::sizeHint() const
+{
+    if (!m_fitRows)
+        return QListView::sizeHint();
+    const int rows = model() ? model()->rowCount() : 0;
+    const int height = rows > 0 ? rows * sizeHintForRow(0) : 0;
+    const QMargins margins = viewportMargins() + contentsMargins();
+    return { QListView::sizeHint().width(), height + margins.top() + margins.bottom() };
+}
+
+QSize PaintedList::minimumSizeHint() const
+{
+    return m_fitRows ? QSize(0, 0) : QListView::minimumSizeHint();
+}
+
+void PaintedList::setInsets(int top, int bottom)
+{
+    setViewportMargins(0, top, 0, bottom);
+    updateGeometry();
+}
+
+void PaintedList::reset()
+{
+    QListView::reset();
+    // Other records lie under the pointer now: the next move reports its row again.
+    m_hovered = -1;
+    updateGeometry();
+}
+
+QPair<int, int> PaintedList::rowsOnScreen() const
+{
+    const int rows = model() ? model()->rowCount(rootIndex()) : 0;
+    if (rows == 0)
+        return { -1, -1 };
+    const QRect shown = viewport()->rect();
+    const int x = shown.center().x();
+    const QModelIndex top = indexAt(QPoint(x, shown.top()));
+    const QModelIndex bottom = indexAt(QPoint(x, shown.bottom()));
+    const int first = top.isValid() ? top.row() : 0;
+    const int last = bottom.isValid() ? bottom.row() : rows - 1;
+    if (first > last)
+        return { -1, -1 };
+    return { first, last };
+}
+
+void PaintedList::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    // Rows keep their height whatever they show, so nothing is laid out again: the list
+    // view's own answer schedules a layout of every row, and a repaint of all it shows, for
+    // any change at all.
+    if (topLeft == bottomRight || !topLeft.isValid() || !bottomRight.isValid()) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    if (!isVisible())
+        return;
+    const auto [first, last] = rowsOnScreen();
+    const int from = std::max(first, topLeft.row());
+    const int to = std::min(last, bottomRight.row());
+    if (first < 0 || from > to)
+        return;
+    const QModelIndex parent = topLeft.parent();
+    const QRect rows = visualRect(model()->index(from, 0, parent)).united(visualRect(model()->index(to, 0, parent)));
+    viewport()->update(rows.intersected(viewport()->rect()));
+}
+
+void PaintedList::setHovered(int row)
+{
+    if (row == m_hovered)
+        return;
+    m_hovered = row;
+    emit hoveredRowChanged(row);
+}
+
+void PaintedList::hoverAt(const QPoint& point)
+{
+    const QModelIndex index = indexAt(point);
+    setHovered(index.isValid() ? index.row() : -1);
+}
+
+bool PaintedList::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        hoverAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        break;
+    case QEvent::Leave:
+        setHovered(-1);
+        break;
+    default:
+        break;
+    }
+    return QListView::viewportEvent(event);
+}
+
+void PaintedList::scrollContentsBy(int dx, int dy)
+{
+    QListView::scrollContentsBy(dx, dy);
+    // The rows move under a pointer that stays put.
+    if (m_hovered >= 0 || viewport()->underMouse())
+        hoverAt(viewport()->mapFromGlobal(QCursor::pos()));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QListView>
+
+// The view of the pages' long lists: rows of one height drawn by the page's delegate on the
+// card behind it (no frame, no fill, no selection, no focus frame), scrolled by the pixel and
+// vertically only, clicks left to the delegate. A change to rows repaints only those of them
+// on screen (the base view lays out and repaints everything it shows for any change), and
+// the row under the pointer is reported whenever it changes. With `fitRows`, the list asks
+// for the height of all its rows, so a card around it ends with its last row (and scrolls
+// once the page gives it less). GUI thread.
+class PaintedList : public QListView {
+    Q_OBJECT
+
+public:
+    explicit PaintedList(QWidget* parent = nullptr, bool fitRows = false);
+
+    // Room above the first row and below the last, inside the scrolled area's frame.
+    void setInsets(int top, int bottom);
+
+    // The row under the pointer, or -1.
+    [[nodiscard]] int hoveredRow() const { return m_hovered; }
+
+    // The first and last row on screen; (-1, -1) when none is.
+    [[nodiscard]] QPair<int, int> rowsOnScreen() const;
+
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    void reset() override;
+
+signals:
+    void hoveredRowChanged(int row);
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void setHovered(int row);
+    void hoverAt(const QPoint& point);
+
+    bool m_fitRows;
+    int m_hovered = -1;
+};

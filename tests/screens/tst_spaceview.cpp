@@ -1,0 +1,578 @@
+// The disk-space page against its real SpaceModel on a fixture tree of 1,200 children with
+// hostile names: what it derives from paths, its history, the rows that may not be picked
+// (the system's, anything in the Trash), a move handed on with its sizes, the folder chooser
+// outliving nothing, and the walks it starts staying off what is mounted below a child.
+#include "tests/core/HeldPool.h"
+#include "tests/core/JunkHome.h"
+#include "tests/screens/ListProbe.h"
+#include "tests/support/Mounts.h"
+#include "tests/support/TestEnv.h"
+
+#include "core/AppState.h"
+#include "core/FS.h"
+#include "core/Fmt.h"
+#include "core/L.h"
+#include "core/Sound.h"
+#include "core/SpaceModel.h"
+#include "design/components/ActionBar.h"
+#include "design/components/Spinner.h"
+#include "design/components/StyledButton.h"
+#include "design/dress/Appear.h"
+#include "design/visuals/OrbitMap.h"
+#include "platform/PathCodec.h"
+#include "platform/Trash.h"
+#include "screens/PaintedList.h"
+#include "screens/space/LocationMenu.h"
+#include "screens/space/SpaceEntriesModel.h"
+#include "screens/space/SpaceEntryDelegate.h"
+#include "screens/space/SpaceNav.h"
+#include "screens/space/SpacePaths.h"
+#include "screens/space/SpaceView.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QSignalSpy>
+
+#include <memory>
+
+namespace {
+
+constexpr int treeSize = 1200;
+
+QString home(const QString& relative = {})
+{
+    return relative.isEmpty() ? TestEnv::home() : TestEnv::home() + u'/' + relative;
+}
+
+QString tree(const QString& relative = {})
+{
+    return relative.isEmpty() ? home(QStringLiteral("tree")) : home(QStringLiteral("tree/") + relative);
+}
+
+// The tree: 1,200 children, among them the largest file, a folder "Rock & Roll" holding a
+// deep chain, a name made of everything a shell could misread, and a hidden file.
+void buildTree()
+{
+    TestEnv::freshFolder(tree());
+    TestEnv::writeFile(tree(QStringLiteral("big.bin")), QByteArray(100'000, 'b'));
+    for (int i = 0; i < treeSize - 4; ++i) {
+        const QString name = QStringLiteral("c%1").arg(i, 4, 10, QLatin1Char('0'));
+        if (i % 10 == 0)
+            TestEnv::writeFile(tree(name + QStringLiteral("/inside")), QByteArray(1000 + i, 'x'));
+        else
+            TestEnv::writeFile(tree(name), QByteArray(i, 'x'));
+    }
+    TestEnv::writeFile(tree(QStringLiteral("Rock & Roll/a/b/c/d/e/f")), "deep");
+    TestEnv::writeFile(tree(JunkHome::hostileName()), QByteArray(5000, 'h'));
+    TestEnv::writeFile(tree(QStringLiteral(".hidden")), "h");
+}
+
+std::unique_ptr<SpaceView> shown(AppState& st)
+{
+    auto page = std::make_unique<SpaceView>(st);
+    page->resize(860, 700);
+    page->show();
+    if (!QTest::qWaitForWindowExposed(page.get()))
+        qWarning("the page did not come on screen");
+    return page;
+}
+
+bool loaded(const SpaceView& page)
+{
+    return !page.model().loading();
+}
+
+QStringList crumbNames(const SpaceView& page)
+{
+    QStringList names;
+    for (const CrumbButton* crumb : page.nav()->crumbs())
+        names << crumb->name();
+    return names;
+}
+
+int rowNamed(const SpaceView& page, const QString& name)
+{
+    return page.entries()->rowOf(page.model().current() + u'/' + name);
+}
+
+QPoint boxOf(const SpaceView& page, int row)
+{
+    PaintedList* list = page.list();
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    return SpaceEntryDelegate::parts(QRectF(rect), 40, list->layoutDirection() == Qt::RightToLeft)
+        .box.center()
+        .toPoint();
+}
+
+SizeEntry entry(const QString& url, qint64 size, bool isDir = false)
+{
+    return { url, size, isDir };
+}
+
+} // namespace
+
+class SpaceViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        buildTree();
+        m_silence = Sound::setSink([this](const QString& name, float volume) { m_sounds << qMakePair(name, volume); });
+    }
+    void cleanupTestCase() { Sound::setSink(m_silence); }
+    void init() { m_sounds.clear(); }
+
+    void crumbs_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("crumbs");
+        QTest::newRow("/") << QStringLiteral("/") << QStringList();
+        QTest::newRow("/home") << QStringLiteral("/home") << QStringList { "/home" };
+        QTest::newRow("six levels deep: the five nearest")
+            << QStringLiteral("/Users/name/Documents/a/b/c")
+            << QStringList { "/Users/name", "/Users/name/Documents", "/Users/name/Documents/a",
+                   "/Users/name/Documents/a/b", "/Users/name/Documents/a/b/c" };
+        QTest::newRow("five levels: all")
+            << QStringLiteral("/a/b/c/d/e") << QStringList { "/a", "/a/b", "/a/b/c", "/a/b/c/d", "/a/b/c/d/e" };
+        QTest::newRow("a trailing slash") << QStringLiteral("/home/name/") << QStringList { "/home", "/home/name" };
+    }
+    void crumbs()
+    {
+        QFETCH(QString, current);
+        QFETCH(QStringList, crumbs);
+        QCOMPARE(SpacePaths::crumbs(current), crumbs);
+    }
+
+    void centerName_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("/") << QStringLiteral("/") << QStringLiteral("Macintosh HD");
+        QTest::newRow("home") << QStringLiteral("/home/name") << QStringLiteral("name");
+        QTest::newRow("a trailing slash") << QStringLiteral("/home/name/") << QStringLiteral("name");
+        QTest::newRow("an ampersand") << QStringLiteral("/x/Rock & Roll") << QStringLiteral("Rock & Roll");
+    }
+    void centerName()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, name);
+        QCOMPARE(SpacePaths::centerName(current), name);
+    }
+
+    // In the list's order, never for good, a size not measured yet as 0.
+    void itemsToMove()
+    {
+        const QList<SizeEntry> entries { entry("/f/big", 5000), entry("/f/unmeasured", -1, true), entry("/f/left", 7),
+            entry("/f/empty", 0) };
+        const QList<Cleaner::Entry> items
+            = SpacePaths::itemsToMove(entries, { "/f/empty", "/f/unmeasured", "/f/big", "/f/gone" });
+        QCOMPARE(items.size(), 3);
+        const QStringList urls { items[0].url, items[1].url, items[2].url };
+        QCOMPARE(urls, (QStringList { "/f/big", "/f/unmeasured", "/f/empty" }));
+        QCOMPARE(items[0].size, qint64(5000));
+        QCOMPARE(items[1].size, qint64(0));
+        QCOMPARE(items[2].size, qint64(0));
+        for (const Cleaner::Entry& item : items)
+            QVERIFY(!item.permanent);
+        QVERIFY(SpacePaths::itemsToMove(entries, {}).isEmpty());
+    }
+
+    void locked_data()
+    {
+        const QString trash = Platform::trashFilesFolder();
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("resolvedFolder");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("a file of the tree") << tree("c0001") << tree() << false;
+        QTest::newRow("directly in /") << QStringLiteral("/home") << QStringLiteral("/") << true;
+        QTest::newRow("the Trash folder") << trash << trash.section(u'/', 0, -2) << true;
+        QTest::newRow("in the Trash") << trash + QStringLiteral("/old.bin") << trash << true;
+        QTest::newRow("deep in the Trash") << trash + QStringLiteral("/a/b") << trash + QStringLiteral("/a") << true;
+        QTest::newRow("in the Trash through a link") << home("link/old.bin") << trash << true;
+        QTest::newRow("beside the Trash folder")
+            << trash + QStringLiteral("-not") << trash.section(u'/', 0, -2) << false;
+        QTest::newRow("the home's hidden items") << home(".hidden") << home() << true;
+    }
+    void locked()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, resolvedFolder);
+        QFETCH(bool, locked);
+        QCOMPARE(SpacePaths::locked(path, resolvedFolder, Platform::trashFilesFolder()), locked);
+    }
+
+    // Every way between folders, and what it leaves in the history; the selection is gone
+    // after each.
+    void history_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("history");
+        QTest::addColumn<bool>("hidden");
+        const QString deep = QStringLiteral("open:Rock & Roll/a/b/c/d/e");
+        QTest::newRow("a crumb") << QStringList { deep, "crumb:a" } << tree("Rock & Roll/a")
+                                 << QStringList { home(), tree("Rock & Roll/a/b/c/d/e") } << false;
+        QTest::newRow("the last crumb adds nothing")
+            << QStringList { deep, "crumb:e" } << tree("Rock & Roll/a/b/c/d/e") << QStringList { home() } << false;
+        QTest::newRow("Pasta pessoal at home adds nothing")
+            << QStringList { "home" } << home() << QStringList() << false;
+        QTest::newRow("Pasta pessoal elsewhere")
+            << QStringList { deep, "home" } << home() << QStringList { home(), tree("Rock & Roll/a/b/c/d/e") } << false;
+        QTest::newRow("back") << QStringList { deep, "open:c0000", "back" } << tree("Rock & Roll/a/b/c/d/e")
+                              << QStringList { home() } << false;
+        QTest::newRow("back twice, then nothing")
+            << QStringList { deep, "back", "back", "back" } << home() << QStringList() << false;
+        QTest::newRow("hidden files keep the history")
+            << QStringList { deep, "hidden" } << tree("Rock & Roll/a/b/c/d/e") << QStringList { home() } << true;
+        QTest::newRow("the sun goes back") << QStringList { deep, "sun" } << home() << QStringList() << false;
+        QTest::newRow("the sun with no history") << QStringList { "sun" } << home() << QStringList() << false;
+    }
+    void history()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, current);
+        QFETCH(QStringList, history);
+        QFETCH(bool, hidden);
+        AppState st;
+        const auto page = shown(st);
+        SpaceModel& m = page->model();
+        QCOMPARE(m.current(), home()); // opened on appear, with no history
+        QVERIFY(m.history().isEmpty());
+        for (const QString& step : steps) {
+            QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+            if (!m.entries().isEmpty())
+                m.toggle(m.entries().last());
+            const QString verb = step.section(u':', 0, 0);
+            const QString what = step.section(u':', 1);
+            if (verb == QLatin1String("open")) {
+                page->openFolder(tree(what));
+            } else if (verb == QLatin1String("crumb")) {
+                const QList<CrumbButton*> crumbs = page->nav()->crumbs();
+                const auto found = std::find_if(crumbs.cbegin(), crumbs.cend(),
+                    [&what](const CrumbButton* crumb) { return crumb->name() == what; });
+                QVERIFY(found != crumbs.cend());
+                QTest::mouseClick(*found, Qt::LeftButton);
+            } else if (verb == QLatin1String("home")) {
+                page->locationMenu()->homeAction()->trigger();
+            } else if (verb == QLatin1String("back")) {
+                QTest::mouseClick(page->nav()->backButton(), Qt::LeftButton);
+            } else if (verb == QLatin1String("hidden")) {
+                page->locationMenu()->hiddenAction()->trigger();
+            } else if (verb == QLatin1String("sun")) {
+                OrbitMap* map = page->map();
+                QTest::mouseClick(map, Qt::LeftButton, {}, map->rect().center());
+            }
+            QVERIFY(m.selected().isEmpty() || verb == QLatin1String("back") || verb == QLatin1String("sun"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        QCOMPARE(m.current(), current);
+        QCOMPARE(m.history(), history);
+        QCOMPARE(m.showHidden(), hidden);
+        QCOMPARE(page->locationMenu()->hiddenAction()->isChecked(), hidden);
+        QCOMPARE(page->nav()->backButton()->isEnabled(), !history.isEmpty());
+        QCOMPARE(page->nav()->backButton()->opacity(), history.isEmpty() ? SpaceNav::backOpacity : 1.0);
+    }
+
+    // The tree as the page lists it: every child, the hostile name as plain text, the crumbs
+    // with their ampersand, sizes in batches that repaint rows rather than reset the list.
+    void theTree()
+    {
+        AppState st;
+        const auto page = shown(st);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        QSignalSpy resets(page->entries(), &QAbstractItemModel::modelReset);
+        QSignalSpy changes(page->entries(), &QAbstractItemModel::dataChanged);
+        page->openFolder(tree());
+        QCOMPARE(page->entries()->rowCount(), treeSize - 1); // the hidden one is not shown
+        QVERIFY(page->nav()->spinner()->isVisibleTo(page.get()));
+        QCOMPARE(page->map()->scene().centerName, QStringLiteral("tree"));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        QVERIFY(!page->nav()->spinner()->isVisibleTo(page.get()));
+        QCOMPARE(resets.size(), 2); // the listing, then the final order
+        QVERIFY(!changes.isEmpty() || page->model().entries().first().size >= 0);
+        QCOMPARE(page->nav()->totalLabel()->text(), Fmt::bytes(page->model().total()));
+        QCOMPARE(page->nav()->countLabel()->text(), QStringLiteral("· ") + LF("%ld itens", treeSize - 1));
+        QCOMPARE(page->entries()->entry(0).url, tree(QStringLiteral("big.bin"))); // the largest first
+
+        const int hostile = rowNamed(*page, JunkHome::hostileName());
+        QVERIFY(hostile >= 0);
+        QCOMPARE(page->entries()->data(page->entries()->index(hostile), Qt::DisplayRole).toString(),
+            JunkHome::hostileName());
+        QVERIFY(!page->entries()->locked(hostile));
+
+        page->openFolder(tree(QStringLiteral("Rock & Roll/a")));
+        const QStringList names = crumbNames(*page);
+        QVERIFY(names.size() <= 5);
+        QCOMPARE(names.mid(names.size() - 3), (QStringList { "tree", "Rock & Roll", "a" }));
+        // Shown as it stands: no keyboard mnemonic is made of the ampersand.
+        QVERIFY(page->nav()->crumbs().at(names.size() - 2)->text().isEmpty());
+        QCOMPARE(page->nav()->crumbs().at(names.size() - 2)->folder(), tree(QStringLiteral("Rock & Roll")));
+        QVERIFY(page->nav()->crumbs().last()->current());
+    }
+
+    // A tick is one store call repainting its row; hovering writes the model only on a change.
+    void ticksAndHover()
+    {
+        AppState st;
+        const auto page = shown(st);
+        page->openFolder(tree());
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        PaintedList* list = page->list();
+        for (Appear* appear : page->findChildren<Appear*>()) // the entrances played out
+            appear->setProgress(1);
+        PaintProbe probe(list);
+        probe.settle();
+        QSignalSpy picks(&page->model(), &SpaceModel::selectedChanged);
+        ListProbe::click(list, boxOf(*page, 1));
+        QCOMPARE(picks.size(), 1);
+        QVERIFY(page->model().selected().contains(page->entries()->entry(1).id()));
+        QCOMPARE(probe.painted(), QRegion(list->visualRect(page->entries()->index(1))));
+        QCOMPARE(page->actionBar()->caption(), LF("%ld selecionados", 1).toUpper());
+        QCOMPARE(page->actionBar()->value(), Fmt::bytes(page->entries()->entry(1).size));
+        QVERIFY(!page->actionBar()->disabled());
+        QCOMPARE(page->map()->scene().selected, page->model().selected());
+
+        // A click on a file's row picks nothing; on a folder's row opens it, silently.
+        const int file = rowNamed(*page, QStringLiteral("c1191"));
+        list->scrollTo(page->entries()->index(file));
+        ListProbe::click(list, ListProbe::rowPoint(list, file));
+        QCOMPARE(page->model().current(), tree());
+        const int folder = rowNamed(*page, QStringLiteral("c1190"));
+        list->scrollTo(page->entries()->index(folder));
+        QSignalSpy hovers(&page->model(), &SpaceModel::hoveredChanged);
+        QTest::mouseMove(list->viewport(), ListProbe::rowPoint(list, folder));
+        QTest::mouseMove(list->viewport(), ListProbe::rowPoint(list, folder) + QPoint(5, 1));
+        QCOMPARE(hovers.size(), 1);
+        QCOMPARE(page->model().hovered(), std::optional(tree(QStringLiteral("c1190"))));
+        QVERIFY(page->entries()->data(page->entries()->index(folder), SpaceEntriesModel::HoveredRole).toBool());
+        page->hoverRow(-1);
+        QCOMPARE(hovers.size(), 2);
+        QCOMPARE(page->model().hovered(), std::nullopt);
+        page->hoverRow(-1);
+        QCOMPARE(hovers.size(), 2);
+        ListProbe::click(list, ListProbe::rowPoint(list, folder));
+        QCOMPARE(page->model().current(), tree(QStringLiteral("c1190")));
+        QVERIFY(m_sounds.isEmpty());
+    }
+
+    // At "/": no crumbs, the sun's own name, and not one child that may be picked; a folder's
+    // planet still opens it, with the tick at a quarter of the volume.
+    void theWholeDisk()
+    {
+        AppState st;
+        const auto page = shown(st);
+        page->locationMenu()->wholeDiskAction()->trigger();
+        SpaceModel& m = page->model();
+        QCOMPARE(m.current(), QStringLiteral("/"));
+        QVERIFY(page->nav()->crumbs().isEmpty());
+        QCOMPARE(page->map()->scene().centerName, QStringLiteral("Macintosh HD"));
+        QVERIFY(page->entries()->rowCount() > 0);
+        for (int row = 0; row < page->entries()->rowCount(); ++row)
+            QVERIFY2(page->entries()->locked(row), qPrintable(page->entries()->entry(row).url));
+        ListProbe::click(page->list(), boxOf(*page, 0));
+        QVERIFY(m.selected().isEmpty());
+        const auto file
+            = std::find_if(m.entries().cbegin(), m.entries().cend(), [](const SizeEntry& each) { return !each.isDir; });
+        if (file != m.entries().cend()) {
+            page->tapPlanet(*file);
+            QVERIFY(m.selected().isEmpty());
+        }
+        page->tapPlanet(entry(QStringLiteral("/home"), 1, true));
+        QCOMPARE(m.current(), QStringLiteral("/home"));
+        QCOMPARE(m_sounds, (QList<QPair<QString, float>> { { QStringLiteral("tick"), 0.25f } }));
+    }
+
+    // Nothing in the Trash may be picked, whichever way the page got there; the Trash's own
+    // folder neither.
+    void theTrash()
+    {
+        const QString trash = Platform::trashFilesFolder();
+        TestEnv::freshFolder(trash);
+        TestEnv::writeFile(trash + QStringLiteral("/old.bin"), QByteArray(3000, 'o'));
+        TestEnv::writeFile(trash + QStringLiteral("/folder/inside"), "i");
+        TestEnv::removeTree(home(QStringLiteral("link")));
+        QVERIFY(QFile::link(trash, home(QStringLiteral("link"))));
+        AppState st;
+        const auto page = shown(st);
+        for (const QString& folder : { trash, home(QStringLiteral("link")), trash + QStringLiteral("/folder") }) {
+            page->openFolder(folder);
+            QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+            QVERIFY(page->entries()->rowCount() > 0);
+            for (int row = 0; row < page->entries()->rowCount(); ++row) {
+                QVERIFY(page->entries()->locked(row));
+                ListProbe::click(page->list(), boxOf(*page, row));
+                page->toggleRow(row);
+                const SizeEntry& shown = page->entries()->entry(row);
+                if (!shown.isDir)
+                    page->tapPlanet(shown);
+            }
+            QVERIFY(page->model().selected().isEmpty());
+            QVERIFY(page->actionBar()->disabled());
+        }
+        page->openFolder(trash.section(u'/', 0, -2));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        QVERIFY(page->entries()->locked(rowNamed(*page, QStringLiteral("files"))));
+    }
+
+    // A confirmed move hands the picked children on, in the list's order, as moves to the
+    // Trash with sizes not measured yet as 0; then the folder is listed again, nothing picked.
+    void aMove()
+    {
+        AppState st;
+        const auto page = shown(st);
+        page->openFolder(tree());
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        QList<QList<Cleaner::Entry>> moves;
+        std::function<void()> then;
+        page->setPerform([&](QList<Cleaner::Entry> items, std::function<void()> done) {
+            moves << items;
+            then = std::move(done);
+        });
+        const SizeEntry measured = page->entries()->entry(0);
+        {
+            HeldPool held; // the measuring of the next listing waits
+            page->reload();
+            QVERIFY(page->model().loading());
+            page->toggleRow(rowNamed(*page, QStringLiteral("c0003")));
+            page->toggleRow(rowNamed(*page, QStringLiteral("c0002")));
+            QCOMPARE(page->actionBar()->caption(), LF("%ld selecionados", 2).toUpper());
+            page->askToMove();
+            QMessageBox* dialog = page->dialog();
+            QVERIFY(dialog);
+            QCOMPARE(dialog->text(), LF("Mover %ld itens (%@) para a Lixeira?", 2, Fmt::bytes(0)));
+            for (QAbstractButton* button : dialog->buttons()) {
+                if (dialog->buttonRole(button) == QMessageBox::DestructiveRole)
+                    button->click();
+            }
+        }
+        QCOMPARE(moves.size(), 1);
+        QCOMPARE(moves[0].size(), 2);
+        QCOMPARE(moves[0][0].url, tree(QStringLiteral("c0002"))); // the listing's order
+        QCOMPARE(moves[0][1].url, tree(QStringLiteral("c0003")));
+        for (const Cleaner::Entry& item : moves[0]) {
+            QCOMPARE(item.size, qint64(0));
+            QVERIFY(!item.permanent);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        QVERIFY(!page->model().selected().isEmpty()); // until the move is done
+        QSignalSpy listings(&page->model(), &SpaceModel::loadingChanged);
+        then();
+        QVERIFY(page->model().selected().isEmpty());
+        QVERIFY(page->model().loading());
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+
+        // Measured children go with their sizes.
+        page->toggleRow(0);
+        page->askToMove();
+        page->dialog()->buttons().first()->click();
+        for (QAbstractButton* button : page->dialog() ? page->dialog()->buttons() : QList<QAbstractButton*>()) {
+            if (page->dialog()->buttonRole(button) == QMessageBox::DestructiveRole)
+                button->click();
+        }
+        QVERIFY(moves.size() >= 2);
+        QCOMPARE(moves.last().size(), 1);
+        QCOMPARE(moves.last()[0].url, measured.url);
+        QCOMPARE(moves.last()[0].size, measured.size);
+    }
+
+    // The chooser is a folder dialog of the page, opened without waiting; what it yields is
+    // opened, and a page deleted meanwhile takes it along.
+    void theChooser()
+    {
+        AppState st;
+        auto page = shown(st);
+        page->chooseFolder();
+        QPointer<QFileDialog> chooser = page->chooser();
+        QVERIFY(chooser);
+        QCOMPARE(chooser->fileMode(), QFileDialog::Directory);
+        QVERIFY(chooser->testOption(QFileDialog::ShowDirsOnly));
+        QCOMPARE(chooser->windowModality(), Qt::WindowModal);
+        QVERIFY(chooser->isVisible());
+        page->chooseFolder(); // one chooser at a time
+        QCOMPARE(page->chooser(), chooser.data());
+        emit chooser->fileSelected(tree(QStringLiteral("c0000")));
+        QCOMPARE(page->model().current(), tree(QStringLiteral("c0000")));
+        QCOMPARE(page->model().history(), QStringList { home() });
+        chooser->reject();
+        QTRY_VERIFY(!chooser);
+
+        page->chooseFolder();
+        chooser = page->chooser();
+        QVERIFY(chooser);
+        page.reset(); // as when the menu-bar panel switches pages under the open chooser
+        QVERIFY(!chooser);
+        QCoreApplication::processEvents();
+    }
+
+    // A sizing that never ends (every walker held) keeps no scan or cleaning waiting.
+    void aSizingThatNeverEnds()
+    {
+        TestEnv::freshFolder(home(QStringLiteral("Films")));
+        for (int i = 0; i < 3; ++i)
+            TestEnv::writeFile(home(QStringLiteral("Films/clip%1.mov").arg(i)), QByteArray(200'000, 'm'));
+        // A package is one file of its whole size, measured by the walkers' code.
+        for (int i = 0; i < 4; ++i)
+            TestEnv::writeFile(
+                home(QStringLiteral("Films/Trip.photoslibrary/Masters/%1/p").arg(i)), QByteArray(90'000, 'p'));
+        AppState st;
+        const auto page = shown(st);
+        HeldPool held;
+        page->openWholeDisk();
+        st.setLargeMin(150'000);
+        st.scanLarge();
+        QTRY_VERIFY_WITH_TIMEOUT(st.largeScanned() && !st.largeScanning(), 20000);
+        QCOMPARE(st.largeFiles().size(), 4);
+        QVERIFY(st.largeFiles().first().url.endsWith(QStringLiteral("Trip.photoslibrary")));
+        const QString doomed = TestEnv::writeFile(home(QStringLiteral("Films/doomed/x")), QByteArray(4096, 'd'));
+        st.perform({ { home(QStringLiteral("Films/doomed")), true, 4096 } }, {});
+        QTRY_VERIFY_WITH_TIMEOUT(!st.busy(), 20000);
+        QVERIFY(!FS::exists(doomed));
+        QVERIFY(page->model().loading());
+    }
+
+    // What is mounted below a child is not that child's: a tmpfs and a bind mount made in the
+    // test's own mount namespace count nothing.
+    void mountsBelowAChild_data()
+    {
+        QTest::addColumn<bool>("bind");
+        QTest::newRow("tmpfs") << false;
+        QTest::newRow("bind mount") << true;
+    }
+    void mountsBelowAChild()
+    {
+        QFETCH(bool, bind);
+        const QString parent = TestEnv::freshFolder(home(QStringLiteral("mounts")));
+        TestEnv::writeFile(parent + QStringLiteral("/child/own"), QByteArray(8192, 'o'));
+        const QString point = TestEnv::freshFolder(parent + QStringLiteral("/child/mounted"));
+        const QString source = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/elsewhere"));
+        TestEnv::writeFile(source + QStringLiteral("/big"), QByteArray(4'000'000, 'b'));
+        std::unique_ptr<Mounts::Mount> mount;
+        if (bind)
+            mount = std::make_unique<Mounts::Bind>(source, point);
+        else
+            mount = std::make_unique<Mounts::Tmpfs>(point);
+        if (!mount->mounted())
+            QSKIP("this process may not mount (not root?)");
+        if (!bind)
+            TestEnv::writeFile(point + QStringLiteral("/big"), QByteArray(4'000'000, 'b'));
+
+        AppState st;
+        const auto page = shown(st);
+        page->openFolder(parent);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        QCOMPARE(page->entries()->rowCount(), 1);
+        const qint64 child = page->entries()->entry(0).size;
+        QVERIFY2(child >= 8192 && child < 1'000'000, qPrintable(QString::number(child)));
+    }
+
+private:
+    Sound::Sink m_silence;
+    QList<QPair<QString, float>> m_sounds;
+};
+
+HALCYRA_TEST_MAIN_WIDGETS(SpaceViewTest)
+#include "tst_spaceview.moc"
