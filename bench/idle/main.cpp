@@ -24,7 +24,6 @@
 #include "tests/screens/XSession.h"
 
 #include "core/AppSection.h"
-#include "core/Defaults.h"
 #include "monitor/MonTab.h"
 
 #include <QApplication>
@@ -175,14 +174,6 @@ int main(int argc, char** argv)
     if (!options) {
         std::fprintf(stderr, "usage: bench_idle [--seconds N] [--settle N] [--only TEXT] [--program PATH]\n");
         return 2;
-    }
-    // The program shares this process's fresh home: nothing it does reaches past this
-    // machine, its probes answered by the loopback address.
-    {
-        const auto settings = Defaults::standard();
-        settings->setValue(QStringLiteral("pingTarget1"), QStringLiteral("127.0.0.1"));
-        settings->setValue(QStringLiteral("pingTarget2"), QStringLiteral("127.0.0.1"));
-        settings->setValue(QStringLiteral("publicIPURL"), QStringLiteral("http://127.0.0.1:9/"));
     }
     const Places places = Places::of(windowSize);
 

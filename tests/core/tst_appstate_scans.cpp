@@ -35,7 +35,6 @@ using AppFixtures::sys;
 
 namespace {
 
-
 QString inTrash(const QString& name)
 {
     return Platform::trashFilesFolder() + u'/' + name;
