@@ -33,11 +33,22 @@ namespace Platform {
 // was there to begin with).
 [[nodiscard]] int removeTreeAt(int dirFd, const QByteArray& name);
 
-// Gives `name` in the open folder `dirFd`, and everything below it on the same file system and
-// mount, to the user `uid` (its group stays), as "chown -R -h" does: a link's own owner is
-// changed, never its target's. A file that has other names as well (hard links) is left as it
-// is, since those names may lie anywhere. 0 when everything was given, else the first error.
-[[nodiscard]] int giveTreeAt(int dirFd, const QByteArray& name, uid_t uid);
+// Which file an entry is, whatever its name: its device and inode.
+struct FileId {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// Gives back to the user `uid` (the group stays) what a move into that user's Trash took from
+// the user: `name` in the open folder `dirFd`, which must still be the file `moved` (else
+// ESTALE, and nothing changes), and everything below it on the same file system and mount.
+// Only entries owned by root or by the user already change owner, and only folders, regular
+// files and links (a link's own owner, never its target's); anything of another owner stays as
+// it is, a folder with all it holds, as do device nodes, FIFOs and sockets, and files that have
+// other names as well (hard links), since those names may lie anywhere. Each entry is checked
+// and changed through one descriptor of its own, so a name swapped meanwhile is never followed.
+// 0 when everything was looked at, else the first error.
+[[nodiscard]] int giveTreeAt(int dirFd, const QByteArray& name, uid_t uid, FileId moved);
 
 // Renames `from` in `fromDir` to `to` in `toDir` unless something is there already (errno
 // EEXIST then). Where the file system cannot refuse a replacement itself, a check comes first.

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <utility>
 
 // Every external command of the app starts here. Arguments are bytes, handed to the new
 // process exactly as given: a command line may hold file names that are not UTF-8, and
@@ -13,12 +14,21 @@
 namespace Platform {
 
 struct ProcessRequest {
+    ProcessRequest() = default;
+    ProcessRequest(QByteArray program, QList<QByteArray> arguments, bool mergeErrors = false, QByteArray input = {})
+        : program(std::move(program))
+        , arguments(std::move(arguments))
+        , mergeErrors(mergeErrors)
+        , input(std::move(input))
+    { }
+
     QByteArray program; // an absolute path; PATH is not searched
     QList<QByteArray> arguments; // without the program itself
     bool mergeErrors = false; // standard error into the same pipe as standard output
     // A reading of no use once the app quits (a latency probe): it runs in a process group
     // of its own, so that stopReadings() ends it together with everything it started.
     bool reading = false;
+    QByteArray input; // standard input: these bytes, then its end (empty: nothing to read)
 };
 
 struct ProcessResult {
@@ -34,8 +44,9 @@ using ProcessRunner = std::function<ProcessResult(const ProcessRequest&)>;
 // Runs the request through the installed runner and waits for its end. Any thread.
 [[nodiscard]] ProcessResult runProcess(const ProcessRequest& request);
 
-// The real runner: spawns the program with standard input from /dev/null, drains its
-// pipes together so that neither can fill up, and waits for it.
+// The real runner: spawns the program with the request's input on its standard input (from
+// /dev/null when there is none), feeds it and drains its pipes together so that no pipe can
+// fill up, and waits for it.
 [[nodiscard]] ProcessResult spawnProcess(const ProcessRequest& request);
 
 // Ends the readings running now, and refuses every reading asked for later (not started,

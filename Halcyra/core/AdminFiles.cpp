@@ -1,8 +1,10 @@
 #include "core/AdminFiles.h"
 
+#include "core/Cleaner.h"
 #include "core/FS.h"
 #include "core/PathNames.h"
 #include "platform/RootHelper.h"
+#include "platform/SystemPaths.h"
 #include "platform/ToolForms.h"
 #include "platform/Trash.h"
 
@@ -20,14 +22,34 @@ QString trashFolder()
                                                             : Platform::trashFilesFolder();
 }
 
+QString resolvedOrClean(const QString& path)
+{
+    return FS::resolved(path).value_or(QDir::cleanPath(path));
+}
+
+// The places the uninstaller's and the startup items' scans look in, each ending in "/": the
+// administrator acts on nothing else. The home's own folders are taken as named below the
+// resolved home, so that a link there (~/Applications leading into another user's folder)
+// leads out of them.
+QStringList places()
+{
+    const QString home = resolvedOrClean(FS::home());
+    QStringList prefixes { home + QStringLiteral("/Applications/"), home + QStringLiteral("/Library/") };
+    for (const char* system : { "/Applications", "/Library/LaunchAgents", "/Library/LaunchDaemons" })
+        prefixes << resolvedOrClean(Platform::systemPath(QLatin1String(system))) + u'/';
+    return prefixes;
+}
+
 // Runs one operation of the root helper, after `first`; the error text when it did not
 // run through.
 Shell::Result runHelper(const Platform::RootOp& op, const QString& first, Platform::RootResult& result)
 {
-    const auto line = Shell::rootHelperLine({ op });
-    if (!line) // root may not run our helper: there is no administrator work to offer
+    const auto command = Shell::rootHelperCommand({ op });
+    if (!command) // root may not run our helper: there is no administrator work to offer
         return { false, qt_error_string(EPERM) };
-    const Shell::Result run = Shell::runAdmin(first.isEmpty() ? *line : first + QStringLiteral("; ") + *line);
+    // The helper's list comes on the standard input, which `first` must leave to it.
+    const QString line = first.isEmpty() ? command->line : first + QStringLiteral(" </dev/null; ") + command->line;
+    const Shell::Result run = Shell::runAdmin(line, command->input);
     if (!run.ok)
         return run;
     result = Platform::rootHelperResults(run.out, 1).value(0);
@@ -61,19 +83,22 @@ QString macRemoveEmptiedLine(const QString& folder)
 
 Shell::Result moveToTrash(const QString& path, const QString& first)
 {
-    const QString name = PathNames::lastComponent(QDir::cleanPath(path));
+    // Only what lies where the scans look: anything else fails without a prompt.
+    const auto target = Cleaner::retryTarget(path, places());
+    if (!target)
+        return { false, qt_error_string(EPERM) };
+    const QString name = PathNames::lastComponent(*target);
     if (Platform::currentHost() == Platform::Host::MacOS) {
         const QString trash = trashFolder();
-        const Shell::Result run = Shell::runAdmin(macMoveLine(path, trash + u'/' + freeName(trash, name), first));
+        const Shell::Result run = Shell::runAdmin(macMoveLine(*target, trash + u'/' + freeName(trash, name), first));
         return { run.ok && !FS::exists(path), run.out };
     }
-    const auto folder = FS::resolved(PathNames::parent(QDir::cleanPath(path)));
-    if (!Platform::makeHomeTrash() || !folder)
+    if (!Platform::makeHomeTrash())
         return { false, qt_error_string(ENOENT) };
-    const QString trash = FS::resolved(trashFolder()).value_or(trashFolder());
+    const QString trash = resolvedOrClean(trashFolder());
     Platform::RootResult result;
-    const Shell::Result run
-        = runHelper(Platform::RootOp::moveToTrash(*folder, name, trash, name, std::nullopt), first, result);
+    const Shell::Result run = runHelper(
+        Platform::RootOp::moveToTrash(PathNames::parent(*target), name, trash, name, std::nullopt), first, result);
     if (run.ok)
         Platform::recordTrashEntry(trashFolder() + u'/' + result.trashName, path);
     return run;
@@ -81,16 +106,16 @@ Shell::Result moveToTrash(const QString& path, const QString& first)
 
 void removeEmptied(const QString& folder)
 {
-    const QString clean = QDir::cleanPath(folder);
+    const auto target = Cleaner::retryTarget(folder, places());
+    if (!target)
+        return;
     if (Platform::currentHost() == Platform::Host::MacOS) {
-        (void)Shell::runAdmin(macRemoveEmptiedLine(clean));
+        (void)Shell::runAdmin(macRemoveEmptiedLine(*target));
         return;
     }
-    const auto above = FS::resolved(PathNames::parent(clean));
-    if (!above)
-        return;
     Platform::RootResult result;
-    (void)runHelper(Platform::RootOp::removeEmptied(*above, PathNames::lastComponent(clean)), {}, result);
+    (void)runHelper(
+        Platform::RootOp::removeEmptied(PathNames::parent(*target), PathNames::lastComponent(*target)), {}, result);
 }
 
 } // namespace AdminFiles

@@ -25,13 +25,17 @@ namespace AdminFiles {
 // plain rmdir.
 [[nodiscard]] QString macRemoveEmptiedLine(const QString& folder);
 
-// Moves `path` into the user's Trash as administrator; `first` runs before the move in the
-// same prompt, its outcome ignored. `ok` when the item went; otherwise `out` says why: the
-// localized "Cancelado" for a dismissed prompt, else the error.
+// Moves `path` into the user's Trash as administrator; `first` (one simple command) runs
+// before the move in the same prompt, its outcome ignored. `ok` when the item went; otherwise `out` says why: the
+// localized "Cancelado" for a dismissed prompt, else the error. The administrator acts only
+// below the places the scans look in (the system's and the home's Applications, the home's
+// Library, the system's launch folders), found as Cleaner::retryTarget finds them: an item
+// whose folder leads anywhere else, through a link on the way, fails without a prompt.
 [[nodiscard]] Shell::Result moveToTrash(const QString& path, const QString& first = {});
 
 // Removes the folder `folder` as administrator when it holds nothing but ".DS_Store" and
-// ".localized" (those two are unlinked first); never anything inside it besides them.
+// ".localized" (those two are unlinked first); never anything inside it besides them. Only
+// below the same places as moveToTrash; elsewhere nothing is asked.
 void removeEmptied(const QString& folder);
 
 } // namespace AdminFiles

@@ -83,10 +83,10 @@ std::optional<QList<Platform::RootResult>> runRetries(const QList<Retried>& retr
                 ? Platform::RootOp::remove(folder, name)
                 : Platform::RootOp::moveToTrash(folder, name, trash, lastComponent(item.destination), ::getuid()));
     }
-    const auto line = Shell::rootHelperLine(ops);
-    if (!line)
+    const auto command = Shell::rootHelperCommand(ops);
+    if (!command)
         return QList<Platform::RootResult>(ops.size());
-    const Shell::Result result = Shell::runAdmin(*line);
+    const Shell::Result result = Shell::runAdmin(command->line, command->input);
     return Platform::rootHelperResults(result.ok ? result.out : QString(), ops.size());
 }
 

@@ -1,27 +1,23 @@
 #include "core/PropertyList.h"
 
-#include "platform/PathCodec.h"
-#include "platform/UniqueFd.h"
+#include "core/PlistShape.h"
+#include "platform/RegularFile.h"
 
 #include <QDateTime>
+#include <QVariantList>
+#include <QVariantMap>
 
 #include <plist/plist.h>
 
-#include <fcntl.h>
 #include <limits>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace PropertyList {
 namespace {
 
-struct PlistFree {
-    void operator()(plist_t node) const { plist_free(node); }
-};
-using Plist = std::unique_ptr<void, PlistFree>;
+// Nesting deeper than this converts to nothing; PlistShape already refuses such lists.
+constexpr int maxDepth = 64;
 
-QVariant convert(plist_t node);
+QVariant convert(plist_t node, int depth);
 
 QString textOf(plist_t node)
 {
@@ -30,16 +26,16 @@ QString textOf(plist_t node)
     return bytes ? QString::fromUtf8(bytes, qsizetype(length)) : QString();
 }
 
-QVariantList arrayOf(plist_t node)
+QVariantList arrayOf(plist_t node, int depth)
 {
     QVariantList list;
     const uint32_t count = plist_array_get_size(node);
     for (uint32_t i = 0; i < count; ++i)
-        list.append(convert(plist_array_get_item(node, i)));
+        list.append(convert(plist_array_get_item(node, i), depth));
     return list;
 }
 
-QVariantMap dictionaryOf(plist_t node)
+QVariantMap dictionaryOf(plist_t node, int depth)
 {
     QVariantMap map;
     plist_dict_iter iter = nullptr;
@@ -52,7 +48,7 @@ QVariantMap dictionaryOf(plist_t node)
         plist_dict_next_item(node, iter, &key, &value);
         if (!key)
             break;
-        map.insert(QString::fromUtf8(key), convert(value));
+        map.insert(QString::fromUtf8(key), convert(value, depth));
         std::free(key);
     }
     std::free(iter);
@@ -77,7 +73,7 @@ QVariant dateOf(plist_t node)
     return QDateTime::fromMSecsSinceEpoch((epoch2001 + seconds) * 1000 + micros / 1000, Qt::UTC);
 }
 
-QVariant convert(plist_t node)
+QVariant convert(plist_t node, int depth)
 {
     switch (plist_get_node_type(node)) {
     case PLIST_STRING:
@@ -95,9 +91,9 @@ QVariant convert(plist_t node)
         return value;
     }
     case PLIST_ARRAY:
-        return arrayOf(node);
+        return depth < maxDepth ? QVariant(arrayOf(node, depth + 1)) : QVariant();
     case PLIST_DICT:
-        return dictionaryOf(node);
+        return depth < maxDepth ? QVariant(dictionaryOf(node, depth + 1)) : QVariant();
     case PLIST_DATA: {
         char* bytes = nullptr;
         uint64_t length = 0;
@@ -115,37 +111,37 @@ QVariant convert(plist_t node)
 
 } // namespace
 
-std::optional<QVariantMap> parseDictionary(const QByteArray& bytes)
+QVariant Dictionary::value(const QString& key) const
 {
-    if (bytes.isEmpty() || bytes.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
+    const plist_t item = m_root ? plist_dict_get_item(m_root.get(), key.toUtf8().constData()) : nullptr;
+    return item ? convert(item, 1) : QVariant(); // the top dictionary is the first level
+}
+
+std::optional<Dictionary> parseDictionary(const QByteArray& bytes)
+{
+    // The library recurses into nested values and unfolds shared ones anew: a crafted list is
+    // refused before it builds anything.
+    if (bytes.isEmpty() || bytes.size() > qsizetype(std::numeric_limits<uint32_t>::max()) || !PlistShape::fits(bytes))
         return std::nullopt;
     plist_t raw = nullptr;
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &raw);
-    const Plist root(raw);
-    if (!root || plist_get_node_type(root.get()) != PLIST_DICT)
+    Dictionary dictionary;
+    dictionary.m_root = std::shared_ptr<void>(raw, [](void* node) {
+        if (node)
+            plist_free(node);
+    });
+    if (!raw || plist_get_node_type(raw) != PLIST_DICT)
         return std::nullopt;
-    return dictionaryOf(root.get());
+    return dictionary;
 }
 
-std::optional<QVariantMap> readDictionary(const QString& path)
+std::optional<Dictionary> readDictionary(const QString& path)
 {
-    // O_NONBLOCK: a FIFO put in place of a job file must not hold the scan.
-    const Platform::UniqueFd fd(
-        ::open(Platform::encodePath(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat st { };
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    QByteArray bytes;
-    char buffer[65536];
-    ssize_t n = 0;
-    while ((n = ::read(fd.get(), buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, n);
-    if (n < 0)
-        return std::nullopt;
-    return parseDictionary(bytes);
+    const auto bytes = Platform::readRegularFile(path, maxBytes);
+    return bytes ? parseDictionary(*bytes) : std::nullopt;
 }
 
-std::optional<QString> text(const QVariantMap& dictionary, const QString& key)
+std::optional<QString> text(const Dictionary& dictionary, const QString& key)
 {
     const QVariant value = dictionary.value(key);
     if (value.typeId() != QMetaType::QString)

@@ -21,8 +21,10 @@ QString strictUtf8(const QByteArray& bytes)
 Result runThroughZsh(const QString& command, bool reading)
 {
     // encodePath turns the escapes of names that are not UTF-8 back into their bytes.
-    const Platform::ProcessResult result = Platform::runProcess(
-        { QByteArrayLiteral("/bin/zsh"), { QByteArrayLiteral("-c"), Platform::encodePath(command) }, true, reading });
+    Platform::ProcessRequest request(
+        QByteArrayLiteral("/bin/zsh"), { QByteArrayLiteral("-c"), Platform::encodePath(command) }, true);
+    request.reading = reading;
+    const Platform::ProcessResult result = Platform::runProcess(request);
     if (!result.started)
         return { false, result.startError };
     return { result.exitStatus == 0, strictUtf8(result.out) };
@@ -47,15 +49,12 @@ Result runReading(const QString& command)
     return runThroughZsh(command, true);
 }
 
-std::optional<QString> rootHelperLine(const QList<Platform::RootOp>& ops)
+std::optional<AdminCommand> rootHelperCommand(const QList<Platform::RootOp>& ops)
 {
     const auto program = Platform::rootHelperProgram();
     if (!program)
         return std::nullopt;
-    QStringList words { q(*program) };
-    for (const QString& argument : Platform::rootHelperArguments(ops))
-        words << q(argument);
-    return words.join(u' ');
+    return AdminCommand { q(*program) + QStringLiteral(" -"), Platform::rootHelperInput(ops) };
 }
 
 QString appleScriptLine(const QString& command)
@@ -66,10 +65,10 @@ QString appleScriptLine(const QString& command)
     return QStringLiteral("do shell script \"") + escaped + QStringLiteral("\" with administrator privileges");
 }
 
-Result runAdmin(const QString& command)
+Result runAdmin(const QString& command, const QByteArray& input)
 {
     const Platform::ProcessResult result
-        = Platform::runProcess(Platform::adminRequest(Platform::encodePath(command), appleScriptLine(command)));
+        = Platform::runProcess(Platform::adminRequest(Platform::encodePath(command), appleScriptLine(command), input));
     if (!result.started)
         return { false, result.startError };
     if (result.exitStatus == 0)

@@ -28,17 +28,25 @@ struct Result {
 // at once (Platform::stopReadings), and it then answers as a command that failed.
 [[nodiscard]] Result runReading(const QString& command);
 
-// Runs the line as administrator behind the system's password prompt and waits for the
-// answer and the command's end. A dismissed prompt gives L("Cancelado"); another failure
-// gives the error output, trimmed. Gather all privileged work of one action into one line
-// so that the user is asked once.
-[[nodiscard]] Result runAdmin(const QString& command);
+// Runs the line as administrator behind the system's password prompt, `input` on its standard
+// input, and waits for the answer and the command's end. A dismissed prompt gives
+// L("Cancelado"); another failure gives the error output, trimmed. Gather all privileged work
+// of one action into one line so that the user is asked once.
+[[nodiscard]] Result runAdmin(const QString& command, const QByteArray& input = {});
 
-// The line that runs the root helper with all of `ops` (platform/RootHelper.h), every word
-// quoted: root's file work of one prompt, acting on the folders the caller checked. Run it with
-// runAdmin and read its results with Platform::rootHelperResults. Nothing when root may not
-// run the helper; then there is no administrator work to offer.
-[[nodiscard]] std::optional<QString> rootHelperLine(const QList<Platform::RootOp>& ops);
+// A command for the administrator prompt: its line, and what it reads on its standard input.
+struct AdminCommand {
+    QString line;
+    QByteArray input;
+};
+
+// Root's file work of one prompt, acting on the folders the caller checked: the line runs the
+// root helper (platform/RootHelper.h), which reads all of `ops` from its standard input, so
+// that any number of items with names of any length takes one short line and one prompt (a
+// single argument may hold no more than 128 KiB). Run it with runAdmin and read its results
+// with Platform::rootHelperResults. Nothing when root may not run the helper; then there is no
+// administrator work to offer.
+[[nodiscard]] std::optional<AdminCommand> rootHelperCommand(const QList<Platform::RootOp>& ops);
 
 // The AppleScript line that runs `command` through "do shell script" with administrator
 // privileges: backslashes doubled first, then double quotes escaped.

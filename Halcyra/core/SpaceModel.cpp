@@ -132,7 +132,9 @@ void SpaceModel::open(const QString& folder, bool push)
     for (const FS::Child& child : FS::children(folder, m_showHidden)) {
         if (PathNames::lastComponent(child.path) == QLatin1String(".DS_Store"))
             continue;
-        entries.append({ child.path, -1, FS::isDir(child.path) });
+        // The listing's own type: asking a link where it leads could hang the window on a
+        // mount that never answers.
+        entries.append({ child.path, -1, child.isDir });
         children.append(child.path);
     }
     setEntries(std::move(entries));

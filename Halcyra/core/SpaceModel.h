@@ -13,9 +13,10 @@
 #include <functional>
 #include <optional>
 
-// The model of the disk-space map: one folder at a time, its children listed at once and
-// measured all together in the background (TreeWalk), their sizes published in batches
-// as they arrive and finally ordered largest first; the folders the user came from, and
+// The model of the disk-space map: one folder at a time, its children listed at once (a
+// child is a folder when the listing says so: a link is never followed) and measured all
+// together in the background (TreeWalk::sizeEach, each on its own file system), their sizes
+// published in batches as they arrive and finally ordered largest first; the folders the user came from, and
 // the children picked. Owned by the disk-space page for its whole life; lives on the GUI
 // thread, and only that thread reads or writes it. A measuring goes on to its end when a
 // newer folder is opened or the model goes away; its results then reach nothing.

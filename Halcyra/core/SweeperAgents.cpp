@@ -29,7 +29,7 @@ struct Job {
 
 // "Program" when it is a text, else the first of "ProgramArguments" when that is a
 // non-empty array of texts.
-QString programOf(const QVariantMap& job)
+QString programOf(const PropertyList::Dictionary& job)
 {
     if (const auto program = PropertyList::text(job, QStringLiteral("Program")))
         return *program;

@@ -43,8 +43,9 @@ QStringList candidateBundles()
 }
 
 // The bundle's information property list: Contents/Info.plist of an application, or
-// Info.plist at the top of a shallow bundle. Nothing when the bundle is not a folder.
-std::optional<QVariantMap> bundleInfo(const QString& bundle)
+// Info.plist at the top of a shallow bundle, read through a link. Nothing when the bundle is
+// not a folder.
+std::optional<PropertyList::Dictionary> bundleInfo(const QString& bundle)
 {
     if (!FS::isDir(bundle))
         return std::nullopt;
@@ -62,6 +63,14 @@ QString stemOf(const QString& name)
             stem.chop(qsizetype(std::strlen(suffix)));
     }
     return stem;
+}
+
+// An identifier the identifier rule may look for: a reverse-domain name of four characters
+// or more. A short one ("e", "com", ".") is contained in nearly every name, so it would claim
+// most of the Library; an empty one in every name.
+bool isDistinctive(const QString& bundleID)
+{
+    return bundleID.size() >= 4 && bundleID.contains(u'.');
 }
 
 } // namespace
@@ -100,15 +109,13 @@ const QStringList& leftoverDirs()
 
 QList<JunkItem> leftovers(const AppInfo& app)
 {
-    const QString id = app.bundleID.toLower();
+    const QString id = isDistinctive(app.bundleID) ? app.bundleID.toLower() : QString();
     const QString name = app.name.toLower();
     const QString library = FS::home() + QStringLiteral("/Library/");
     QList<JunkItem> items;
     for (const QString& dir : leftoverDirs()) {
         for (const FS::Child& child : FS::children(library + dir, false)) {
             const QString stem = stemOf(PathNames::lastComponent(child.path));
-            // Every name contains the empty text: an application without an identifier
-            // would claim the whole of each folder.
             const bool belongs = (!id.isEmpty() && stem.contains(id)) || (name.size() > 3 && stem == name);
             if (belongs)
                 items.append(JunkItem(child.path, FS::pretty(child.path), FS::size(child.path), true));

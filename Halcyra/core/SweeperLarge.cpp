@@ -5,6 +5,7 @@
 #include "core/FS.h"
 #include "core/FolderFd.h"
 #include "core/PathNames.h"
+#include "platform/MountPoints.h"
 #include "platform/Package.h"
 #include "platform/PathCodec.h"
 #include "platform/Trash.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,6 +39,7 @@ struct Frame {
     qsizetype next = 0;
     DIR* dir = nullptr; // while kept open
     bool reserved = false;
+    std::optional<QByteArray> relative; // from the home folder, when mounts lie below
 };
 
 // The open folder `fd` as a listing; it takes the descriptor over.
@@ -48,12 +51,16 @@ DIR* listing(int fd)
     return dir;
 }
 
-// The visible items of a folder, with their file status (links not followed).
-QList<Item> readItems(DIR* dir)
+// The visible items of a folder, with their file status (links not followed). When mounts
+// lie below the folder (at `relative` from the walk's top), those that are mount points are
+// left out before anything is asked of them.
+QList<Item> readItems(DIR* dir, const Platform::MountPoints::Fence& fence, const std::optional<QByteArray>& relative)
 {
     QList<Item> items;
     while (const dirent* entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.') // hidden, and "." and ".."
+            continue;
+        if (relative && fence.isMountPoint(Platform::MountPoints::Fence::join(*relative, entry->d_name)))
             continue;
         Item item { QByteArray(entry->d_name) };
         if (::fstatat(::dirfd(dir), entry->d_name, &item.st, AT_SYMLINK_NOFOLLOW) == 0)
@@ -85,7 +92,11 @@ public:
         DIR* dir = listing(::open(Platform::encodePath(home).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!dir)
             return {};
-        m_stack.append({ QByteArray(), home, readItems(dir), 0, dir, false });
+        // The walk stays on the home folder's own file system: what is mounted below it is
+        // left alone, decided from the table of mounts.
+        m_fence = Platform::MountPoints::current()->below(::dirfd(dir));
+        const auto top = m_fence.isEmpty() ? std::nullopt : std::optional<QByteArray>(QByteArray());
+        m_stack.append({ QByteArray(), home, readItems(dir, m_fence, top), 0, dir, false, top });
         while (!m_stack.isEmpty() && visitNext()) { }
         std::stable_sort(
             m_found.begin(), m_found.end(), [](const LargeFile& a, const LargeFile& b) { return a.size > b.size; });
@@ -115,7 +126,7 @@ private:
         }
         if (S_ISDIR(item.st.st_mode)) {
             if (!Platform::isPackage(path))
-                enter(item.name, path);
+                enter(item.name, path, top.relative);
             else if (PathNames::extension(path).toLower() != QLatin1String("app"))
                 consider(path, FS::size(path), item.st);
         } else if (S_ISREG(item.st.st_mode)) {
@@ -132,12 +143,18 @@ private:
         m_found.append(LargeFile(path, size, QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC), false));
     }
 
-    void enter(const QByteArray& name, const QString& path)
+    void enter(const QByteArray& name, const QString& path, const std::optional<QByteArray>& above)
     {
+        std::optional<QByteArray> relative;
+        if (above) {
+            relative = Platform::MountPoints::Fence::join(*above, name);
+            if (!m_fence.leadsToMounts(*relative))
+                relative.reset();
+        }
         DIR* dir = listing(openChild(name));
         if (!dir)
             return;
-        Frame frame { name, path, readItems(dir), 0, nullptr, false };
+        Frame frame { name, path, readItems(dir, m_fence, relative), 0, nullptr, false, relative };
         const bool hasFolders = std::any_of(
             frame.items.cbegin(), frame.items.cend(), [](const Item& item) { return S_ISDIR(item.st.st_mode); });
         if (hasFolders && FolderFd::reserve()) {
@@ -173,6 +190,7 @@ private:
     const CancelFlag& m_flag;
     const Count& m_progress;
     QSet<QString> m_skip;
+    Platform::MountPoints::Fence m_fence;
     QList<Frame> m_stack;
     QList<LargeFile> m_found;
     qint64 m_visited = 0;

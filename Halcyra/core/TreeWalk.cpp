@@ -3,7 +3,10 @@
 #include "core/FolderFd.h"
 #include "core/WalkPool.h"
 #include "platform/FileTree.h"
+#include "platform/MountPoints.h"
 #include "platform/PathCodec.h"
+
+#include <QPair>
 
 #include <atomic>
 #include <dirent.h>
@@ -24,6 +27,9 @@ struct Measure {
     std::atomic<qint64> bytes { 0 };
     std::atomic<qint64> pending { 1 };
     std::function<void(qint64)> done;
+    // The mounts below the item, from the table taken when the walk began: set while the item
+    // itself is read, before any of its folders is queued.
+    Platform::MountPoints::Fence fence;
 
     void finishOne()
     {
@@ -55,16 +61,20 @@ struct Folder {
 
 class ReadFolder final : public WalkPool::Job {
 public:
-    // The item at `path` itself.
-    ReadFolder(QByteArray path, std::shared_ptr<Measure> measure)
+    // The item at `path` itself, with the table of mounts of the walk.
+    ReadFolder(QByteArray path, std::shared_ptr<Measure> measure, std::shared_ptr<const Platform::MountPoints> mounts)
         : m_name(std::move(path))
         , m_measure(std::move(measure))
+        , m_mounts(std::move(mounts))
     { }
-    // The sub-folder `name` of `parent`.
-    ReadFolder(std::shared_ptr<Folder> parent, QByteArray name, std::shared_ptr<Measure> measure)
+    // The sub-folder `name` of `parent`; `relative` is its path from the item when mounts lie
+    // below it.
+    ReadFolder(std::shared_ptr<Folder> parent, QByteArray name, std::shared_ptr<Measure> measure,
+        std::optional<QByteArray> relative)
         : m_parent(std::move(parent))
         , m_name(std::move(name))
         , m_measure(std::move(measure))
+        , m_relative(std::move(relative))
     { }
 
     void run() override
@@ -103,12 +113,28 @@ private:
         auto folder = std::make_shared<Folder>();
         folder->name = m_name;
         const int fd = ::dirfd(dir);
+        if (!m_parent && m_mounts) { // the item itself: where the mounts below it are
+            m_measure->fence = m_mounts->below(fd);
+            if (!m_measure->fence.isEmpty())
+                m_relative = QByteArray();
+        }
+        const Platform::MountPoints::Fence& fence = m_measure->fence;
+        const bool leads = m_relative && fence.leadsToMounts(*m_relative);
         qint64 bytes = 0;
         bool decided = false;
-        QList<QByteArray> later;
+        QList<QPair<QByteArray, std::optional<QByteArray>>> later;
         while (const dirent* entry = ::readdir(dir)) {
             if (Platform::isDotOrDotDot(entry->d_name))
                 continue;
+            // A mount point is not even looked at: asking it anything may never return.
+            std::optional<QByteArray> relative;
+            if (leads) {
+                relative = Platform::MountPoints::Fence::join(*m_relative, QByteArray(entry->d_name));
+                if (fence.isMountPoint(*relative))
+                    continue;
+                if (!fence.leadsToMounts(*relative))
+                    relative.reset();
+            }
             unsigned char type = entry->d_type;
             if (type == DT_REG || type == DT_UNKNOWN) {
                 struct stat st { };
@@ -125,9 +151,9 @@ private:
                 keepOpen(*folder, dir);
             }
             if (folder->dir)
-                queue(folder, QByteArray(entry->d_name));
+                queue(folder, QByteArray(entry->d_name), std::move(relative));
             else
-                later.append(QByteArray(entry->d_name));
+                later.append({ QByteArray(entry->d_name), std::move(relative) });
         }
         m_measure->bytes.fetch_add(bytes, std::memory_order_relaxed);
         if (folder->dir)
@@ -136,8 +162,8 @@ private:
         if (later.isEmpty())
             return;
         folder->parent = m_parent; // reached again from the nearest open ancestor
-        for (const QByteArray& name : later)
-            queue(folder, name);
+        for (auto& [name, relative] : later)
+            queue(folder, name, std::move(relative));
     }
 
     // The item itself always stays open while its sub-folders wait: every folder below
@@ -155,15 +181,17 @@ private:
         m_parent.reset(); // this folder is now the anchor of everything below it
     }
 
-    void queue(const std::shared_ptr<Folder>& folder, QByteArray name)
+    void queue(const std::shared_ptr<Folder>& folder, QByteArray name, std::optional<QByteArray> relative)
     {
         m_measure->pending.fetch_add(1, std::memory_order_relaxed);
-        m_measure->pool.push(std::make_unique<ReadFolder>(folder, std::move(name), m_measure));
+        m_measure->pool.push(std::make_unique<ReadFolder>(folder, std::move(name), m_measure, std::move(relative)));
     }
 
     std::shared_ptr<Folder> m_parent;
     QByteArray m_name;
     std::shared_ptr<Measure> m_measure;
+    std::shared_ptr<const Platform::MountPoints> m_mounts; // the item itself only
+    std::optional<QByteArray> m_relative; // from the item, for a folder with mounts below
 };
 
 // What an item that is not a folder takes itself; nothing when it is a folder.
@@ -182,6 +210,9 @@ std::optional<qint64> sizeOfNonFolder(const QByteArray& path)
 qint64 size(const QString& path)
 {
     const QByteArray bytes = Platform::encodePath(path);
+    const auto mounts = Platform::MountPoints::current();
+    if (mounts->isUnwalkable(bytes))
+        return 0;
     if (const auto own = sizeOfNonFolder(bytes))
         return *own;
     auto measure = std::make_shared<Measure>();
@@ -195,7 +226,7 @@ qint64 size(const QString& path)
         pool->wakeHelpers();
     };
     // The top folder is read here: a folder without sub-folders never reaches the pool.
-    ReadFolder(bytes, measure).run();
+    ReadFolder(bytes, measure, mounts).run();
     pool.helpUntil(finished);
     return result;
 }
@@ -203,14 +234,19 @@ qint64 size(const QString& path)
 void sizeEach(const QStringList& paths, Done done)
 {
     auto shared = std::make_shared<Done>(std::move(done));
+    const auto mounts = Platform::MountPoints::current(); // one table for all the items
     for (qsizetype i = 0; i < paths.size(); ++i) {
-        auto measure = std::make_shared<Measure>();
         const QByteArray bytes = Platform::encodePath(paths[i]);
+        if (mounts->isUnwalkable(bytes)) {
+            (*shared)(i, 0);
+            continue;
+        }
+        auto measure = std::make_shared<Measure>();
         measure->done = [shared, i, bytes](qint64 total) {
             const auto own = sizeOfNonFolder(bytes);
             (*shared)(i, own ? *own : total);
         };
-        measure->pool.push(std::make_unique<ReadFolder>(bytes, measure));
+        measure->pool.push(std::make_unique<ReadFolder>(bytes, measure, mounts));
     }
 }
 

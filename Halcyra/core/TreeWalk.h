@@ -10,7 +10,10 @@
 // relative to it and never through a link. A thread that asks for a size helps with the
 // work until its answer is ready. Every regular file at or below the item counts with its
 // allocated blocks, hidden ones and package contents included; links are never followed,
-// not even the item itself; an unreadable part is passed over.
+// not even the item itself; an unreadable part is passed over. A walk stays on the item's own
+// file system and mount: what is mounted below it is left out, decided from the table of mounts
+// without touching the mount (platform/MountPoints.h); an item that is itself the top of a
+// virtual, network or FUSE file system measures 0, untouched.
 namespace TreeWalk {
 
 // The size of one item; 0 when nothing is there. Blocks the calling thread (any thread
@@ -19,11 +22,13 @@ namespace TreeWalk {
 
 // Called once for each item of sizeEach(), in the order they finish, on whichever thread
 // finished it: a pool thread, or one helping while it waits in size() (several at once for
-// different items).
+// different items); for an item no walk enters, at once on the thread that called sizeEach().
 using Done = std::function<void(qsizetype index, qint64 bytes)>;
 
 // Measures every item at once without blocking: the items share the pool, so a big one
-// is spread over every core while small ones finish early. `done` must not block.
+// is spread over every core while small ones finish early; each item's walk stays on that
+// item's own file system (the disk map measures a folder's children so, as "du -x" would each).
+// One table of mounts serves them all. `done` must not block.
 void sizeEach(const QStringList& paths, Done done);
 
 } // namespace TreeWalk

@@ -84,9 +84,12 @@ void MonOverview::buildProcessor()
     row->addWidget(new LegendDot(MonColor::cpu(), L("Processador"), m_cpu));
     m_gpuDot = new LegendDot(MonColor::gpu(), QString(), m_cpu);
     row->addWidget(m_gpuDot);
-    row->addStretch(1);
+    // The load text takes what the legend leaves, at the trailing end: in a narrow window it
+    // shrinks and is cut before any legend name is.
     m_load = new FitLabel(QString(), captionFont(), DS::muted(), m_cpu);
-    row->addWidget(m_load);
+    m_load->setTrailing(true);
+    m_load->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    row->addWidget(m_load, 1);
 }
 
 void MonOverview::buildMemory()

@@ -99,16 +99,18 @@ int main(int argc, char** argv)
     freshResult();
     const double pageAlone = measure([] {}, [&] { paint(&junk, frame); });
     // The list fades in from clear, so its rows are painted on their own as well: the frame
-    // counted is one that shows them.
+    // counted is one that shows them. The list is as tall as all its rows and the page scrolls
+    // it, so what is painted is the part of it in view.
     QImage rows;
     const double open = measure(freshResult, [&] {
         JunkGroupCard* card = junk.card(groupId);
         card->toggleOpen();
         paint(&junk, frame);
         QWidget* list = card->paintedList()->viewport();
-        if (rows.size() != list->size())
-            rows = QImage(list->size(), QImage::Format_ARGB32_Premultiplied);
-        list->render(&rows);
+        const QRegion inView = list->visibleRegion();
+        if (rows.size() != inView.boundingRect().size())
+            rows = QImage(inView.boundingRect().size(), QImage::Format_ARGB32_Premultiplied);
+        list->render(&rows, QPoint(), inView);
     });
     if (!junk.card(groupId)->open())
         junk.card(groupId)->toggleOpen();

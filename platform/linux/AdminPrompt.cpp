@@ -2,12 +2,13 @@
 
 namespace Platform {
 
-ProcessRequest adminRequest(const QByteArray& command, const QString&)
+ProcessRequest adminRequest(const QByteArray& command, const QString&, const QByteArray& input)
 {
     // pkexec asks through the desktop's polkit agent and runs the shell as root; the
-    // command stays one argument, so nothing in it is read twice.
+    // command stays one argument, so nothing in it is read twice. pkexec hands its standard
+    // input on (and closes every other descriptor).
     return { QByteArrayLiteral("/usr/bin/pkexec"), { QByteArrayLiteral("/bin/sh"), QByteArrayLiteral("-c"), command },
-        false };
+        false, input };
 }
 
 bool adminPromptDismissed(const ProcessResult& result)

@@ -109,7 +109,18 @@ int removeAt(int dirFd, const char* name, const Mount& home)
     return error ? error : errno;
 }
 
-int giveAt(int dirFd, const char* name, uid_t uid, const Mount& home)
+// What the user may be given back of an entry the move took: root's or already the user's,
+// and a folder, a file with no other name, or a link.
+bool mayGive(const struct stat& st, uid_t uid)
+{
+    if (st.st_uid != 0 && st.st_uid != uid)
+        return false;
+    if (S_ISDIR(st.st_mode))
+        return true;
+    return (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && st.st_nlink == 1;
+}
+
+int giveAt(int dirFd, const char* name, uid_t uid, const Mount& home, const FileId* expected = nullptr)
 {
     // The very file looked at is the one changed: a name swapped in between is never followed.
     const UniqueFd item(::openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -118,11 +129,12 @@ int giveAt(int dirFd, const char* name, uid_t uid, const Mount& home)
     struct stat st { };
     if (::fstat(item.get(), &st) != 0)
         return errno;
-    if (!S_ISDIR(st.st_mode)) {
-        if (st.st_nlink > 1)
-            return 0;
+    if (expected && (st.st_dev != expected->device || st.st_ino != expected->inode))
+        return ESTALE;
+    if (!mayGive(st, uid))
+        return 0;
+    if (!S_ISDIR(st.st_mode))
         return ::fchownat(item.get(), "", uid, gid_t(-1), AT_EMPTY_PATH) == 0 ? 0 : errno;
-    }
     int fd = -1;
     int error = openFolderOn(item.get(), ".", home, fd);
     if (fd < 0)
@@ -182,12 +194,12 @@ int removeTreeAt(int dirFd, const QByteArray& name)
     return removeAt(dirFd, name.constData(), *home);
 }
 
-int giveTreeAt(int dirFd, const QByteArray& name, uid_t uid)
+int giveTreeAt(int dirFd, const QByteArray& name, uid_t uid, FileId moved)
 {
     const auto home = mountOf(dirFd);
     if (!home)
         return errno;
-    return giveAt(dirFd, name.constData(), uid, *home);
+    return giveAt(dirFd, name.constData(), uid, *home, &moved);
 }
 
 bool renameNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to)

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,17 @@ struct Pipe {
         read.reset(ends[0]);
         write.reset(ends[1]);
         return true;
+    }
+    // A socket pair in place of a pipe, for the child's input: a child that stops reading then
+    // fails the write (MSG_NOSIGNAL) instead of ending this process with SIGPIPE.
+    bool openForInput()
+    {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            return false;
+        read.reset(ends[0]);
+        write.reset(ends[1]);
+        return ::shutdown(ends[0], SHUT_WR) == 0 && ::shutdown(ends[1], SHUT_RD) == 0;
     }
 };
 
@@ -94,15 +106,18 @@ ProcessResult startFailure(int error)
     return result;
 }
 
-// Reads both pipes to their ends, whichever has data first.
-void drain(int outFd, int errFd, QByteArray& out, QByteArray& err)
+// Feeds `input` into `inFd` (closing it at the end) while reading both output pipes to their
+// ends, whichever is ready first: a child that writes much before it has read all its input
+// never waits on a full pipe.
+void exchange(UniqueFd inFd, const QByteArray& input, int outFd, int errFd, QByteArray& out, QByteArray& err)
 {
-    pollfd fds[2] = { { outFd, POLLIN, 0 }, { errFd, POLLIN, 0 } };
+    pollfd fds[3] = { { outFd, POLLIN, 0 }, { errFd, POLLIN, 0 }, { inFd.valid() ? inFd.get() : -1, POLLOUT, 0 } };
     QByteArray* sinks[2] = { &out, &err };
     char buffer[65536];
+    qsizetype fed = 0;
     int open = errFd >= 0 ? 2 : 1;
-    while (open > 0) {
-        if (::poll(fds, 2, -1) < 0) {
+    while (open > 0 || fds[2].fd >= 0) {
+        if (::poll(fds, 3, -1) < 0) {
             if (errno == EINTR)
                 continue;
             return;
@@ -116,6 +131,18 @@ void drain(int outFd, int errFd, QByteArray& out, QByteArray& err)
             } else if (n == 0 || errno != EINTR) {
                 fds[i].fd = -1;
                 --open;
+            }
+        }
+        if (fds[2].fd >= 0 && fds[2].revents != 0) {
+            const ssize_t n = fed < input.size()
+                ? ::send(fds[2].fd, input.constData() + fed, size_t(input.size() - fed), MSG_NOSIGNAL | MSG_DONTWAIT)
+                : 0;
+            if (n > 0)
+                fed += n;
+            // All fed, or the child closed its end (EPIPE): the end of its input.
+            if (fed == input.size() || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+                inFd.reset();
+                fds[2].fd = -1;
             }
         }
     }
@@ -135,16 +162,21 @@ int waitFor(pid_t child)
 
 ProcessResult spawnProcess(const ProcessRequest& request)
 {
+    Pipe in;
     Pipe out;
     Pipe err;
-    if (!out.open() || (!request.mergeErrors && !err.open()))
+    const bool feeds = !request.input.isEmpty();
+    if ((feeds && !in.openForInput()) || !out.open() || (!request.mergeErrors && !err.open()))
         return startFailure(errno);
     FileActions actions;
     SpawnAttributes attributes;
     if (!actions.ok() || !attributes.ok() || (request.reading && !attributes.newGroup()))
         return startFailure(ENOMEM);
     const int errWrite = request.mergeErrors ? out.write.get() : err.write.get();
-    ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (feeds)
+        ::posix_spawn_file_actions_adddup2(actions.get(), in.read.get(), STDIN_FILENO);
+    else
+        ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     ::posix_spawn_file_actions_adddup2(actions.get(), out.write.get(), STDOUT_FILENO);
     ::posix_spawn_file_actions_adddup2(actions.get(), errWrite, STDERR_FILENO);
 
@@ -172,12 +204,14 @@ ProcessResult spawnProcess(const ProcessRequest& request)
         if (request.reading)
             readingGroups.append(child);
     }
+    in.read.reset();
     out.write.reset();
     err.write.reset();
 
     ProcessResult result;
     result.started = true;
-    drain(out.read.get(), request.mergeErrors ? -1 : err.read.get(), result.out, result.err);
+    exchange(std::move(in.write), request.input, out.read.get(), request.mergeErrors ? -1 : err.read.get(), result.out,
+        result.err);
     if (request.reading) {
         const QMutexLocker locker(&readingsLock);
         readingGroups.removeOne(child);

@@ -3,8 +3,8 @@
 #include "platform/PathCodec.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 
+#include <cstdlib>
 #include <sys/stat.h>
 
 // The words of the command line and of the output that the program (RootHelperMain.cpp) reads
@@ -24,9 +24,9 @@ bool onlyRootChanges(const QByteArray& path, bool isLeaf)
     return S_ISDIR(st.st_mode) && ((st.st_mode & (S_IWGRP | S_IWOTH)) == 0 || (st.st_mode & S_ISVTX));
 }
 
-bool rootControls(const QString& program)
+// `path` (every link resolved) when root alone controls it and every folder above it.
+bool rootControls(const QByteArray& path)
 {
-    const QByteArray path = encodePath(QFileInfo(program).canonicalFilePath());
     if (path.isEmpty() || !onlyRootChanges(path, true))
         return false;
     for (qsizetype slash = path.lastIndexOf('/'); slash > 0; slash = path.lastIndexOf('/', slash - 1)) {
@@ -54,6 +54,22 @@ RootOp RootOp::removeEmptied(const QString& folder, const QString& name)
     return { Kind::RemoveEmptied, folder, name, {}, {}, std::nullopt };
 }
 
+std::optional<QString> rootHelperProgramAmong(const QStringList& candidates)
+{
+    for (const QString& program : candidates) {
+        struct stat st { };
+        if (::stat(encodePath(program).constData(), &st) != 0)
+            continue;
+        char* real = ::realpath(encodePath(program).constData(), nullptr);
+        const QByteArray resolved = real ? QByteArray(real) : QByteArray();
+        std::free(real);
+        if (!rootControls(resolved))
+            return std::nullopt;
+        return decodePath(resolved);
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> rootHelperProgram()
 {
     // Looked for once: an installed app keeps it beside itself, a build tree where this build
@@ -63,11 +79,7 @@ std::optional<QString> rootHelperProgram()
         if (QCoreApplication::instance())
             candidates << QCoreApplication::applicationDirPath() + QStringLiteral("/halcyra-roothelper");
         candidates << QStringLiteral(HALCYRA_ROOTHELPER);
-        for (const QString& program : candidates) {
-            if (QFileInfo::exists(program))
-                return rootControls(program) ? std::optional<QString>(program) : std::nullopt;
-        }
-        return std::optional<QString>();
+        return rootHelperProgramAmong(candidates);
     }();
     return found;
 }
@@ -90,6 +102,14 @@ QStringList rootHelperArguments(const QList<RootOp>& ops)
         }
     }
     return arguments;
+}
+
+QByteArray rootHelperInput(const QList<RootOp>& ops)
+{
+    QByteArray input;
+    for (const QString& argument : rootHelperArguments(ops))
+        input += encodePath(argument) + '\0';
+    return input;
 }
 
 QList<RootResult> rootHelperResults(const QString& output, qsizetype count)

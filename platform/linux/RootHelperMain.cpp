@@ -1,7 +1,8 @@
 // halcyra-roothelper: root's file work for the app, run through the administrator prompt. It
-// reads a list of operations from its arguments (see platform/RootHelper.h), pins every folder
-// they name before anything else, then does each operation relative to the pinned folders and
-// writes one result line per operation. Exit status 0 once the list has run, whatever the
+// reads a list of operations from its arguments, or from its standard input when its only
+// argument is "-" (see platform/RootHelper.h), pins every folder they name before anything
+// else, then does each operation relative to the pinned folders and writes one result line per
+// operation. Exit status 0 once the list has run, whatever the
 // results; 2 for a malformed list, of which nothing is done.
 #include "platform/FileTree.h"
 #include "platform/UniqueFd.h"
@@ -43,21 +44,21 @@ std::optional<uid_t> userOf(const QByteArray& text)
     return ok ? std::optional<uid_t>(uid) : std::nullopt;
 }
 
-std::optional<QList<Op>> parse(int argc, char** argv)
+std::optional<QList<Op>> parse(const QList<QByteArray>& words)
 {
     QList<Op> ops;
-    for (int i = 1; i < argc;) {
+    for (qsizetype i = 0; i < words.size();) {
         Op op;
-        op.kind = argv[i];
+        op.kind = words[i];
         const int needed = op.kind == "trash" ? 5 : (op.kind == "remove" || op.kind == "remove-emptied") ? 2 : -1;
-        if (needed < 0 || i + needed >= argc)
+        if (needed < 0 || i + needed >= words.size())
             return std::nullopt;
-        op.folder = argv[i + 1];
-        op.name = argv[i + 2];
+        op.folder = words[i + 1];
+        op.name = words[i + 2];
         if (op.kind == "trash") {
-            op.trash = argv[i + 3];
-            op.wanted = argv[i + 4];
-            const QByteArray user = argv[i + 5];
+            op.trash = words[i + 3];
+            op.wanted = words[i + 4];
+            const QByteArray user = words[i + 5];
             op.giveTo = userOf(user);
             if (!isPlainName(op.wanted) || !op.trash.startsWith('/') || (user != "-" && !op.giveTo))
                 return std::nullopt;
@@ -86,7 +87,9 @@ int moveToTrash(const Op& op, int from, int trash, QByteArray& taken)
     if (taken.isEmpty())
         return EEXIST;
     if (op.giveTo) {
-        if (const int error = Platform::giveTreeAt(trash, taken, *op.giveTo))
+        // Only the item the move took, as it was looked at before: whatever stands under its
+        // new name by now is given nothing.
+        if (const int error = Platform::giveTreeAt(trash, taken, *op.giveTo, { st.st_dev, st.st_ino }))
             std::fprintf(
                 stderr, "halcyra-roothelper: not all of the moved item was given back: %s\n", std::strerror(error));
     }
@@ -107,9 +110,39 @@ int removeEmptied(const Op& op, int from)
 
 } // namespace
 
+// The words of the list: the arguments, or, when the only argument is "-", the standard input,
+// each word ended by a zero byte. The input carries a list of any length, which one argument
+// could not (the kernel takes at most 128 KiB in one).
+std::optional<QList<QByteArray>> wordsOf(int argc, char** argv)
+{
+    QList<QByteArray> words;
+    if (argc != 2 || std::strcmp(argv[1], "-") != 0) {
+        for (int i = 1; i < argc; ++i)
+            words.append(QByteArray(argv[i]));
+        return words;
+    }
+    QByteArray input;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n == 0)
+            break;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        input.append(buffer, n);
+    }
+    if (input.isEmpty() || !input.endsWith('\0'))
+        return std::nullopt;
+    input.chop(1);
+    return input.split('\0');
+}
+
 int main(int argc, char** argv)
 {
-    const auto ops = parse(argc, argv);
+    const auto words = wordsOf(argc, argv);
+    const auto ops = words ? parse(*words) : std::nullopt;
     if (!ops) {
         std::fputs("halcyra-roothelper: malformed list of operations; nothing was done\n", stderr);
         return 2;

@@ -9,6 +9,7 @@
 #include <QDir>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,13 +24,27 @@
 namespace Platform {
 namespace {
 
-// One Trash: its two folders, and the folder that a relative original path in its records is
-// taken from (empty where the records hold absolute paths: the home Trash, a volume at "/").
+// One Trash: its two folders, open, and the folder that a relative original path in its
+// records is taken from (empty where the records hold absolute paths: the home Trash, a volume
+// at "/"). Every step works relative to the open folders, checked once: a folder swapped for a
+// link after the check is never followed.
 struct TrashDir {
-    QByteArray files;
-    QByteArray info;
+    UniqueFd files;
+    UniqueFd info;
+    QByteArray filesPath;
     QByteArray top;
 };
+
+// The path with every link resolved; nothing when something on the way is missing.
+std::optional<QByteArray> resolvedPath(const QByteArray& path)
+{
+    char* real = ::realpath(path.constData(), nullptr);
+    if (!real)
+        return std::nullopt;
+    QByteArray resolved(real);
+    std::free(real);
+    return resolved;
+}
 
 QString dataHome()
 {
@@ -39,10 +54,10 @@ QString dataHome()
     return homePath() + QStringLiteral("/.local/share");
 }
 
-bool exists(const QByteArray& path)
+bool exists(int dirFd, const QByteArray& name)
 {
     struct stat st { };
-    return ::lstat(path.constData(), &st) == 0;
+    return ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 QByteArray parentOf(const QByteArray& path)
@@ -68,14 +83,29 @@ bool makePrivateFolders(const QByteArray& path)
     return ::stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Makes `path` a folder private to the user when it is missing. True when a folder of the
-// user's own stands there, not a link: the only kind a Trash on a shared volume may be.
-bool makeOwnFolder(const QByteArray& path)
+// The folder `name` in `dirFd`, made private to the user when missing, and open when it is a
+// folder of the user's own that nobody else may write to, not a link: the only kind a Trash on
+// a shared volume may be. Its owner and mode are read from the descriptor that is then used.
+UniqueFd openOwnFolder(int dirFd, const char* name)
 {
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        return false;
+    if (::mkdirat(dirFd, name, 0700) != 0 && errno != EEXIST)
+        return UniqueFd();
+    UniqueFd folder(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st { };
-    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    if (!folder.valid() || ::fstat(folder.get(), &st) != 0 || st.st_uid != ::geteuid()
+        || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return UniqueFd();
+    return folder;
+}
+
+// Opens files/ and info/ of the Trash folder `trash`, making them when missing.
+std::optional<TrashDir> openTrash(int trash, const QByteArray& trashPath, const QByteArray& top)
+{
+    UniqueFd files = openOwnFolder(trash, "files");
+    UniqueFd info = openOwnFolder(trash, "info");
+    if (!files.valid() || !info.valid())
+        return std::nullopt;
+    return TrashDir { std::move(files), std::move(info), trashPath + "/files", top };
 }
 
 std::optional<TrashDir> homeTrash()
@@ -84,7 +114,11 @@ std::optional<TrashDir> homeTrash()
     const QByteArray info = encodePath(trashInfoFolder());
     if (!makePrivateFolders(files) || !makePrivateFolders(info))
         return std::nullopt;
-    return TrashDir { files, info, {} };
+    UniqueFd filesFd(::open(files.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd infoFd(::open(info.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!filesFd.valid() || !infoFd.valid())
+        return std::nullopt;
+    return TrashDir { std::move(filesFd), std::move(infoFd), files, {} };
 }
 
 // The device of the folder that holds (or would hold) the home Trash.
@@ -111,24 +145,36 @@ QByteArray topOf(const QByteArray& path, dev_t device)
     return top;
 }
 
+// A shared $topdir/.Trash counts only when it is a real folder with the sticky bit, so that
+// users cannot touch each other's folders in it, and belongs to root or to whoever owns the
+// volume's top: anyone else could swap the folders in it.
+bool isSharedTrash(int topFd, const struct stat& shared)
+{
+    struct stat top { };
+    return S_ISDIR(shared.st_mode) && (shared.st_mode & S_ISVTX) && ::fstat(topFd, &top) == 0
+        && (shared.st_uid == 0 || shared.st_uid == top.st_uid);
+}
+
 std::optional<TrashDir> volumeTrash(const QByteArray& top)
 {
     const QByteArray base = top == "/" ? QByteArray() : top;
     const QByteArray uid = QByteArray::number(::geteuid());
-    // A shared .Trash counts only when it is a real folder with the sticky bit, so that users
-    // cannot touch each other's folders in it.
-    struct stat st { };
-    QByteArray folder = base + "/.Trash";
-    const bool shared = ::lstat(folder.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX);
-    folder += '/' + uid;
-    if (!shared || !makeOwnFolder(folder)) {
-        folder = base + "/.Trash-" + uid;
-        if (!makeOwnFolder(folder))
-            return std::nullopt;
-    }
-    if (!makePrivateFolders(folder + "/files") || !makePrivateFolders(folder + "/info"))
+    const UniqueFd topFd(::open(top.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!topFd.valid())
         return std::nullopt;
-    return TrashDir { folder + "/files", folder + "/info", base };
+    const UniqueFd shared(::openat(topFd.get(), ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st { };
+    if (shared.valid() && ::fstat(shared.get(), &st) == 0 && isSharedTrash(topFd.get(), st)) {
+        const UniqueFd own = openOwnFolder(shared.get(), uid.constData());
+        if (own.valid()) {
+            if (auto trash = openTrash(own.get(), base + "/.Trash/" + uid, base))
+                return trash;
+        }
+    }
+    const UniqueFd own = openOwnFolder(topFd.get(), (".Trash-" + uid).constData());
+    if (!own.valid())
+        return std::nullopt;
+    return openTrash(own.get(), base + "/.Trash-" + uid, base);
 }
 
 QByteArray infoRecord(const QByteArray& originalPath)
@@ -138,27 +184,26 @@ QByteArray infoRecord(const QByteArray& originalPath)
 }
 
 // Writes a new record exclusively; EEXIST is left in errno for the caller.
-bool writeRecord(const QByteArray& info, const QByteArray& record)
+bool writeRecord(int infoFd, const QByteArray& name, const QByteArray& record)
 {
-    const UniqueFd fd(::open(info.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    const UniqueFd fd(::openat(infoFd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd.valid())
         return false;
     const bool written = writeAll(fd.get(), record);
     if (!written)
-        ::unlink(info.constData());
+        ::unlinkat(infoFd, name.constData(), 0);
     return written;
 }
 
 // Creates info/<name>.trashinfo exclusively for the first free name; the exclusive create
 // is what reserves the name in files/ too.
-std::optional<QByteArray> reserveName(
-    const QByteArray& infoDir, const QByteArray& filesDir, const QByteArray& wanted, const QByteArray& record)
+std::optional<QByteArray> reserveName(const TrashDir& trash, const QByteArray& wanted, const QByteArray& record)
 {
     for (int attempt = 1; attempt < 10000; ++attempt) {
         const QByteArray name = attempt == 1 ? wanted : wanted + '.' + QByteArray::number(attempt);
-        if (exists(filesDir + '/' + name))
+        if (exists(trash.files.get(), name))
             continue;
-        if (writeRecord(infoDir + '/' + name + ".trashinfo", record))
+        if (writeRecord(trash.info.get(), name + ".trashinfo", record))
             return name;
         if (errno != EEXIST)
             return std::nullopt;
@@ -169,22 +214,21 @@ std::optional<QByteArray> reserveName(
 // Moves `source` into `trash` under the first free name, its record written first.
 std::optional<QString> trashInto(const TrashDir& trash, const QByteArray& source)
 {
-    if (source == trash.files || source.startsWith(trash.files + '/'))
+    if (source == trash.filesPath || source.startsWith(trash.filesPath + '/'))
         return std::nullopt; // already in the Trash
     // Items below the volume's top are recorded relative to it, so that they find their way
     // back wherever the volume is mounted next time.
     const QByteArray recorded
         = !trash.top.isEmpty() && source.startsWith(trash.top + '/') ? source.mid(trash.top.size() + 1) : source;
-    const auto name = reserveName(trash.info, trash.files, baseName(source), infoRecord(recorded));
+    const auto name = reserveName(trash, baseName(source), infoRecord(recorded));
     if (!name)
         return std::nullopt;
-    const QByteArray target = trash.files + '/' + *name;
     // rename(2) would silently replace a file that appeared under the reserved name.
-    if (!renameNoReplaceAt(AT_FDCWD, source, AT_FDCWD, target)) {
-        ::unlink((trash.info + '/' + *name + ".trashinfo").constData());
+    if (!renameNoReplaceAt(AT_FDCWD, source, trash.files.get(), *name)) {
+        ::unlinkat(trash.info.get(), (*name + ".trashinfo").constData(), 0);
         return std::nullopt;
     }
-    return decodePath(target);
+    return decodePath(trash.filesPath + '/' + *name);
 }
 
 } // namespace
@@ -225,21 +269,28 @@ bool makeHomeTrash()
 bool recordTrashEntry(const QString& pathInTrash, const QString& originalPath)
 {
     const QByteArray entry = encodePath(pathInTrash);
-    const QByteArray filesDir = encodePath(trashFilesFolder());
-    if (!entry.startsWith(filesDir + '/') || entry.indexOf('/', filesDir.size() + 1) >= 0)
-        return false; // only direct entries of the Trash have records
-    if (!makePrivateFolders(encodePath(trashInfoFolder())))
+    const QByteArray name = baseName(entry);
+    // Only direct entries of the Trash have records. The folders are compared with every link
+    // resolved on both sides: a home reached through a link names the same Trash two ways.
+    const auto folder = resolvedPath(parentOf(entry));
+    if (name.isEmpty() || !folder || folder != resolvedPath(encodePath(trashFilesFolder())))
         return false;
-    const QByteArray info = encodePath(trashInfoFolder()) + '/' + entry.mid(filesDir.size() + 1) + ".trashinfo";
+    const QByteArray infoPath = encodePath(trashInfoFolder());
+    if (!makePrivateFolders(infoPath))
+        return false;
+    const UniqueFd info(::open(infoPath.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!info.valid())
+        return false;
     // The entry has just taken its name, so a record already under that name belonged to
     // nothing: it is replaced, in one step.
-    const QByteArray temporary = info + ".new";
-    ::unlink(temporary.constData());
-    if (!writeRecord(temporary, infoRecord(encodePath(originalPath))))
+    const QByteArray record = name + ".trashinfo";
+    const QByteArray temporary = record + ".new";
+    ::unlinkat(info.get(), temporary.constData(), 0);
+    if (!writeRecord(info.get(), temporary, infoRecord(encodePath(originalPath))))
         return false;
-    if (::rename(temporary.constData(), info.constData()) == 0)
+    if (::renameat(info.get(), temporary.constData(), info.get(), record.constData()) == 0)
         return true;
-    ::unlink(temporary.constData());
+    ::unlinkat(info.get(), temporary.constData(), 0);
     return false;
 }
 

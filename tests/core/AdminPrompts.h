@@ -17,22 +17,25 @@
 // The administrator prompt in tests: what would go through it, recorded and answered by the
 // test, and, for a test that runs as another user, a way to have root run it for real.
 
-// Every administrator command, recorded and answered by `answer`: `grant` runs it as this
-// user instead of asking, else the prompt is dismissed.
+// Every administrator command, recorded with its standard input and answered by `answer`:
+// `grant` runs it as this user instead of asking, else the prompt is dismissed.
 class AdminRecorder {
 public:
-    using Answer = std::function<Platform::ProcessResult(const QByteArray& command)>;
+    using Answer = std::function<Platform::ProcessResult(const QByteArray& command, const QByteArray& input)>;
+
+    // Runs the command here, as this user, with its input.
+    static Platform::ProcessResult runHere(const QByteArray& command, const QByteArray& input)
+    {
+        return Platform::spawnProcess({ "/bin/sh", { "-c", command }, false, input });
+    }
 
     explicit AdminRecorder(bool grant)
-        : AdminRecorder(grant ? Answer([](const QByteArray& command) {
-            return Platform::spawnProcess({ "/bin/sh", { "-c", command }, false });
-        })
-                              : Answer([](const QByteArray&) {
-                                    Platform::ProcessResult dismissed;
-                                    dismissed.started = true;
-                                    dismissed.exitStatus = 126;
-                                    return dismissed;
-                                }))
+        : AdminRecorder(grant ? Answer(runHere) : Answer([](const QByteArray&, const QByteArray&) {
+            Platform::ProcessResult dismissed;
+            dismissed.started = true;
+            dismissed.exitStatus = 126;
+            return dismissed;
+        }))
     { }
     explicit AdminRecorder(Answer answer)
     {
@@ -40,11 +43,13 @@ public:
             if (request.program != "/usr/bin/pkexec")
                 return Platform::spawnProcess(request);
             commands.append(request.arguments.value(2));
-            return answer(request.arguments.value(2));
+            inputs.append(request.input);
+            return answer(request.arguments.value(2), request.input);
         });
     }
     ~AdminRecorder() { Platform::setProcessRunner(m_previous); }
     QList<QByteArray> commands;
+    QList<QByteArray> inputs;
 
 private:
     Platform::ProcessRunner m_previous;
@@ -62,7 +67,9 @@ public:
         m_thread = std::thread([this] {
             m_waiting.store(true);
             while (const auto command = receive(m_requests[0])) {
-                const auto result = Platform::spawnProcess({ "/bin/sh", { "-c", *command }, false });
+                const auto input = receive(m_requests[0]);
+                const auto result
+                    = Platform::spawnProcess({ "/bin/sh", { "-c", *command }, false, input.value_or(QByteArray()) });
                 send(m_replies[1], QByteArray::number(result.exitStatus));
                 send(m_replies[1], result.out);
             }
@@ -83,10 +90,11 @@ public:
     RootService& operator=(const RootService&) = delete;
 
     // In the child: the answer to the administrator prompt.
-    Platform::ProcessResult run(const QByteArray& command) const
+    Platform::ProcessResult run(const QByteArray& command, const QByteArray& input) const
     {
         Platform::ProcessResult result;
         send(m_requests[1], command);
+        send(m_requests[1], input);
         const auto status = receive(m_replies[0]);
         const auto out = receive(m_replies[0]);
         result.started = status && out;

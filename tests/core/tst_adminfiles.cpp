@@ -41,13 +41,17 @@ QByteArray pathLine(const QString& original)
     return "\nPath=" + Platform::encodePath(original).toPercentEncoding("/") + '\n';
 }
 
-// The helper line that moves `path` into the Trash under the name `wanted`.
-QByteArray moveCommand(const QString& path, const QString& first = {})
+// The helper command that moves `path` into the Trash under its own name, after `first`: the
+// line and the list it reads.
+QList<QByteArray> moveCommand(const QString& path, const QString& first = {})
 {
     const QString name = path.section(u'/', -1);
-    const auto line
-        = Shell::rootHelperLine({ RootOp::moveToTrash(path.section(u'/', 0, -2), name, trash(), name, std::nullopt) });
-    return Platform::encodePath(first.isEmpty() ? line.value_or(QString()) : first + "; " + line.value_or(QString()));
+    const auto command = Shell::rootHelperCommand(
+        { RootOp::moveToTrash(path.section(u'/', 0, -2), name, trash(), name, std::nullopt) });
+    if (!command)
+        return {};
+    return { Platform::encodePath(first.isEmpty() ? command->line : first + " </dev/null; " + command->line),
+        command->input };
 }
 
 } // namespace
@@ -96,7 +100,7 @@ private slots:
         AdminRecorder admin(true);
         const Shell::Result moved = AdminFiles::moveToTrash(bundle);
         QVERIFY2(moved.ok, qPrintable(moved.out));
-        QCOMPARE(admin.commands, QList<QByteArray> { moveCommand(bundle) });
+        QCOMPARE(admin.commands + admin.inputs, moveCommand(bundle));
         QVERIFY(!FS::exists(bundle));
         QVERIFY(FS::exists(trash() + QStringLiteral("/Example.app/older")));
         QVERIFY(!FS::exists(trash() + QStringLiteral("/Example.app/Contents")));
@@ -119,7 +123,7 @@ private slots:
         AdminRecorder admin(true);
         const Shell::Result moved = AdminFiles::moveToTrash(job, first);
         QVERIFY2(moved.ok, qPrintable(moved.out));
-        QCOMPARE(admin.commands, QList<QByteArray> { moveCommand(job, first) });
+        QCOMPARE(admin.commands + admin.inputs, moveCommand(job, first));
         QVERIFY(FS::exists(trash() + QStringLiteral("/com.example.job.plist")));
     }
 
@@ -128,9 +132,9 @@ private slots:
     void anItemGoneBeforeTheRun()
     {
         const QString job = TestEnv::writeFile(sys("/Library/LaunchDaemons/com.example.job.plist"), "job");
-        AdminRecorder admin([&](const QByteArray& command) {
+        AdminRecorder admin([&](const QByteArray& command, const QByteArray& input) {
             QFile::remove(job);
-            return Platform::spawnProcess({ "/bin/sh", { "-c", command }, false });
+            return AdminRecorder::runHere(command, input);
         });
         const Shell::Result moved = AdminFiles::moveToTrash(job);
         QVERIFY(!moved.ok);
@@ -149,10 +153,10 @@ private slots:
         const QString decoy
             = AppFixtures::bundle(TestEnv::root() + QStringLiteral("/decoy/Example.app"), AppFixtures::appInfo("d"));
         const QString vendor = sys("/Applications/Vendor");
-        AdminRecorder admin([&](const QByteArray& command) {
+        AdminRecorder admin([&](const QByteArray& command, const QByteArray& input) {
             QFile::rename(vendor, vendor + QStringLiteral(".real"));
             QFile::link(TestEnv::root() + QStringLiteral("/decoy"), vendor);
-            return Platform::spawnProcess({ "/bin/sh", { "-c", command }, false });
+            return AdminRecorder::runHere(command, input);
         });
         const Shell::Result moved = AdminFiles::moveToTrash(bundle);
         QVERIFY(!moved.ok);
@@ -161,6 +165,72 @@ private slots:
         QVERIFY(FS::exists(vendor + QStringLiteral(".real/Example.app")));
         QVERIFY(QDir(trash()).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
         TestEnv::removeTree(TestEnv::root() + QStringLiteral("/decoy"));
+    }
+
+    // The administrator acts only where the scans look. A user whose ~/Applications is a link
+    // into another user's folder must not have root move that user's application into her
+    // Trash (to be emptied for good later), nor remove that user's vendor folder; a job file
+    // outside the launch folders is not moved either. Each fails without a prompt.
+    void onlyWhereTheScansLook_data()
+    {
+        QTest::addColumn<QString>("item"); // "~" the user's home, "@" the other user's, "/" the system root
+        QTest::addColumn<bool>("emptied"); // removeEmptied, else moveToTrash
+        QTest::addColumn<bool>("prompted");
+        QTest::newRow("an application of the system") << "/Applications/Example.app" << false << true;
+        QTest::newRow("an application through a linked ~/Applications")
+            << "~/Applications/Example.app" << false << false;
+        QTest::newRow("a vendor folder through a linked ~/Applications") << "~/Applications/Vendor" << true << false;
+        QTest::newRow("a job file outside the launch folders") << "@/com.example.job.plist" << false << false;
+    }
+    void onlyWhereTheScansLook()
+    {
+        QFETCH(QString, item);
+        QFETCH(bool, emptied);
+        QFETCH(bool, prompted);
+        if (::geteuid() != 0)
+            QSKIP("needs root to act as other users");
+        // Another user's folder that the user may look into, not change.
+        const QString other = TestEnv::root() + QStringLiteral("/other");
+        AppFixtures::bundle(other + QStringLiteral("/Example.app"), AppFixtures::appInfo("com.example.app"));
+        QDir().mkpath(other + QStringLiteral("/Vendor"));
+        TestEnv::writeFile(other + QStringLiteral("/com.example.job.plist"), "job");
+        AppFixtures::bundle(sys("/Applications/Example.app"), AppFixtures::appInfo("com.example.app"));
+        QVERIFY(QFile::link(other, home("Applications")));
+        const QString dataHome = TestEnv::home() + QStringLiteral("/.local/share");
+        QCOMPARE(::chown(Platform::encodePath(dataHome).constData(), 65534, 65534), 0);
+        for (const QString& path : { other, other + QStringLiteral("/Vendor") })
+            QCOMPARE(::chown(Platform::encodePath(path).constData(), 1001, 1001), 0);
+        const auto cleanUp = qScopeGuard([&] {
+            ::chown(Platform::encodePath(dataHome).constData(), 0, 0);
+            TestEnv::removeTree(other);
+        });
+        const QString path = item.startsWith(u'~') ? home(item.mid(2))
+            : item.startsWith(u'@')                ? other + item.mid(1)
+                                                   : sys(item);
+        const QString real = FS::resolved(path).value_or(path);
+
+        RootService root;
+        AdminRecorder admin(
+            [&root](const QByteArray& command, const QByteArray& input) { return root.run(command, input); });
+        const auto result = TestEnv::asUnprivileged([&] {
+            bool moved = false;
+            if (emptied)
+                AdminFiles::removeEmptied(path);
+            else
+                moved = AdminFiles::moveToTrash(path).ok;
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << qint64(admin.commands.size()) << moved;
+            return bytes;
+        });
+        QVERIFY(result.has_value());
+        qint64 prompts = -1;
+        bool moved = false;
+        QDataStream in(*result);
+        in >> prompts >> moved;
+        QCOMPARE(prompts, qint64(prompted ? 1 : 0));
+        QCOMPARE(moved, prompted);
+        QCOMPARE(FS::exists(real), !prompted);
     }
 
     void removingAnEmptiedFolder_data()
@@ -214,7 +284,8 @@ private slots:
         });
 
         RootService root;
-        AdminRecorder admin([&root](const QByteArray& command) { return root.run(command); });
+        AdminRecorder admin(
+            [&root](const QByteArray& command, const QByteArray& input) { return root.run(command, input); });
         const auto result = TestEnv::asUnprivileged([&] {
             QByteArray bytes;
             QDataStream out(&bytes, QIODevice::WriteOnly);

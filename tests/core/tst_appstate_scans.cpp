@@ -1,3 +1,4 @@
+#include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
 
 #include "tests/core/AdminPrompts.h"
@@ -22,6 +23,7 @@
 #include <QSignalSpy>
 #include <QSoundEffect>
 #include <QThread>
+#include <QThreadPool>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -249,6 +251,41 @@ private slots:
         QVERIFY(state.appFiles().isEmpty());
     }
 
+    // Choosing another application before the first one's files arrive: the first one's list,
+    // arriving last, is dropped. Its gathering is held on a question to a file system of the
+    // test's own until the second list is shown, so the late arrival is certain.
+    void aLateListOfAnotherChoiceIsDropped()
+    {
+        if (::geteuid() != 0)
+            QSKIP("mounting needs root");
+        if (!QFile::exists(QStringLiteral("/dev/fuse")))
+            QSKIP("no /dev/fuse on this machine: the FUSE server of this test cannot run");
+        const QString alpha = bundle(sys("/Applications/Alpha.app"), appInfo("com.example.alpha"));
+        const QString beta = bundle(sys("/Applications/Beta.app"), appInfo("com.example.beta"));
+        TestEnv::writeFile(home("Library/Caches/com.example.alpha/c"), QByteArray(30000, 'c'));
+        TestEnv::writeFile(home("Library/Caches/com.example.beta/c"), QByteArray(30000, 'c'));
+        AppState state;
+        state.loadApps();
+        QTRY_COMPARE(state.apps().size(), 2);
+        QDir().mkpath(home("Library/Cookies"));
+        Mounts::FuseMount cookies(home("Library/Cookies"), Mounts::FuseMount::Answer::HoldTheFirst);
+        if (!cookies.mounted())
+            QSKIP("this machine does not let the test mount");
+
+        state.selectApp(alpha);
+        QVERIFY(cookies.waitForFirstQuestion()); // alpha's files are being gathered, held there
+        state.selectApp(beta);
+        QTRY_VERIFY(!state.appLoading());
+        const QStringList betaFiles { beta, home("Library/Caches/com.example.beta") };
+        QCOMPARE(urls(state.appFiles()), betaFiles);
+        cookies.release();
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(state.selectedApp(), beta);
+        QCOMPARE(urls(state.appFiles()), betaFiles);
+        QVERIFY(!state.appLoading());
+    }
+
     void uninstalling()
     {
         const QString app = bundle(sys("/Applications/Vendor/Example.app"), appInfo("com.example.app"));
@@ -383,6 +420,31 @@ private slots:
         StartupHome::clear();
     }
 
+    // A job file that is a link is listed by what it holds, under the link's own path, and
+    // removing it moves the link into the Trash: the file it leads to stays where it is.
+    void aLinkedJobFile()
+    {
+        const QString real = TestEnv::writeFile(home("elsewhere/real.plist"),
+            AppFixtures::plist({ { "Label", "com.example.linked" } }, AppFixtures::Format::Xml));
+        const QString link = home("Library/LaunchAgents/com.example.linked.plist");
+        QDir().mkpath(home("Library/LaunchAgents"));
+        QVERIFY(QFile::link(real, link));
+        const auto cleanUp = qScopeGuard([] { TestEnv::removeTree(home("elsewhere")); });
+        AppState state;
+        state.loadAgents();
+        QTRY_COMPARE(state.agents().size(), 1);
+        const AgentItem agent = state.agents().first();
+        QCOMPARE(agent.label, QStringLiteral("com.example.linked"));
+        QCOMPARE(agent.url, link);
+
+        ShellRecorder shell;
+        state.removeAgent(agent);
+        QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("com.example.linked")));
+        QVERIFY(!FS::exists(link));
+        QVERIFY(QFileInfo(inTrash("com.example.linked.plist")).isSymLink());
+        QVERIFY(QFileInfo(real).isFile());
+    }
+
     // A bundle the user may not move goes first, through one administrator prompt, and is
     // never counted; a failed move is reported. The folder holding it is made immutable, which
     // stops even root (CI runs as root, for whom every other folder is writable).
@@ -404,9 +466,10 @@ private slots:
 
         AdminRecorder admin(true);
         state.uninstallSelected();
-        const auto helper = Shell::rootHelperLine({ Platform::RootOp::moveToTrash(applications,
+        const auto helper = Shell::rootHelperCommand({ Platform::RootOp::moveToTrash(applications,
             QStringLiteral("Locked.app"), Platform::trashFilesFolder(), QStringLiteral("Locked.app"), std::nullopt) });
-        QCOMPARE(admin.commands, QList<QByteArray> { Platform::encodePath(*helper) });
+        QCOMPARE(admin.commands, QList<QByteArray> { Platform::encodePath(helper->line) });
+        QCOMPARE(admin.inputs, QList<QByteArray> { helper->input });
         QCOMPARE(state.message(), LF("Não removido: %@", qt_error_string(EPERM)));
         QTRY_VERIFY(!state.busy());
         // The leftover went; the bundle stays, chosen, with its files gathered again.
@@ -444,19 +507,20 @@ private slots:
         AppState state;
         state.loadAgents();
         QTRY_COMPARE(state.agents().size(), 10);
+        // The line, then the list the helper reads from it.
         const auto command = [](const QString& disable, const QString& path) {
             const QString name = path.section(u'/', -1);
-            const auto helper = Shell::rootHelperLine({ Platform::RootOp::moveToTrash(
+            const auto helper = Shell::rootHelperCommand({ Platform::RootOp::moveToTrash(
                 path.section(u'/', 0, -2), name, Platform::trashFilesFolder(), name, std::nullopt) });
-            return Platform::encodePath(disable + "; " + *helper);
+            return QList<QByteArray> { Platform::encodePath(disable + "; " + helper->line), helper->input };
         };
         {
             AdminRecorder dismissed(false);
             QSignalSpy reloaded(&state, &AppState::agentsChanged);
             state.removeAgent(agentAt(state, shared));
             QTRY_COMPARE(reloaded.size(), 1);
-            QCOMPARE(dismissed.commands,
-                QList<QByteArray> { command("systemctl --global disable -- 'shared.service' 2>/dev/null", shared) });
+            QCOMPARE(dismissed.commands + dismissed.inputs,
+                command("systemctl --global disable -- 'shared.service' 2>/dev/null", shared));
             QCOMPARE(state.message(), LF("Não removido: %@", L("Cancelado")));
             QVERIFY(FS::exists(shared));
             QCOMPARE(state.agents().size(), 10);
@@ -464,8 +528,8 @@ private slots:
         AdminRecorder granted(true);
         state.removeAgent(agentAt(state, job));
         QTRY_COMPARE(state.agents().size(), 9);
-        QCOMPARE(granted.commands,
-            QList<QByteArray> { command("systemctl disable --now -- 'job.service' 2>/dev/null", job) });
+        QCOMPARE(granted.commands + granted.inputs,
+            command("systemctl disable --now -- 'job.service' 2>/dev/null", job));
         QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("job")));
         QVERIFY(!FS::exists(job));
         QVERIFY(FS::exists(inTrash("job.service")));

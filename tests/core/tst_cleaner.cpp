@@ -134,12 +134,16 @@ private slots:
         const QList<Platform::RootOp> ops { Platform::RootOp::remove(QStringLiteral("/h/Library/Caches"), "x"),
             Platform::RootOp::moveToTrash(
                 QStringLiteral("/h/Library/Logs"), "it's", QStringLiteral("/h/T"), "it's 1700000000-1", 501) };
-        const auto line = Shell::rootHelperLine(ops);
-        QVERIFY(line);
-        QCOMPARE(*line,
-            Shell::q(*Platform::rootHelperProgram())
-                + QStringLiteral(" 'remove' '/h/Library/Caches' 'x' 'trash' '/h/Library/Logs' 'it'\\''s' '/h/T' "
-                                 "'it'\\''s 1700000000-1' '501'"));
+        // The line names only the program; the list comes on its standard input, a zero byte
+        // after each word, so that no number of items, nor any name, makes the line too long.
+        const auto command = Shell::rootHelperCommand(ops);
+        QVERIFY(command);
+        QCOMPARE(command->line, Shell::q(*Platform::rootHelperProgram()) + QStringLiteral(" -"));
+        QByteArray list;
+        for (const char* word : { "remove", "/h/Library/Caches", "x", "trash", "/h/Library/Logs", "it's", "/h/T",
+                 "it's 1700000000-1", "501" })
+            list += QByteArray(word) + '\0';
+        QCOMPARE(command->input, list);
     }
 
     void nothingToDo()
@@ -202,9 +206,9 @@ private slots:
         QVERIFY(FS::exists(info));
         AdminRecorder admin(true);
         const Cleaner::Outcome outcome = Cleaner::clean({ { *moved, false, 4096 } });
-        QCOMPARE(admin.commands,
-            QList<QByteArray> { Platform::encodePath(
-                *Shell::rootHelperLine({ Platform::RootOp::remove(trash(), QStringLiteral("notes")) })) });
+        const auto command = Shell::rootHelperCommand({ Platform::RootOp::remove(trash(), QStringLiteral("notes")) });
+        QCOMPARE(admin.commands, QList<QByteArray> { Platform::encodePath(command->line) });
+        QCOMPARE(admin.inputs, QList<QByteArray> { command->input });
         QCOMPARE(outcome.freed, qint64(4096));
         QCOMPARE(outcome.trashed, qint64(0));
         QVERIFY(outcome.failureNames.isEmpty());
@@ -260,18 +264,35 @@ private slots:
 
     // Granted, the retry does its work for real: what the user could not delete is gone, what
     // the user could not move is in the user's Trash, given back, with its record; both count.
+    // Also where the Trash is reached through a link (a home folder that is one).
+    void aGrantedRetry_data()
+    {
+        QTest::addColumn<bool>("linkedHome");
+        QTest::newRow("plain") << false;
+        QTest::newRow("the data folder reached through a link") << true;
+    }
     void aGrantedRetry()
     {
+        QFETCH(bool, linkedHome);
         // The user's own Trash, as on any desktop.
         const QString dataHome = TestEnv::home() + QStringLiteral("/.local/share");
         TestEnv::removeTree(dataHome + QStringLiteral("/Trash"));
         QCOMPARE(::chown(Platform::encodePath(dataHome).constData(), 65534, 65534), 0);
-        const auto restore = qScopeGuard([&] { ::chown(Platform::encodePath(dataHome).constData(), 0, 0); });
+        const QString linked = scratch + QStringLiteral("/linked-home");
+        if (linkedHome) {
+            QVERIFY(QFile::link(TestEnv::home(), linked));
+            qputenv("XDG_DATA_HOME", Platform::encodePath(linked + QStringLiteral("/.local/share")));
+        }
+        const auto restore = qScopeGuard([&] {
+            ::chown(Platform::encodePath(dataHome).constData(), 0, 0);
+            qputenv("XDG_DATA_HOME", Platform::encodePath(dataHome));
+        });
         const QString cache = home("Library/Caches/com.example.tool");
         const QString log = home("Library/Logs/app.log");
 
         RootService root;
-        AdminRecorder admin([&root](const QByteArray& command) { return root.run(command); });
+        AdminRecorder admin(
+            [&root](const QByteArray& command, const QByteArray& input) { return root.run(command, input); });
         const auto result = TestEnv::asUnprivileged([&] {
             const Cleaner::Outcome outcome = Cleaner::clean({ { cache, true, 1000 }, { log, false, 500 } });
             QByteArray bytes;
@@ -296,6 +317,50 @@ private slots:
         QFile record(Platform::trashInfoFolder() + u'/' + entries.first() + QStringLiteral(".trashinfo"));
         QVERIFY(record.open(QIODevice::ReadOnly));
         QVERIFY(record.readAll().contains("\nPath=" + Platform::encodePath(log).toPercentEncoding("/") + '\n'));
+    }
+
+    // Any number of retried items, with names of any length, goes through one prompt: 400 items
+    // whose operations take far more than the 128 KiB one argument may hold.
+    void manyLongNamedItemsInOnePrompt()
+    {
+        const QString dataHome = TestEnv::home() + QStringLiteral("/.local/share");
+        TestEnv::removeTree(dataHome + QStringLiteral("/Trash"));
+        QCOMPARE(::chown(Platform::encodePath(dataHome).constData(), 65534, 65534), 0);
+        const auto restore = qScopeGuard([&] { ::chown(Platform::encodePath(dataHome).constData(), 0, 0); });
+        QList<Cleaner::Entry> entries;
+        qint64 operations = 0;
+        for (int i = 0; i < 400; ++i) {
+            // Long, yet short enough for the Trash's " <seconds>-<number>" to fit in a name.
+            const QString name = QString(200, QChar(u'a' + i % 26)) + QString::number(i);
+            const QString path = TestEnv::writeFile(home("Library/Caches/") + name, "root's");
+            entries.append({ path, i % 2 == 0, 1 });
+            operations += path.size() + (i % 2 == 0 ? 0 : trash().size() + name.size() + 16);
+        }
+        QVERIFY(operations > 128 * 1024);
+
+        RootService root;
+        AdminRecorder admin(
+            [&root](const QByteArray& command, const QByteArray& input) { return root.run(command, input); });
+        const auto result = TestEnv::asUnprivileged([&] {
+            const Cleaner::Outcome outcome = Cleaner::clean(entries);
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << qint64(admin.commands.size()) << outcome.freed << outcome.trashed << outcome.failureNames;
+            return bytes;
+        });
+        QVERIFY(result.has_value());
+        qint64 prompts = 0, freed = 0, trashed = 0;
+        QStringList failures;
+        QDataStream in(*result);
+        in >> prompts >> freed >> trashed >> failures;
+        QCOMPARE(prompts, qint64(1));
+        QCOMPARE(failures, QStringList());
+        QCOMPARE(freed, qint64(200));
+        QCOMPARE(trashed, qint64(200));
+        for (const Cleaner::Entry& entry : entries)
+            QVERIFY(!FS::exists(entry.url));
+        QCOMPARE(QDir(trash()).entryList(QDir::Files).size(), 200);
+        QCOMPARE(QDir(Platform::trashInfoFolder()).entryList(QDir::Files).size(), 200);
     }
 
     // Between the check and the administrator's run, a process of the user swaps a folder the
@@ -335,16 +400,23 @@ private slots:
         AdminRecorder admin(false);
         const auto result = TestEnv::asUnprivileged([&] {
             (void)Cleaner::clean({ { home(chosen), permanent, 1000 } });
-            return admin.commands.value(0);
+            QByteArray bytes;
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << admin.commands.value(0) << admin.inputs.value(0);
+            return bytes;
         });
-        QVERIFY(result.has_value() && !result->isEmpty());
+        QVERIFY(result.has_value());
+        QByteArray command, input;
+        QDataStream in(*result);
+        in >> command >> input;
+        QVERIFY(!command.isEmpty());
 
         // The swap, then the administrator's run of that very command, for real.
         const QString real = home(swapped) + QStringLiteral(".real");
         QVERIFY(QFile::rename(home(swapped), real));
         QVERIFY(QFile::link(victim, home(swapped)));
         const auto before = JunkHome::snapshot(TestEnv::root());
-        const Platform::ProcessResult run = Platform::spawnProcess({ "/bin/sh", { "-c", *result }, false });
+        const Platform::ProcessResult run = AdminRecorder::runHere(command, input);
         QVERIFY(run.started);
         const QString chosenNow = real + chosen.mid(swapped.size());
         const QStringList changes = JunkHome::changesBesides(
@@ -385,15 +457,15 @@ private slots:
             const Cleaner::Outcome outcome = Cleaner::clean(entries);
             QByteArray bytes;
             QDataStream out(&bytes, QIODevice::WriteOnly);
-            out << admin.commands << outcome.failureNames << outcome.freed << outcome.trashed;
+            out << admin.commands << admin.inputs << outcome.failureNames << outcome.freed << outcome.trashed;
             return bytes;
         });
         QVERIFY(result.has_value());
-        QList<QByteArray> commands;
+        QList<QByteArray> commands, inputs;
         QStringList failures;
         qint64 freed = -1, trashed = -1;
         QDataStream in(*result);
-        in >> commands >> failures >> freed >> trashed;
+        in >> commands >> inputs >> failures >> freed >> trashed;
 
         // The dismissed prompt leaves everything where it was, but the user's own part.
         QStringList names;
@@ -405,17 +477,18 @@ private slots:
         QVERIFY(FS::exists(mine + "/locked/file"));
 
         QCOMPARE(commands.size(), 1);
-        const QString command = Platform::decodePath(commands[0]);
+        QCOMPARE(inputs.size(), 1);
+        const QString list = Platform::decodePath(inputs[0]);
         // (A regular expression would refuse the subject: it is not valid UTF-16.)
-        const qsizetype at = command.indexOf(QStringLiteral("app.log ")) + 8;
-        const QString s = command.mid(at, command.indexOf(u'-', at) - at);
-        QVERIFY2(!s.isEmpty(), qPrintable(command));
+        const qsizetype at = list.indexOf(QStringLiteral("app.log ")) + 8;
+        const QString s = list.mid(at, list.indexOf(u'-', at) - at);
+        QVERIFY2(!s.isEmpty(), qPrintable(list));
         // Numbered among all the retried entries.
         const QString logInTrash = trash() + "/app.log " + s + "-1";
         const QString latinInTrash = trash() + u'/' + JunkHome::latin1Name() + u' ' + s + "-4";
         using Platform::RootOp;
         const QString caches = home("Library/Caches");
-        const auto expected = Shell::rootHelperLine({ RootOp::remove(caches, QStringLiteral("com.example.tool")),
+        const auto expected = Shell::rootHelperCommand({ RootOp::remove(caches, QStringLiteral("com.example.tool")),
             RootOp::moveToTrash(
                 home("Library/Logs"), QStringLiteral("app.log"), trash(), logInTrash.section(u'/', -1), 65534),
             RootOp::remove(caches, QStringLiteral("link-to-documents")),
@@ -423,10 +496,11 @@ private slots:
             RootOp::moveToTrash(caches, JunkHome::latin1Name(), trash(), latinInTrash.section(u'/', -1), 65534),
             RootOp::remove(caches, QStringLiteral("mine")) });
         QVERIFY(expected);
-        QCOMPARE(command, *expected);
+        QCOMPARE(Platform::decodePath(commands[0]), expected->line);
+        QCOMPARE(inputs[0], expected->input);
 
         // Now grant it: run exactly that line as the administrator would.
-        const Platform::ProcessResult run = Platform::spawnProcess({ "/bin/sh", { "-c", commands[0] }, false });
+        const Platform::ProcessResult run = AdminRecorder::runHere(commands[0], inputs[0]);
         QVERIFY(run.started);
         const QStringList acted { entryPaths[0], entryPaths[1], entryPaths[3], entryPaths[4], entryPaths[5], mine,
             logInTrash, latinInTrash };

@@ -1,3 +1,4 @@
+#include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
 
 #include "tests/core/AppFixtures.h"
@@ -12,8 +13,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QtEndian>
 
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -53,6 +57,57 @@ QString xml(const QString& body)
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">") + body
         + QStringLiteral("</plist>\n");
+}
+
+// A binary property list of these objects, the first at the top, references and offsets
+// four bytes wide.
+QByteArray binaryList(const QList<QByteArray>& objects)
+{
+    const auto word = [](quint64 value, int size) {
+        QByteArray bytes;
+        for (int shift = 8 * (size - 1); shift >= 0; shift -= 8)
+            bytes += char((value >> shift) & 0xFF);
+        return bytes;
+    };
+    QByteArray list = "bplist00";
+    QByteArray offsets;
+    for (const QByteArray& object : objects) {
+        offsets += word(quint64(list.size()), 4);
+        list += object;
+    }
+    const quint64 table = quint64(list.size());
+    return list + offsets + QByteArray(6, '\0') + char(4) + char(4) + word(quint64(objects.size()), 8) + word(0, 8)
+        + word(table, 8);
+}
+
+QByteArray reference(quint32 object)
+{
+    QByteArray bytes(4, '\0');
+    qToBigEndian(object, bytes.data());
+    return bytes;
+}
+
+// { Deep = [[[…]]] (`levels` arrays, each holding the next `refs` times), Label = "x" }.
+QByteArray binaryNested(int levels, int refs)
+{
+    QList<QByteArray> objects { char(0xD2) + reference(1) + reference(2) + reference(4) + reference(3),
+        QByteArray("\x54") + "Deep", QByteArray("\x55") + "Label", QByteArray("\x51") + "x" };
+    for (int i = 0; i < levels; ++i) {
+        const bool last = i == levels - 1;
+        QByteArray array(1, char(0xA0 | (last ? 0 : refs)));
+        for (int r = 0; !last && r < refs; ++r)
+            array += reference(quint32(4 + i + 1));
+        objects << array;
+    }
+    return binaryList(objects);
+}
+
+// { Deep = an array that holds itself, Label = "x" }.
+QByteArray binaryLoop()
+{
+    return binaryList(
+        { char(0xD2) + reference(1) + reference(2) + reference(4) + reference(3), QByteArray("\x54") + "Deep",
+            QByteArray("\x55") + "Label", QByteArray("\x51") + "x", char(0xA1) + reference(4) });
 }
 
 } // namespace
@@ -103,20 +158,91 @@ private slots:
         QVERIFY(!PropertyList::readDictionary(TestEnv::writeFile(home("odd.plist"), content)));
     }
 
-    // A job file replaced by a link or a pipe is not read: neither followed out of its
-    // folder nor waited on.
+    // Only a regular file of at most 4 MiB is read, through a link when it is one: a pipe is
+    // never waited on, and a larger file (a sparse one of 1 GiB takes no room on disk) is never
+    // read into memory.
+    void onlyRegularFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a file") << "file" << true;
+        QTest::newRow("a link to a file") << "link" << true;
+        QTest::newRow("a pipe") << "pipe" << false;
+        QTest::newRow("a link to a pipe") << "pipeLink" << false;
+        QTest::newRow("a dangling link") << "dangling" << false;
+        QTest::newRow("missing") << "missing" << false;
+        QTest::newRow("4 MiB") << "fourMiB" << true;
+        QTest::newRow("a byte over 4 MiB") << "overFourMiB" << false;
+        QTest::newRow("a sparse GiB") << "sparse" << false;
+        QTest::newRow("a link to a sparse GiB") << "sparseLink" << false;
+    }
     void onlyRegularFilesAreRead()
     {
-        const QString real
-            = TestEnv::writeFile(home("real.plist"), AppFixtures::plist({ { "Label", "x" } }, Format::Xml));
-        link(real, home("link.plist"));
-        QCOMPARE(::mkfifo(Platform::encodePath(home("pipe.plist")).constData(), 0600), 0);
-        QVERIFY(PropertyList::readDictionary(real));
-        QVERIFY(!PropertyList::readDictionary(home("link.plist")));
-        QVERIFY(!PropertyList::readDictionary(home("pipe.plist")));
-        QVERIFY(!PropertyList::readDictionary(home("missing.plist")));
-        for (const char* name : { "real.plist", "link.plist", "pipe.plist" })
-            QFile::remove(home(QLatin1String(name)));
+        QFETCH(QString, kind);
+        QFETCH(bool, read);
+        const QString folder = TestEnv::freshFolder(home("plists"));
+        const auto cleanUp = qScopeGuard([&] { TestEnv::removeTree(folder); });
+        const QByteArray list = AppFixtures::plist({ { "Label", "x" } }, Format::Xml);
+        const QString real = TestEnv::writeFile(folder + "/real.plist", list);
+        QCOMPARE(::mkfifo(Platform::encodePath(folder + "/fifo").constData(), 0600), 0);
+        AppFixtures::sparse(folder + "/sparse", qint64(1) << 30);
+        const QString path = folder + "/job.plist";
+        if (kind == "file")
+            QVERIFY(QFile::copy(real, path));
+        if (kind == "link")
+            link(real, path);
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(Platform::encodePath(path).constData(), 0600), 0);
+        if (kind == "pipeLink")
+            link(folder + "/fifo", path);
+        if (kind == "dangling")
+            link(folder + "/nothing", path);
+        if (kind == "fourMiB" || kind == "overFourMiB") // padded with blanks after the list
+            TestEnv::writeFile(
+                path, list + QByteArray(PropertyList::maxBytes - list.size() + (kind == "fourMiB" ? 0 : 1), ' '));
+        if (kind == "sparse")
+            AppFixtures::sparse(path, qint64(1) << 30);
+        if (kind == "sparseLink")
+            link(folder + "/sparse", path);
+        const auto dictionary = PropertyList::readDictionary(path);
+        QCOMPARE(dictionary.has_value(), read);
+        if (read)
+            QCOMPARE(PropertyList::text(*dictionary, "Label"), QStringLiteral("x"));
+    }
+
+    // Nesting and sharing are bounded before the library builds anything: 100,000 nested
+    // arrays would exhaust the reader's stack, and a binary list whose arrays each hold the
+    // next one twice unfolds into 2^40 values.
+    void craftedNesting_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("read");
+        const auto xmlNested = [](int depth) {
+            return xml("<dict><key>Deep</key>" + QString("<array>").repeated(depth - 1)
+                + QString("</array>").repeated(depth - 1) + "<key>Label</key><string>x</string></dict>")
+                .toUtf8();
+        };
+        QTest::newRow("XML, 64 deep") << xmlNested(64) << true;
+        QTest::newRow("XML, 65 deep") << xmlNested(65) << false;
+        QTest::newRow("XML, 100000 deep") << xmlNested(100000) << false;
+        QTest::newRow("XML, empty arrays do not nest") << xml("<dict><key>Many</key><array>"
+            + QString("<array/>").repeated(1000) + "</array><key>Label</key><string>x</string></dict>")
+                                                              .toUtf8()
+                                                       << true;
+        QTest::newRow("binary, 64 deep") << binaryNested(63, 1) << true;
+        QTest::newRow("binary, 65 deep") << binaryNested(64, 1) << false;
+        QTest::newRow("binary, 100000 deep") << binaryNested(100000, 1) << false;
+        QTest::newRow("binary, shared 40 times over") << binaryNested(40, 2) << false;
+        QTest::newRow("binary, an array inside itself") << binaryLoop() << false;
+    }
+    void craftedNesting()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, read);
+        const auto dictionary = PropertyList::parseDictionary(content);
+        QCOMPARE(dictionary.has_value(), read);
+        if (read)
+            QCOMPARE(PropertyList::text(*dictionary, "Label"), QStringLiteral("x"));
     }
 
     void packages_data()
@@ -180,6 +306,46 @@ private slots:
             QVERIFY(file.accessed && file.accessed->isValid());
         }
         QCOMPARE(reports, 0); // fewer than 2000 items
+    }
+
+    // The scan stays on the home folder's own file system, deciding from the table of mounts:
+    // nothing mounted below the home is entered or asked anything (the kernel's virtual files
+    // claim sizes up to 128 TB).
+    void largeFilesStayOnTheHomesFileSystem_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a tmpfs") << "tmpfs";
+        QTest::newRow("/sys") << "sysfs";
+        QTest::newRow("a FUSE mount that never answers") << "fuse";
+    }
+    void largeFilesStayOnTheHomesFileSystem()
+    {
+        QFETCH(QString, kind);
+        if (::geteuid() != 0)
+            QSKIP("mounting needs root");
+        if (kind == QLatin1String("fuse") && !QFile::exists(QStringLiteral("/dev/fuse")))
+            QSKIP("no /dev/fuse on this machine: the FUSE server of this test cannot run");
+        sparse(home("Documents/big"), 200000);
+        const QString mountPoint = home("Documents/mounted");
+        QDir().mkpath(mountPoint);
+        std::unique_ptr<Mounts::Mount> mount;
+        Mounts::SilentFuse* fuse = nullptr;
+        if (kind == QLatin1String("tmpfs"))
+            mount = std::make_unique<Mounts::Tmpfs>(mountPoint);
+        else if (kind == QLatin1String("sysfs"))
+            mount = std::make_unique<Mounts::Virtual>("sysfs", mountPoint);
+        else
+            mount.reset(fuse = new Mounts::SilentFuse(mountPoint));
+        if (!mount->mounted())
+            QSKIP("this machine does not let the test mount");
+        if (kind == QLatin1String("tmpfs"))
+            sparse(mountPoint + QStringLiteral("/in-memory"), 300000);
+
+        CancelFlag flag;
+        const QList<LargeFile> found = Sweeper::scanLarge(threshold, flag, {});
+        QCOMPARE(paths(found), QStringList { home("Documents/big") });
+        if (fuse)
+            QCOMPARE(fuse->questions(), 0);
     }
 
     void equalSizesKeepTheWalkOrder()
@@ -262,6 +428,13 @@ private slots:
         bundle(sys("/Applications/Blank.app"), appInfo(""));
         TestEnv::writeFile(sys("/Applications/Broken.app/Contents/Info.plist"), "garbage");
         TestEnv::writeFile(sys("/Applications/File.app"), AppFixtures::plist(appInfo("com.example.file"), Format::Xml));
+        // An Info.plist that is a link is read through it; a sparse one of 1 GiB is not read.
+        TestEnv::writeFile(sys("/Applications/Linked.app/Contents/MacOS/main"), "m");
+        link(TestEnv::writeFile(TestEnv::root() + "/shared/Info.plist",
+                 AppFixtures::plist(appInfo("com.example.linked"), Format::Binary)),
+            sys("/Applications/Linked.app/Contents/Info.plist"));
+        sparse(sys("/Applications/Huge.app/Contents/Info.plist"), qint64(1) << 30);
+        const auto cleanUp = qScopeGuard([] { TestEnv::removeTree(TestEnv::root() + "/shared"); });
 
         QStringList listed;
         for (const AppInfo& app : Sweeper::scanApps())
@@ -271,6 +444,7 @@ private slots:
                 "Beta|com.example.beta||" + sys("/Applications/Vendor/Beta.app"),
                 "Blank|||" + sys("/Applications/Blank.app"),
                 "Inner|com.example.inner||" + home("Applications/Tools/Inner.app"),
+                "Linked|com.example.linked||" + sys("/Applications/Linked.app"),
                 "Mine|com.example.mine||" + home("Applications/Mine.app"),
                 "Set|com.example.set||" + sys("/Applications/Setapp/Set.app"),
                 "Shallow|com.example.shallow||" + sys("/Applications/Shallow.app"),
@@ -316,6 +490,39 @@ private slots:
         QVERIFY(Sweeper::leftovers({ "/Applications/Ink.app", "Ink", "", "" }).isEmpty());
     }
 
+    // The identifier rule looks only for a distinctive identifier: one shorter than four
+    // characters, or without a dot, is contained in nearly every name and matches nothing; the
+    // name rule still applies.
+    void leftoversOfAShortIdentifier_data()
+    {
+        QTest::addColumn<QString>("bundleID");
+        QTest::addColumn<QStringList>("found");
+        const QStringList byName { "~/Library/Application Support/Planner" };
+        QTest::newRow("one letter") << "e" << byName;
+        QTest::newRow("a top-level domain") << "com" << byName;
+        QTest::newRow("a dot") << "." << byName;
+        QTest::newRow("three characters with a dot") << "e.x" << byName;
+        QTest::newRow("long, without a dot") << "planner-preferences" << byName;
+        QTest::newRow("four characters with a dot")
+            << "x.ab" << QStringList { "~/Library/Application Support/Planner", "~/Library/Caches/x.ab" };
+        QTest::newRow("a whole identifier") << "com.example.planner"
+                                            << QStringList { "~/Library/Application Support/Planner",
+                                                   "~/Library/Preferences/com.example.planner.plist" };
+    }
+    void leftoversOfAShortIdentifier()
+    {
+        QFETCH(QString, bundleID);
+        QFETCH(QStringList, found);
+        const QString lib = home("Library/");
+        TestEnv::writeFile(lib + "Application Support/Planner/p", QByteArray(30000, 'n'));
+        TestEnv::writeFile(lib + "Preferences/com.example.planner.plist", QByteArray(5000, 'p'));
+        TestEnv::writeFile(lib + "Caches/x.ab", QByteArray(1000, 'x'));
+        TestEnv::writeFile(lib + "Caches/com.example.other/z", QByteArray(60000, 'o'));
+        TestEnv::writeFile(lib + "Preferences/.GlobalPreferences.plist", QByteArray(100, 'g'));
+        TestEnv::writeFile(lib + "Logs/system.log", QByteArray(2000, 'l'));
+        QCOMPARE(names(Sweeper::leftovers({ "/Applications/Planner.app", "Planner", bundleID, "" })), found);
+    }
+
     // The launch folders, as a Mac scans them.
     void startupItems()
     {
@@ -338,6 +545,9 @@ private slots:
         TestEnv::writeFile(user + ".hidden.plist", AppFixtures::plist(agent, Format::Xml));
         TestEnv::writeFile(home("elsewhere/real.plist"), AppFixtures::plist(agent, Format::Xml));
         link(home("elsewhere/real.plist"), user + "link.plist");
+        link(home("elsewhere/missing.plist"), user + "dangling.plist");
+        QCOMPARE(::mkfifo(Platform::encodePath(home("elsewhere/fifo")).constData(), 0600), 0);
+        link(home("elsewhere/fifo"), user + "pipe.plist");
         TestEnv::writeFile(all + "com.example.agent.plist", AppFixtures::plist(agent, Format::Binary));
         TestEnv::writeFile(daemons + "com.example.job.plist",
             AppFixtures::plist({ { "Label", "com.example.job" }, { "Program", "/usr/sbin/job" } }, Format::Xml));
@@ -345,7 +555,8 @@ private slots:
         const QHash<QString, QString> expectedUser { { "com.example.agent.plist",
                                                          "com.example.agent|/usr/local/bin/agent" },
             { "both.plist", "both|/bin/first" }, { "broken.plist", "broken|—" }, { "empty.plist", "empty|—" },
-            { "mixed.plist", "mixed|—" }, { "link.plist", "link|—" } };
+            { "mixed.plist", "mixed|—" }, { "link.plist", "com.example.agent|/usr/local/bin/agent" },
+            { "dangling.plist", "dangling|—" }, { "pipe.plist", "pipe|—" } };
         QStringList expected;
         for (const FS::Child& child : FS::children(user, false)) {
             const QString name = child.path.mid(child.path.lastIndexOf(u'/') + 1);

@@ -1,3 +1,4 @@
+#include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/FS.h"
@@ -5,10 +6,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QSignalSpy>
 
 #include <atomic>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -93,7 +96,8 @@ private slots:
         QCOMPARE(model.entries().size(), 4);
         for (const SizeEntry& entry : model.entries()) {
             QCOMPARE(entry.size, qint64(-1));
-            QVERIFY(entry.isDir); // a link to a folder counts as one
+            // The listing's own type: a link to a folder is not followed to ask.
+            QCOMPARE(entry.isDir, !entry.url.endsWith(QStringLiteral("/link")));
         }
         QCOMPARE(model.total(), qint64(0));
         QTRY_VERIFY(!model.loading());
@@ -112,6 +116,44 @@ private slots:
         QCOMPARE(model.entries().size(), 5); // .hidden, never .DS_Store
         QVERIFY(urlsOf(model.entries()).contains(root + QStringLiteral("/.hidden")));
         QTRY_VERIFY(!model.loading());
+    }
+
+    // A folder holding a FUSE mount that never answers, a link to it, and a child with a tmpfs
+    // mounted inside: the listing asks none of them anything (a link is no folder unless the
+    // listing says so), the mounted child is not entered, and each child is measured on its own
+    // file system only.
+    void childrenOnTheirOwnFileSystems()
+    {
+        if (::geteuid() != 0)
+            QSKIP("mounting needs root");
+        if (!QFile::exists(QStringLiteral("/dev/fuse")))
+            QSKIP("no /dev/fuse on this machine: the FUSE server of this test cannot run");
+        const QString root = withChildren(QStringLiteral("mounts"), 1);
+        const QString dead = root + QStringLiteral("/dead");
+        const QString memory = root + QStringLiteral("/c0/memory");
+        QDir().mkpath(dead);
+        QDir().mkpath(memory);
+        QVERIFY(QFile::link(dead, root + QStringLiteral("/link")));
+        const qint64 c0 = FS::size(root + QStringLiteral("/c0"));
+        Mounts::SilentFuse fuse(dead);
+        Mounts::Tmpfs tmpfs(memory);
+        if (!fuse.mounted() || !tmpfs.mounted())
+            QSKIP("this machine does not let the test mount");
+        TestEnv::writeFile(memory + QStringLiteral("/inside"), QByteArray(100000, 'm'));
+
+        SpaceModel model;
+        model.open(root);
+        QCOMPARE(fuse.questions(), 0);
+        QTRY_VERIFY(!model.loading());
+        QHash<QString, SizeEntry> byName;
+        for (const SizeEntry& entry : model.entries())
+            byName.insert(entry.url.section(u'/', -1), entry);
+        QCOMPARE(byName.size(), 3);
+        QVERIFY(byName.value(QStringLiteral("dead")).isDir);
+        QCOMPARE(byName.value(QStringLiteral("dead")).size, qint64(0));
+        QVERIFY(!byName.value(QStringLiteral("link")).isDir);
+        QCOMPARE(byName.value(QStringLiteral("c0")).size, c0);
+        QCOMPARE(fuse.questions(), 0);
     }
 
     void picking()

@@ -1,3 +1,4 @@
+#include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/FS.h"
@@ -11,6 +12,8 @@
 
 #include <dirent.h>
 #include <ftw.h>
+#include <latch>
+#include <memory>
 #include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -174,6 +177,70 @@ private slots:
         QCOMPARE(sizes.value(0), reference(items[0]));
         QCOMPARE(sizes.value(3), qint64(0));
         QVERIFY(sizes.value(4) < sizes.value(0));
+    }
+
+    // A walk stays on the item's own file system and mount, as "du -x" does, deciding from the
+    // table of mounts without asking a mount anything: what is mounted below the item is left
+    // out. A mounted folder measured as an item of its own (a child of the disk map) is walked
+    // on its own file system, unless it is the top of a virtual, network or FUSE one: that is
+    // never entered, and measures 0.
+    void staysOnItsOwnFileSystem_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("enteredAsItself");
+        QTest::newRow("a tmpfs") << "tmpfs" << true;
+        QTest::newRow("a bind mount of the same file system") << "bind" << true;
+        QTest::newRow("a FUSE mount that never answers") << "fuse" << false;
+    }
+    void staysOnItsOwnFileSystem()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, enteredAsItself);
+        if (::geteuid() != 0)
+            QSKIP("mounting needs root");
+        if (kind == QLatin1String("fuse") && !QFile::exists(QStringLiteral("/dev/fuse")))
+            QSKIP("no /dev/fuse on this machine: the FUSE server of this test cannot run");
+        const QString item = scratch + QStringLiteral("/item");
+        file(item + QStringLiteral("/a"), 5000);
+        file(item + QStringLiteral("/sub/b"), 7000);
+        const QString mountPoint = item + QStringLiteral("/sub/deeper/mounted");
+        QDir().mkpath(mountPoint);
+        file(scratch + QStringLiteral("/elsewhere/big"), 300000);
+        const qint64 own = reference(item);
+
+        std::unique_ptr<Mounts::Mount> mount;
+        Mounts::SilentFuse* fuse = nullptr;
+        if (kind == QLatin1String("tmpfs"))
+            mount = std::make_unique<Mounts::Tmpfs>(mountPoint);
+        else if (kind == QLatin1String("bind"))
+            mount = std::make_unique<Mounts::Bind>(scratch + QStringLiteral("/elsewhere"), mountPoint);
+        else
+            mount.reset(fuse = new Mounts::SilentFuse(mountPoint));
+        if (!mount->mounted())
+            QSKIP("this machine does not let the test mount");
+        if (kind == QLatin1String("tmpfs"))
+            file(mountPoint + QStringLiteral("/inside"), 200000);
+        const qint64 itself = enteredAsItself ? reference(mountPoint) : 0;
+        QVERIFY(!enteredAsItself || itself > 0);
+
+        QCOMPARE(FS::size(item), own);
+        QCOMPARE(FS::size(mountPoint), itself);
+        // The disk map's way: each child on its own file system.
+        std::mutex mutex;
+        QHash<qsizetype, qint64> sizes;
+        std::latch done(2);
+        TreeWalk::sizeEach({ item, mountPoint }, [&](qsizetype index, qint64 bytes) {
+            {
+                const std::lock_guard lock(mutex);
+                sizes.insert(index, bytes);
+            }
+            done.count_down();
+        });
+        done.wait();
+        QCOMPARE(sizes.value(0), own);
+        QCOMPARE(sizes.value(1), itself);
+        if (fuse)
+            QCOMPARE(fuse->questions(), 0);
     }
 
     // Callers on many threads at once, some of them pool threads of Qt, share the walkers

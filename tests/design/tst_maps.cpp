@@ -5,6 +5,7 @@
 #include "design/visuals/Entries.h"
 #include "design/visuals/OrbitGeometry.h"
 #include "design/visuals/OrbitMap.h"
+#include "design/visuals/OrbitPaint.h"
 #include "design/visuals/TreeTileView.h"
 #include "design/visuals/Treemap.h"
 
@@ -200,6 +201,69 @@ private slots:
         QFETCH(QPointF, at);
         QFETCH(QString, expected);
         QCOMPARE(hitId(scene(planets), at), expected);
+    }
+
+    // The planets behind the sun (depth below 0) come first, back to front, then the sun, then
+    // those in front, back to front; equal depths keep the bodies' order.
+    void drawingOrder_data()
+    {
+        QTest::addColumn<QList<double>>("depths");
+        QTest::addColumn<QList<int>>("order");
+        QTest::addColumn<int>("front");
+        QTest::newRow("none") << QList<double> {} << QList<int> {} << 0;
+        QTest::newRow("all behind") << QList<double> { -0.2, -0.9, -0.5 } << QList<int> { 1, 2, 0 } << 3;
+        QTest::newRow("all in front") << QList<double> { 0.1, 0.0 } << QList<int> { 1, 0 } << 0;
+        QTest::newRow("behind and in front")
+            << QList<double> { 0.3, -0.4, 0.0, -0.9, 0.8 } << QList<int> { 3, 1, 2, 0, 4 } << 2;
+        QTest::newRow("equal depths keep their order")
+            << QList<double> { 0.5, -0.5, 0.5, -0.5 } << QList<int> { 1, 3, 0, 2 } << 2;
+    }
+    void drawingOrder()
+    {
+        QFETCH(QList<double>, depths);
+        QFETCH(QList<int>, order);
+        QFETCH(int, front);
+        QList<std::tuple<QPointF, double, double>> planets;
+        for (const double depth : depths)
+            planets << std::tuple { QPointF(400, 200), 20.0, depth };
+        const OrbitGeometry::Layout l = scene(planets);
+        size_t frontAt = 99;
+        QList<int> drawn;
+        for (const OrbitPlaced* planet : OrbitGeometry::drawingOrder(l, &frontAt))
+            drawn << planet->body.rank;
+        QCOMPARE(drawn, order);
+        QCOMPARE(int(frontAt), front);
+    }
+
+    // A planet carries its name and size when it is among the five largest, or selected, or
+    // under the pointer.
+    void labelledPlanets_data()
+    {
+        QTest::addColumn<int>("rank");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("hover"); // the id under the pointer; empty for none
+        QTest::addColumn<bool>("labelled");
+        QTest::newRow("the largest") << 0 << false << "" << true;
+        QTest::newRow("the fifth") << 4 << false << "" << true;
+        QTest::newRow("the sixth") << 5 << false << "" << false;
+        QTest::newRow("the sixth, selected") << 5 << true << "" << true;
+        QTest::newRow("the sixth, under the pointer") << 5 << false << "/p/x" << true;
+        QTest::newRow("the sixth, another under the pointer") << 5 << false << "/p/y" << false;
+    }
+    void labelledPlanets()
+    {
+        QFETCH(int, rank);
+        QFETCH(bool, selected);
+        QFETCH(QString, hover);
+        QFETCH(bool, labelled);
+        const OrbitPlaced planet { OrbitBody { SizeEntry { QStringLiteral("/p/x"), 100, true }, 20, 0, 0, rank },
+            QPointF(400, 200), 0, 1 };
+        OrbitPaint::Scene scene;
+        if (selected)
+            scene.selected.insert(QStringLiteral("/p/x"));
+        if (!hover.isEmpty())
+            scene.hover = hover;
+        QCOMPARE(OrbitPaint::labelled(planet, scene), labelled);
     }
 
     void clicks_data()

@@ -9,6 +9,7 @@
 #include "design/theme/DS.h"
 #include "monitor/CapacityBar.h"
 #include "monitor/CoreBars.h"
+#include "monitor/FitLabel.h"
 #include "monitor/KV.h"
 #include "monitor/LegendDot.h"
 #include "monitor/MonCard.h"
@@ -268,6 +269,45 @@ private slots:
         QVERIFY(dash);
         QVERIFY(overview.graphs()[0]->series().at(1).samples.isEmpty());
         QCOMPARE(overview.graphs()[0]->series().at(0).samples.size(), tel->cpuH().size());
+        tel->release(true);
+    }
+
+    // In a narrow window the processor card's load text yields first: no legend name is cut
+    // while the load text still takes more than nothing.
+    void theLoadTextYieldsFirst()
+    {
+        const MonFixture::Machine machine { .gpu = true, .wifi = false, .volume = false, .pressure = false };
+        MonFixture::write(machine);
+        const auto tel = MonFixture::engine(machine);
+        tel->acquire(true);
+        QVERIFY(MonFixture::collect(*tel, machine, 5, 2));
+        MonOverview overview(*tel, 120);
+        QList<LegendDot*> legend;
+        FitLabel* load = nullptr;
+        for (LegendDot* dot : overview.cards()[0]->findChildren<LegendDot*>())
+            legend << dot;
+        for (FitLabel* label : overview.cards()[0]->findChildren<FitLabel*>()) {
+            if (label->text() == MonOverview::loadText(tel->snap().load))
+                load = label;
+        }
+        QCOMPARE(legend.size(), 2);
+        QVERIFY(load);
+        overview.show();
+        bool yielded = false;
+        for (int width = 1400; width >= 500; width -= 10) {
+            overview.resize(width, 900);
+            QCoreApplication::sendPostedEvents();
+            const bool whole = load->shownText() == load->text();
+            yielded = yielded || !whole;
+            for (const LegendDot* dot : legend) {
+                if (dot->width() < dot->sizeHint().width())
+                    QVERIFY2(load->width() <= load->minimumSizeHint().width(),
+                        qPrintable(QStringLiteral("at %1: \"%2\" cut while the load shows \"%3\"")
+                                       .arg(width)
+                                       .arg(dot->text(), load->shownText())));
+            }
+        }
+        QVERIFY(yielded);
         tel->release(true);
     }
 

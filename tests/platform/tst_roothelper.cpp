@@ -2,6 +2,7 @@
 // folders, fed the arguments that rootHelperArguments() makes.
 #include "tests/support/TestEnv.h"
 
+#include "platform/FileTree.h"
 #include "platform/PathCodec.h"
 #include "platform/Process.h"
 #include "platform/RootHelper.h"
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -116,6 +118,78 @@ private slots:
         QCOMPARE(statOf(outside).st_uid, uid_t(0));
     }
 
+    // Root gives back only what the move took from the user: what root or the user owns. A
+    // user who can write a shared folder moves another user's private file into her own cache
+    // folder and has root trash that folder for her: the other user's entries stay theirs,
+    // with all they hold, and device nodes and FIFOs stay as they are.
+    void givingBackOnlyWhatWasTheUsers_data()
+    {
+        QTest::addColumn<QString>("kind"); // file, folder, fifo, device, link
+        QTest::addColumn<int>("owner"); // of the entry in the moved folder
+        QTest::addColumn<int>("after");
+        QTest::newRow("the user's file") << "file" << 65534 << 65534;
+        QTest::newRow("root's file") << "file" << 0 << 65534;
+        QTest::newRow("another user's file") << "file" << 1001 << 1001;
+        QTest::newRow("root's folder") << "folder" << 0 << 65534;
+        QTest::newRow("another user's folder") << "folder" << 1001 << 1001;
+        QTest::newRow("root's link") << "link" << 0 << 65534;
+        QTest::newRow("another user's link") << "link" << 1001 << 1001;
+        QTest::newRow("root's FIFO") << "fifo" << 0 << 0;
+        QTest::newRow("root's device node") << "device" << 0 << 0;
+    }
+    void givingBackOnlyWhatWasTheUsers()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, owner);
+        QFETCH(int, after);
+        const QString folder = scratch + QStringLiteral("/Caches");
+        const QString trash = TestEnv::freshFolder(scratch + QStringLiteral("/Trash"));
+        const QString moved = folder + QStringLiteral("/app");
+        QDir().mkpath(moved);
+        QCOMPARE(::chown(Platform::encodePath(moved).constData(), 65534, 65534), 0);
+        const QByteArray entry = Platform::encodePath(moved + QStringLiteral("/entry"));
+        if (kind == QLatin1String("file")) {
+            TestEnv::writeFile(Platform::decodePath(entry), "private");
+            QCOMPARE(::chmod(entry.constData(), 0600), 0);
+        } else if (kind == QLatin1String("folder")) {
+            // What root keeps inside another user's folder is not the user's either.
+            TestEnv::writeFile(Platform::decodePath(entry) + QStringLiteral("/roots"), "root's");
+        } else if (kind == QLatin1String("link")) {
+            QCOMPARE(::symlink("/etc/passwd", entry.constData()), 0);
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(entry.constData(), 0600), 0);
+        } else if (::mknod(entry.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+            QSKIP("this machine does not let the test make a device node");
+        }
+        QCOMPARE(::lchown(entry.constData(), uid_t(owner), gid_t(owner)), 0);
+
+        const Run run = runHelper(
+            { RootOp::moveToTrash(folder, QStringLiteral("app"), trash, QStringLiteral("app 1-0"), 65534) });
+        QVERIFY(run.results[0].done);
+        const QString inTrash = trash + QStringLiteral("/app 1-0");
+        QCOMPARE(statOf(inTrash).st_uid, uid_t(65534));
+        QCOMPARE(int(statOf(inTrash + QStringLiteral("/entry")).st_uid), after);
+        if (kind == QLatin1String("folder")) // what root keeps in root's folder was the user's
+            QCOMPARE(statOf(inTrash + QStringLiteral("/entry/roots")).st_uid, uid_t(owner == 0 ? 65534 : 0));
+    }
+
+    // Whatever stands under the moved item's name when it is given back must be that item:
+    // another file put there meanwhile is given nothing.
+    void onlyTheMovedItemIsGivenBack()
+    {
+        const QString trash = TestEnv::freshFolder(scratch + QStringLiteral("/Trash"));
+        const QString moved = TestEnv::writeFile(scratch + QStringLiteral("/moved"), "moved");
+        const QString swapped = TestEnv::writeFile(trash + QStringLiteral("/entry"), "root's");
+        const Platform::UniqueFd folder = Platform::openPinnedFolder(Platform::encodePath(trash));
+        QVERIFY(folder.valid());
+        const struct stat was = statOf(moved);
+        QCOMPARE(Platform::giveTreeAt(folder.get(), "entry", 65534, { was.st_dev, was.st_ino }), ESTALE);
+        QCOMPARE(statOf(swapped).st_uid, uid_t(0));
+        const struct stat is = statOf(swapped);
+        QCOMPARE(Platform::giveTreeAt(folder.get(), "entry", 65534, { is.st_dev, is.st_ino }), 0);
+        QCOMPARE(statOf(swapped).st_uid, uid_t(65534));
+    }
+
     // Exactly ".DS_Store" and ".localized" go, as files, then a plain rmdir.
     void removingAnEmptiedFolder_data()
     {
@@ -207,6 +281,69 @@ private slots:
         const QString keep = TestEnv::writeFile(scratch + QStringLiteral("/keep"), "keep");
         QCOMPARE(runRaw(arguments), 2);
         QVERIFY(exists(keep));
+    }
+
+    // What the prompt runs is the very file that was checked: a link on the way (one its owner
+    // could point elsewhere later) is resolved, and a helper others could replace is refused.
+    void theProgramIsTheFileChecked_data()
+    {
+        QTest::addColumn<QStringList>("candidates"); // from the scratch folder; "HELPER" is the real one
+        QTest::addColumn<QString>("found"); // likewise; empty for none
+        QTest::newRow("the helper itself") << QStringList { "HELPER" } << "HELPER";
+        QTest::newRow("through a linked folder") << QStringList { "bin-link/halcyra-roothelper" } << "HELPER";
+        QTest::newRow("a linked file") << QStringList { "helper-link" } << "HELPER";
+        QTest::newRow("missing, then the helper") << QStringList { "missing/halcyra-roothelper", "HELPER" } << "HELPER";
+        QTest::newRow("a copy others may replace") << QStringList { "open/halcyra-roothelper", "HELPER" } << "";
+    }
+    void theProgramIsTheFileChecked()
+    {
+        QFETCH(QStringList, candidates);
+        QFETCH(QString, found);
+        const QString helper = *Platform::rootHelperProgram();
+        const QString folder = helper.section(u'/', 0, -2);
+        QVERIFY(QFile::link(folder, scratch + QStringLiteral("/bin-link")));
+        QVERIFY(QFile::link(helper, scratch + QStringLiteral("/helper-link")));
+        QDir().mkpath(scratch + QStringLiteral("/open"));
+        QVERIFY(QFile::copy(helper, scratch + QStringLiteral("/open/halcyra-roothelper")));
+        QCOMPARE(::chmod(Platform::encodePath(scratch + QStringLiteral("/open")).constData(), 0777), 0);
+        // The test's world lies in a folder only root may change, as an installed app does.
+        QCOMPARE(::chmod(Platform::encodePath(scratch).constData(), 0755), 0);
+        const auto place = [&](const QString& name) { return name == "HELPER" ? helper : scratch + u'/' + name; };
+        QStringList paths;
+        for (const QString& candidate : candidates)
+            paths << place(candidate);
+        QCOMPARE(Platform::rootHelperProgramAmong(paths).value_or(QString()), found.isEmpty() ? found : place(found));
+    }
+
+    // With "-" alone, the list comes on the standard input, each word ended by a zero byte:
+    // read whole, or refused whole.
+    void aListOnTheStandardInput_data()
+    {
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<int>("exitStatus");
+        QTest::newRow("as made") << true << 0;
+        QTest::newRow("without its last zero byte") << false << 2;
+    }
+    void aListOnTheStandardInput()
+    {
+        QFETCH(bool, whole);
+        QFETCH(int, exitStatus);
+        const QString folder = scratch + QStringLiteral("/Caches");
+        TestEnv::writeFile(folder + QStringLiteral("/two\nlines"), "x");
+        TestEnv::writeFile(folder + QStringLiteral("/keep"), "x");
+        QByteArray input = Platform::rootHelperInput({ RootOp::remove(folder, QStringLiteral("two\nlines")) });
+        if (!whole)
+            input.chop(1);
+        const auto result = Platform::spawnProcess(
+            { Platform::encodePath(*Platform::rootHelperProgram()), { QByteArrayLiteral("-") }, false, input });
+        QCOMPARE(result.exitStatus, exitStatus);
+        QCOMPARE(exists(folder + QStringLiteral("/two\nlines")), !whole);
+        QVERIFY(exists(folder + QStringLiteral("/keep")));
+        QCOMPARE(Platform::rootHelperResults(QString::fromUtf8(result.out), 1).value(0).done, whole);
+        // Nothing at all to read is no list either.
+        QCOMPARE(
+            Platform::spawnProcess({ Platform::encodePath(*Platform::rootHelperProgram()), { "-" }, false }).exitStatus,
+            2);
     }
 
     void readingResults()

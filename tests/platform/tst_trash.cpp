@@ -152,6 +152,16 @@ private slots:
                                                  << ".Trash-%1";
         QTest::newRow("another user's .Trash-uid") << "stolen"
                                                    << "";
+        // Whoever owns a shared .Trash could swap the user's folder in it for a link to his own
+        // between the check and the move: only root's, or the volume owner's, is trusted.
+        QTest::newRow("a shared .Trash of another user") << "othersShared"
+                                                         << ".Trash-%1";
+        QTest::newRow("a shared .Trash of the volume's owner") << "ownersShared"
+                                                               << ".Trash/%1";
+        QTest::newRow("the user's folder in .Trash open to others") << "openInShared"
+                                                                    << ".Trash-%1";
+        QTest::newRow("a .Trash-uid open to others") << "openOwn"
+                                                     << "";
     }
     void itemsOnAnotherVolume()
     {
@@ -178,6 +188,27 @@ private slots:
             const QByteArray theirs = at + "/.Trash-" + QByteArray::number(uid);
             QCOMPARE(::mkdir(theirs.constData(), 0777), 0);
             QCOMPARE(::chown(theirs.constData(), 1, 1), 0);
+        }
+        if (prepared == QLatin1String("othersShared") || prepared == QLatin1String("ownersShared")) {
+            QCOMPARE(::mkdir((at + "/.Trash").constData(), 01777), 0);
+            QCOMPARE(::chmod((at + "/.Trash").constData(), 01777), 0);
+            QCOMPARE(::chown((at + "/.Trash").constData(), 1001, 1001), 0);
+            if (prepared == QLatin1String("ownersShared"))
+                QCOMPARE(::chown(at.constData(), 1001, 1001), 0);
+        }
+        if (prepared == QLatin1String("openInShared")) {
+            QCOMPARE(::mkdir((at + "/.Trash").constData(), 01777), 0);
+            QCOMPARE(::chmod((at + "/.Trash").constData(), 01777), 0);
+            const QByteArray own = at + "/.Trash/" + QByteArray::number(uid);
+            QCOMPARE(::mkdir(own.constData(), 0777), 0);
+            QCOMPARE(::chmod(own.constData(), 0777), 0);
+            QCOMPARE(::chown(own.constData(), uid, uid), 0);
+        }
+        if (prepared == QLatin1String("openOwn")) {
+            const QByteArray own = at + "/.Trash-" + QByteArray::number(uid);
+            QCOMPARE(::mkdir(own.constData(), 0777), 0);
+            QCOMPARE(::chmod(own.constData(), 0777), 0);
+            QCOMPARE(::chown(own.constData(), uid, uid), 0);
         }
         const QStringList names { QStringLiteral("pct%41"), QStringLiteral("two\nlines"),
             Platform::decodePath(QByteArray("caf\xe9.iso")) };

@@ -2,6 +2,8 @@
 // before any file system is asked for its space.
 #include "tests/support/TestEnv.h"
 
+#include "platform/MountPoints.h"
+#include "platform/PathCodec.h"
 #include "platform/Volumes.h"
 #include "platform/linux/MountTable.h"
 
@@ -80,6 +82,57 @@ private slots:
         QFETCH(QByteArray, source);
         QFETCH(bool, local);
         QCOMPARE(Platform::MountTable::onLocalDevice({ QStringLiteral("/mnt/x"), source, type }), local);
+    }
+
+    // Which file systems no walk enters, from their type alone.
+    void unwalkableTypes_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<bool>("unwalkable");
+        for (const char* type :
+            { "proc", "sysfs", "devtmpfs", "cgroup2", "debugfs", "tracefs", "securityfs", "pstore", "bpf", "configfs",
+                "nfs", "nfs4", "cifs", "smb3", "9p", "fuse", "fuse.sshfs", "fuse.gvfsd-fuse", "autofs" })
+            QTest::newRow(type) << QByteArray(type) << true;
+        for (const char* type : { "ext4", "btrfs", "xfs", "vfat", "tmpfs", "overlay", "squashfs", "fuseblk" })
+            QTest::newRow(type) << QByteArray(type) << false;
+    }
+    void unwalkableTypes()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(bool, unwalkable);
+        QCOMPARE(Platform::isUnwalkableType(type), unwalkable);
+    }
+
+    // What a walk from a folder must look out for, read from the table's text: every mount
+    // point below it, whatever its type, and the folders on the way to them.
+    void mountsBelowAFolder()
+    {
+        const QString top = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/top"));
+        QDir().mkpath(top + QStringLiteral("/a b/c"));
+        QVERIFY(QFile::link(top, TestEnv::root() + QStringLiteral("/link")));
+        const auto table = Platform::MountPoints::fromTable(line(22, QStringLiteral("/"), "ext4", "/dev/sda1")
+            + line(23, top + QStringLiteral("/a b/c/nfs"), "nfs4", "server:/x")
+            + line(24, top + QStringLiteral("/tmp"), "tmpfs", "tmpfs")
+            + line(25, top + QStringLiteral("-other"), "proc", "proc")
+            + line(26, TestEnv::root() + QStringLiteral("/proc"), "proc", "proc"));
+        const Platform::MountPoints::Fence fence = table.belowPath(Platform::encodePath(top));
+        QVERIFY(fence.isMountPoint("a b/c/nfs"));
+        QVERIFY(fence.isMountPoint("tmp"));
+        QVERIFY(!fence.isMountPoint("a b"));
+        for (const char* way : { "", "a b", "a b/c" })
+            QVERIFY(fence.leadsToMounts(way));
+        QVERIFY(!fence.leadsToMounts("tmp"));
+        QVERIFY(!fence.leadsToMounts("a b/c/nfs"));
+        QVERIFY(table.belowPath(Platform::encodePath(top + QStringLiteral("/tmp"))).isEmpty());
+        QVERIFY(!table.belowPath("/").isEmpty());
+        // The top of a file system no walk enters, named through a link in its folder too; a
+        // folder inside it is not its top.
+        QVERIFY(table.isUnwalkable(Platform::encodePath(top + QStringLiteral("/a b/c/nfs"))));
+        QVERIFY(table.isUnwalkable(Platform::encodePath(TestEnv::root() + QStringLiteral("/link/a b/c/nfs"))));
+        QVERIFY(table.isUnwalkable(Platform::encodePath(TestEnv::root() + QStringLiteral("/proc"))));
+        QVERIFY(!table.isUnwalkable(Platform::encodePath(top + QStringLiteral("/tmp"))));
+        QVERIFY(!table.isUnwalkable(Platform::encodePath(top + QStringLiteral("/a b/c"))));
+        QVERIFY(!table.isUnwalkable(Platform::encodePath(TestEnv::root() + QStringLiteral("/proc/1"))));
     }
 
     void mountedVolumesFromTheTable()

@@ -28,6 +28,8 @@
 #include "screens/junk/JunkNebula.h"
 #include "screens/junk/JunkView.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMessageBox>
@@ -35,7 +37,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QToolTip>
+#include <QWheelEvent>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -337,6 +342,59 @@ private slots:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, parts.name.center().toPoint());
         QCOMPARE(changes.size(), 2);
         QVERIFY(card->open());
+    }
+
+    // A group of 300 items or more is painted, yet shows one row per item in the card as a
+    // small one does: the list is as tall as its rows and the page scrolls it. Its reveal
+    // buttons have their tooltip, and a box eases to its new value as a CheckBox does.
+    void aLargeGroupLikeASmallOne()
+    {
+        QList<JunkItem> many;
+        for (int i = 0; i < JunkGroupCard::paintedFrom; ++i)
+            many << item(QStringLiteral("item-%1").arg(i), 10, false);
+        AppState st;
+        st.setJunkGroups({ group(QStringLiteral("dotcache"), many) });
+        st.setJunkScanned(true);
+        const auto page = shown(st);
+        JunkGroupCard* card = page->card(QStringLiteral("dotcache"));
+        tapHeader(card);
+        QListView* list = card->paintedList();
+        QVERIFY(list);
+        QTRY_VERIFY(list->isVisible());
+        const int rows = JunkGroupCard::paintedFrom;
+        QCOMPARE(list->height(), rows * JunkItemDelegate::rowHeight());
+        QCOMPARE(list->verticalScrollBar()->maximum(), 0);
+        QTRY_VERIFY(page->scroll()->verticalScrollBar()->maximum() >= list->height() - page->height());
+        // The wheel over the list is left to the page: the list has nothing to scroll itself.
+        const QPointF over(list->viewport()->width() / 2.0, 10);
+        QWheelEvent wheel(over, list->viewport()->mapToGlobal(over), QPoint(), QPoint(0, -120), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+        QVERIFY(!wheel.isAccepted());
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+
+        const QRect second = list->visualRect(list->model()->index(1, 0));
+        const auto parts = JunkItemDelegate::parts(QRectF(second), 40, false);
+        const QPoint reveal = parts.reveal.center().toPoint();
+        QHelpEvent tip(QEvent::ToolTip, reveal, list->viewport()->mapToGlobal(reveal));
+        QApplication::sendEvent(list->viewport(), &tip);
+        QTRY_COMPARE(QToolTip::text(), RevealButton::tip());
+
+        // The fill, seen a little inside the box's top edge, above its mark.
+        const auto fill = [&] {
+            const QPoint at = (parts.box.topLeft() + QPointF(CheckBox::side / 2, 3)).toPoint();
+            return list->viewport()->grab(QRect(at, QSize(1, 1))).toImage().pixelColor(0, 0);
+        };
+        const auto isPrimary = [](const QColor& color) {
+            const QColor primary = DS::primary();
+            return std::abs(color.red() - primary.red()) + std::abs(color.green() - primary.green())
+                + std::abs(color.blue() - primary.blue())
+                < 40;
+        };
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, parts.box.center().toPoint());
+        QVERIFY(st.junkGroups().first().items.at(1).selected);
+        QVERIFY(!isPrimary(fill())); // not filled at once: the fill eases in
+        QTRY_VERIFY(isPrimary(fill()));
     }
 
     void cleanQuestion()

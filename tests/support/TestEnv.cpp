@@ -13,7 +13,9 @@
 #include <ftw.h>
 #include <grp.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,6 +36,11 @@ void install()
 {
     if (world)
         return;
+    // Root gets a mount namespace of its own, whose mounts go nowhere else: what a test mounts
+    // is never seen by the machine, even when the test dies before it unmounts. Done while the
+    // process still has one thread, since a namespace belongs to the thread that makes it.
+    if (::geteuid() == 0 && ::unshare(CLONE_NEWNS) == 0)
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
     world = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/halcyra-test-XXXXXX"));
     if (!world->isValid())
         qFatal("cannot create the test's temporary folder");

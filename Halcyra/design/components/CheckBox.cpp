@@ -64,7 +64,7 @@ void CheckBox::tap()
 
 void CheckBox::animateTo(double target)
 {
-    Ease::animate(this, m_animation, m_lit, target, 0.15, [this](double value) {
+    Ease::animate(this, m_animation, m_lit, target, easeSeconds, [this](double value) {
         m_lit = value;
         update();
     });

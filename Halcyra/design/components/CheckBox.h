@@ -30,6 +30,8 @@ public:
     [[nodiscard]] QSize minimumSizeHint() const override { return { 16, 16 }; }
 
     static constexpr double side = 16;
+    // How long the fill takes to follow a tap.
+    static constexpr double easeSeconds = 0.15;
 
     // Draws a box into `box` (side × side) anywhere, for lists that paint their rows: `mark`
     // as mark() gives it, `lit` how far the fill has come (0 … 1).

@@ -19,10 +19,15 @@ RevealButton::RevealButton(const QString& path, QWidget* parent)
     : QAbstractButton(parent)
     , m_path(path)
 {
-    setToolTip(L("Mostrar no Finder"));
+    setToolTip(tip());
     setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] { FS::reveal(m_path); });
+}
+
+QString RevealButton::tip()
+{
+    return L("Mostrar no Finder");
 }
 
 void RevealButton::setPath(const QString& path)

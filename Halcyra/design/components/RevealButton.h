@@ -21,6 +21,8 @@ public:
     [[nodiscard]] static double side();
     // Draws the button's symbol centred in `frame`, for lists that paint their rows.
     static void paint(QPainter& painter, const QRectF& frame, bool rightToLeft);
+    // The button's tooltip, for lists that paint their rows.
+    [[nodiscard]] static QString tip();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -125,9 +125,20 @@ void JunkGroupCard::buildPaintedList()
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setAutoFillBackground(false);
     m_list->viewport()->setAutoFillBackground(false);
-    m_list->setFixedHeight(std::min(m_model->rowCount(), paintedRows) * JunkItemDelegate::rowHeight());
+    fitPaintedList();
     m_listHolder->layout()->addWidget(m_list);
     m_list->show();
+}
+
+void JunkGroupCard::fitPaintedList()
+{
+    // One row per item in the card, as for a small group: the list takes its whole height and
+    // the page scrolls it. A widget is at most QWIDGETSIZE_MAX tall; only beyond that many rows
+    // does the list scroll the rest itself.
+    const qint64 height = qint64(m_model->rowCount()) * JunkItemDelegate::rowHeight();
+    const bool fits = height <= QWIDGETSIZE_MAX;
+    m_list->setVerticalScrollBarPolicy(fits ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_list->setFixedHeight(int(std::min<qint64>(height, QWIDGETSIZE_MAX)));
 }
 
 void JunkGroupCard::syncRows(const JunkGroup& group)
@@ -168,7 +179,7 @@ void JunkGroupCard::sync()
     m_header->showGroup(*shown);
     if (m_model) {
         m_model->sync();
-        m_list->setFixedHeight(std::min(m_model->rowCount(), paintedRows) * JunkItemDelegate::rowHeight());
+        fitPaintedList();
     } else if (m_body) {
         syncRows(*shown);
     }

@@ -41,10 +41,9 @@ public:
     [[nodiscard]] QListView* paintedList() const { return m_list; }
     [[nodiscard]] QList<JunkItemRow*> rows() const;
 
-    // From this many items on, the list is painted rather than made of widgets.
+    // From this many items on, the list is painted rather than made of widgets. It is as tall
+    // as all its rows and scrolls with the page, which paints only the rows in view.
     static constexpr int paintedFrom = 300;
-    // The painted list shows this many rows and scrolls the rest.
-    static constexpr int paintedRows = 14;
     static constexpr double fadeSeconds = 0.22;
 
 private:
@@ -52,6 +51,7 @@ private:
     void buildBody(const JunkGroup& group);
     void buildRows(const JunkGroup& group);
     void buildPaintedList();
+    void fitPaintedList();
     void syncRows(const JunkGroup& group);
     void fade(bool in);
 

@@ -6,14 +6,19 @@
 #include "design/components/ElidedLabel.h"
 #include "design/components/FileIcon.h"
 #include "design/components/RevealButton.h"
+#include "design/motion/Easing.h"
 #include "design/theme/DS.h"
 #include "design/theme/Symbols.h"
 #include "screens/junk/JunkItemRow.h"
 #include "screens/junk/JunkItemsModel.h"
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <QVariantAnimation>
 
 #include <algorithm>
 #include <cmath>
@@ -90,7 +95,7 @@ void JunkItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     const bool selected = index.data(JunkItemsModel::SelectedRole).toBool();
 
     p->save();
-    CheckBox::paint(*p, at.box, selected ? Symbols::name("checkmark") : QString(), selected ? 1 : 0, rightToLeft);
+    CheckBox::paint(*p, at.box, selected ? Symbols::name("checkmark") : QString(), lit(index), rightToLeft);
     FileIcon::paint(*p, at.icon, index.data(JunkItemsModel::UrlRole).toString());
     p->setFont(nameFont());
     p->setPen(DS::text());
@@ -123,10 +128,60 @@ bool JunkItemDelegate::editorEvent(
     if (!onBox && !onReveal)
         return false;
     if (type == QEvent::MouseButtonRelease) {
-        if (onBox && m_toggle)
-            m_toggle(index.data(JunkItemsModel::IdRole).toUuid(), !index.data(JunkItemsModel::SelectedRole).toBool());
-        else if (onReveal)
+        if (onBox && m_toggle) {
+            const bool on = !index.data(JunkItemsModel::SelectedRole).toBool();
+            ease(index, option.widget, on);
+            m_toggle(index.data(JunkItemsModel::IdRole).toUuid(), on);
+        } else if (onReveal) {
             FS::reveal(index.data(JunkItemsModel::UrlRole).toString());
+        }
     }
     return true;
+}
+
+bool JunkItemDelegate::helpEvent(
+    QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString size = Fmt::bytes(index.data(JunkItemsModel::SizeRole).toLongLong());
+    const Parts at = parts(QRectF(option.rect), std::ceil(QFontMetricsF(sizeFont()).horizontalAdvance(size)),
+        option.direction == Qt::RightToLeft);
+    if (at.reveal.contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), RevealButton::tip(), view, at.reveal.toAlignedRect());
+        return true;
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
+}
+
+double JunkItemDelegate::lit(const QModelIndex& index) const
+{
+    const auto easing = m_lit.constFind(index.data(JunkItemsModel::IdRole).toUuid());
+    if (easing != m_lit.constEnd())
+        return *easing;
+    return index.data(JunkItemsModel::SelectedRole).toBool() ? 1 : 0;
+}
+
+void JunkItemDelegate::ease(const QModelIndex& index, const QWidget* view, bool on)
+{
+    const QUuid id = index.data(JunkItemsModel::IdRole).toUuid();
+    const QPointer<QAbstractItemView> list = qobject_cast<QAbstractItemView*>(const_cast<QWidget*>(view));
+    const QPersistentModelIndex row(index);
+    const auto repaint = [list, row] {
+        if (list && row.isValid())
+            list->update(row);
+    };
+    const double from = lit(index);
+    m_lit.insert(id, from); // from where it is now, whatever the store says meanwhile
+    Ease::animate(this, m_eases[id], from, on ? 1 : 0, CheckBox::easeSeconds, [this, id, repaint](double value) {
+        m_lit.insert(id, value);
+        repaint();
+    });
+    connect(m_eases.value(id), &QAbstractAnimation::finished, this, [this, id, repaint] {
+        m_lit.remove(id);
+        m_eases.remove(id);
+        repaint();
+    });
 }

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <QHash>
+#include <QPointer>
 #include <QRectF>
 #include <QStyledItemDelegate>
 #include <QUuid>
 
 #include <functional>
 
+class QVariantAnimation;
+
 // Paints the items of a large junk group card, one row each, as the row widgets of a small
-// card look: box, file icon, name (plain text, shortened in the middle), size and the
-// reveal button. A click on the box hands the item's new value to `toggle`; a click on the
-// reveal button shows the item in the file manager; both take only their own clicks. Reads
-// the rows from JunkItemsModel's roles. Main thread.
+// card look and behave: box, file icon, name (plain text, shortened in the middle), size and
+// the reveal button with its tooltip. A click on the box hands the item's new value to
+// `toggle`, and the box's fill eases towards it as a CheckBox's does; a click on the reveal
+// button shows the item in the file manager; both take only their own clicks. Reads the rows
+// from JunkItemsModel's roles. Main thread.
 class JunkItemDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
@@ -33,10 +38,19 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+        const QModelIndex& index) override;
+
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
         const QModelIndex& index) override;
 
 private:
+    // How far the box of `index` is filled: easing after a click, else as the item is.
+    [[nodiscard]] double lit(const QModelIndex& index) const;
+    void ease(const QModelIndex& index, const QWidget* view, bool on);
+
     Toggle m_toggle;
+    QHash<QUuid, double> m_lit; // boxes easing, by item
+    QHash<QUuid, QPointer<QVariantAnimation>> m_eases;
 };
