@@ -25,14 +25,22 @@ QByteArray tableFile;
 QByteArray recordFile;
 
 // A table may ask for its exchanges to be recorded in a file it names, anywhere: here the
-// record always goes into the scratch folder.
+// record always goes into the scratch folder. Each exchange recorded is a JSON line formatted
+// and written, and a table that claims thousands of keys (as a real controller has) makes
+// thousands of exchanges: such a table is used unrecorded, so that no input comes near the
+// time allowed for one only through the record.
 QByteArray recordedHere(const QByteArray& bytes)
 {
     QJsonDocument document = QJsonDocument::fromJson(bytes);
     QJsonObject root = document.object();
     if (!root.value(QLatin1String("record")).isString())
         return bytes;
-    root.insert(QLatin1String("record"), QLatin1String("record.jsonl"));
+    const QJsonValue claimed = root.value(QLatin1String("keys")).toObject().value(QLatin1String("#KEY"));
+    if (claimed.toObject().value(QLatin1String("value")).toDouble() > 64
+        || claimed.toObject().contains(QLatin1String("bytes")))
+        root.remove(QLatin1String("record"));
+    else
+        root.insert(QLatin1String("record"), QLatin1String("record.jsonl"));
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
