@@ -4,6 +4,7 @@
 #include "core/FS.h"
 #include "core/PathNames.h"
 #include "platform/RootHelper.h"
+#include "platform/StartupFolders.h"
 #include "platform/SystemPaths.h"
 #include "platform/ToolForms.h"
 #include "platform/Trash.h"
@@ -30,13 +31,14 @@ QString resolvedOrClean(const QString& path)
 // The places the uninstaller's and the startup items' scans look in, each ending in "/": the
 // administrator acts on nothing else. The home's own folders are taken as named below the
 // resolved home, so that a link there (~/Applications leading into another user's folder)
-// leads out of them.
+// leads out of them. The startup folders are this host's own (Platform::startupFolders).
 QStringList places()
 {
     const QString home = resolvedOrClean(FS::home());
-    QStringList prefixes { home + QStringLiteral("/Applications/"), home + QStringLiteral("/Library/") };
-    for (const char* system : { "/Applications", "/Library/LaunchAgents", "/Library/LaunchDaemons" })
-        prefixes << resolvedOrClean(Platform::systemPath(QLatin1String(system))) + u'/';
+    QStringList prefixes { home + QStringLiteral("/Applications/"), home + QStringLiteral("/Library/"),
+        resolvedOrClean(Platform::systemPath(QStringLiteral("/Applications"))) + u'/' };
+    for (const Platform::StartupFolder& folder : Platform::startupFolders())
+        prefixes << resolvedOrClean(folder.path) + u'/';
     return prefixes;
 }
 

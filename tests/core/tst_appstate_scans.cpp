@@ -15,6 +15,7 @@
 #include "platform/PathCodec.h"
 #include "platform/Process.h"
 #include "platform/RootHelper.h"
+#include "platform/StartupFolders.h"
 #include "platform/Trash.h"
 
 #include <QDir>
@@ -25,6 +26,7 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -424,6 +426,10 @@ private slots:
     // removing it moves the link into the Trash: the file it leads to stays where it is.
     void aLinkedJobFile()
     {
+        const QList<Platform::StartupFolder> folders = Platform::startupFolders();
+        if (std::none_of(folders.begin(), folders.end(),
+                [](const Platform::StartupFolder& f) { return f.format == Platform::StartupFormat::launchdJob; }))
+            QSKIP("this host's startup folders hold no launchd job files");
         const QString real = TestEnv::writeFile(home("elsewhere/real.plist"),
             AppFixtures::plist({ { "Label", "com.example.linked" } }, AppFixtures::Format::Xml));
         const QString link = home("Library/LaunchAgents/com.example.linked.plist");
@@ -528,8 +534,8 @@ private slots:
         AdminRecorder granted(true);
         state.removeAgent(agentAt(state, job));
         QTRY_COMPARE(state.agents().size(), 9);
-        QCOMPARE(granted.commands + granted.inputs,
-            command("systemctl disable --now -- 'job.service' 2>/dev/null", job));
+        QCOMPARE(
+            granted.commands + granted.inputs, command("systemctl disable --now -- 'job.service' 2>/dev/null", job));
         QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("job")));
         QVERIFY(!FS::exists(job));
         QVERIFY(FS::exists(inTrash("job.service")));
