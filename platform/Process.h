@@ -25,10 +25,10 @@ struct ProcessRequest {
     QByteArray program; // an absolute path; PATH is not searched
     QList<QByteArray> arguments; // without the program itself
     bool mergeErrors = false; // standard error into the same pipe as standard output
+    QByteArray input; // standard input: these bytes, then its end (empty: nothing to read)
     // A reading of no use once the app quits (a latency probe): it runs in a process group
     // of its own, so that stopReadings() ends it together with everything it started.
     bool reading = false;
-    QByteArray input; // standard input: these bytes, then its end (empty: nothing to read)
 };
 
 struct ProcessResult {

@@ -20,6 +20,10 @@ QString homePath();
 // The folder of the user's own settings of every program: $XDG_CONFIG_HOME when that
 // variable holds an absolute path, else ~/.config. Asked anew at every call.
 QString configHome();
+// The same for the data and for the caches of every program: $XDG_DATA_HOME, else
+// ~/.local/share; $XDG_CACHE_HOME, else ~/.cache.
+QString dataHome();
+QString cacheHome();
 
 // The folder of the app's own log: where this host keeps what programs write about their
 // runs ($XDG_STATE_HOME/Halcyra when that variable holds an absolute path, else

@@ -31,14 +31,17 @@ QString resolvedOrClean(const QString& path)
 // The places the uninstaller's and the startup items' scans look in, each ending in "/": the
 // administrator acts on nothing else. The home's own folders are taken as named below the
 // resolved home, so that a link there (~/Applications leading into another user's folder)
-// leads out of them. The startup folders are this host's own (Platform::startupFolders).
+// leads out of them.
 QStringList places()
 {
     const QString home = resolvedOrClean(FS::home());
-    QStringList prefixes { home + QStringLiteral("/Applications/"), home + QStringLiteral("/Library/"),
-        resolvedOrClean(Platform::systemPath(QStringLiteral("/Applications"))) + u'/' };
-    for (const Platform::StartupFolder& folder : Platform::startupFolders())
-        prefixes << resolvedOrClean(folder.path) + u'/';
+    QStringList prefixes { home + QStringLiteral("/Applications/"), home + QStringLiteral("/Library/") };
+    prefixes << resolvedOrClean(Platform::systemPath(QStringLiteral("/Applications"))) + u'/';
+    // The user's own startup items are moved with the user's rights, never by the administrator.
+    for (const Platform::StartupFolder& folder : Platform::startupFolders()) {
+        if (folder.scope != Platform::StartupScope::user)
+            prefixes << resolvedOrClean(folder.path) + u'/';
+    }
     return prefixes;
 }
 

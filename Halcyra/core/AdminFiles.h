@@ -29,7 +29,7 @@ namespace AdminFiles {
 // before the move in the same prompt, its outcome ignored. `ok` when the item went; otherwise `out` says why: the
 // localized "Cancelado" for a dismissed prompt, else the error. The administrator acts only
 // below the places the scans look in (the system's and the home's Applications, the home's
-// Library, this host's startup folders), found as Cleaner::retryTarget finds them: an item
+// Library, the startup folders of every user and of the system), found as Cleaner::retryTarget finds them: an item
 // whose folder leads anywhere else, through a link on the way, fails without a prompt.
 [[nodiscard]] Shell::Result moveToTrash(const QString& path, const QString& first = {});
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegularFile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVariant>
@@ -15,7 +17,7 @@
 namespace PropertyList {
 
 // A larger file reads as no property list.
-constexpr qint64 maxBytes = 4 * 1024 * 1024;
+constexpr qint64 maxBytes = Platform::smallFileMaxBytes;
 
 // A property list's top-level dictionary, kept as the library parsed it.
 class Dictionary {

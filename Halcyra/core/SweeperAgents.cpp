@@ -3,12 +3,12 @@
 
 #include "core/DesktopEntry.h"
 #include "core/FS.h"
-#include "core/JobFile.h"
 #include "core/L.h"
 #include "core/PathNames.h"
 #include "core/PropertyList.h"
 #include "core/ServiceUnit.h"
 #include "platform/PathCodec.h"
+#include "platform/RegularFile.h"
 #include "platform/StartupFolders.h"
 
 #include <sys/stat.h>
@@ -52,7 +52,7 @@ Job launchdJob(const QString& path)
 
 Job desktopEntry(const QString& path)
 {
-    const auto bytes = JobFile::read(path);
+    const auto bytes = Platform::readRegularFile(path);
     const auto entry = bytes ? DesktopEntry::parse(*bytes, DesktopEntry::locale(appLang())) : std::nullopt;
     if (!entry)
         return {};
@@ -62,7 +62,7 @@ Job desktopEntry(const QString& path)
 // A unit is named by its file: the label is always the file's name.
 Job serviceUnit(const QString& path)
 {
-    const auto bytes = JobFile::read(path);
+    const auto bytes = Platform::readRegularFile(path);
     if (!bytes)
         return {};
     return { std::nullopt, ServiceUnit::program(*bytes).value_or(noProgram) };

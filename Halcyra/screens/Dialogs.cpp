@@ -34,9 +34,33 @@ void whenClosed(QMessageBox* box, std::function<void()> closed)
 
 } // namespace
 
+QString alertHead(const QString& text, int lines, int characters)
+{
+    QString head = text;
+    qsizetype breaks = 0;
+    for (qsizetype i = 0; i < head.size(); ++i) {
+        if (head.at(i) == u'\n' && ++breaks == lines) {
+            head.truncate(i);
+            break;
+        }
+    }
+    if (head.size() > characters)
+        head.truncate(head.at(characters - 1).isHighSurrogate() ? characters - 1 : characters);
+    return head.size() == text.size() ? text : head + QStringLiteral("…");
+}
+
+void setAlertText(QMessageBox* alert, const QString& text)
+{
+    const QString head = alertHead(text);
+    alert->setText(head);
+    // Qt's details show the whole text as plain text in a view of their own that scrolls.
+    alert->setDetailedText(head == text ? QString() : text);
+}
+
 QMessageBox* messageAlert(QWidget* parent, const QString& text, std::function<void()> closed)
 {
-    QMessageBox* box = makeBox(parent, text, {});
+    QMessageBox* box = makeBox(parent, QString(), {});
+    setAlertText(box, text);
     QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);
     box->setEscapeButton(ok);

@@ -13,8 +13,17 @@ class QWidget;
 namespace Dialogs {
 
 // The message alert: titled "Halcyra", the text, one "OK" button. `closed` runs once however
-// the alert is dismissed (the button, Escape, the window's close button).
+// the alert is dismissed (the button, Escape, the window's close button). A text too long for
+// a screen (a command's whole output) shows its beginning, and all of it in the alert's
+// scrolling details.
 QMessageBox* messageAlert(QWidget* parent, const QString& text, std::function<void()> closed);
+
+// Shows another text in an open message alert, the same way.
+void setAlertText(QMessageBox* alert, const QString& text);
+
+// The part of `text` an alert shows in full: at most `lines` lines and `characters` characters,
+// "…" marking what was left for the details; the text itself when it fits.
+[[nodiscard]] QString alertHead(const QString& text, int lines = 12, int characters = 800);
 
 // Asks before a destructive action: `title` (what the action concerns) over an optional
 // `message`, the destructive button `action` beside L("Cancelar"). `confirmed` runs only for

@@ -14,7 +14,9 @@
 #include "screens/SectionLook.h"
 #include "screens/junk/JunkView.h"
 #include "screens/overview/OverviewView.h"
+#include "screens/settings/SettingsView.h"
 #include "screens/startup/StartupView.h"
+#include "screens/tools/ToolsView.h"
 
 #include <QVBoxLayout>
 
@@ -46,7 +48,7 @@ QWidget* make(AppSection section, AppState& state, QWidget* parent)
     case AppSection::startup:
         return new StartupView(state, parent);
     case AppSection::maintenance:
-        return placeholder(section, parent);
+        return new ToolsView(state, parent);
     }
     return placeholder(AppSection::overview, parent);
 }
@@ -85,9 +87,7 @@ QWidget* panel(AppState& state, const AppActions& actions, QWidget* parent)
 
 QWidget* settings(QWidget* parent)
 {
-    auto* view = new Placeholder(Symbols::name("gearshape"), L("Ajustes…"), parent);
-    view->setFixedSize(580, 520);
-    return view;
+    return new SettingsView(parent);
 }
 
 } // namespace Pages

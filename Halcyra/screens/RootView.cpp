@@ -175,7 +175,7 @@ void RootView::syncAlert()
     if (!isVisible())
         return;
     if (m_alert) {
-        m_alert->setText(*message);
+        Dialogs::setAlertText(m_alert, *message);
         return;
     }
     m_alert = Dialogs::messageAlert(window(), *message, [this] {

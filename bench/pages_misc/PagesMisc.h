@@ -32,3 +32,8 @@ namespace StartupBench {
 // The startup items page with 500 items: built anew to its first frame.
 void run();
 } // namespace StartupBench
+
+namespace SettingsBench {
+// The settings window: opened to its first frame.
+void run();
+} // namespace SettingsBench

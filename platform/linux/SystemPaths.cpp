@@ -26,11 +26,30 @@ QString homePath()
     return home;
 }
 
+namespace {
+
+// The XDG base directory rules ignore a relative value, as if it were unset.
+QString xdgFolder(const char* variable, const QString& fallback)
+{
+    const QString value = qEnvironmentVariable(variable);
+    return QDir::isAbsolutePath(value) ? QDir::cleanPath(value) : homePath() + fallback;
+}
+
+} // namespace
+
 QString configHome()
 {
-    // The XDG base directory rules ignore a relative value, as if it were unset.
-    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    return QDir::isAbsolutePath(config) ? QDir::cleanPath(config) : homePath() + QStringLiteral("/.config");
+    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+}
+
+QString dataHome()
+{
+    return xdgFolder("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+}
+
+QString cacheHome()
+{
+    return xdgFolder("XDG_CACHE_HOME", QStringLiteral("/.cache"));
 }
 
 QString appLogFolder()

@@ -46,14 +46,6 @@ std::optional<QByteArray> resolvedPath(const QByteArray& path)
     return resolved;
 }
 
-QString dataHome()
-{
-    const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir::cleanPath(xdg);
-    return homePath() + QStringLiteral("/.local/share");
-}
-
 bool exists(int dirFd, const QByteArray& name)
 {
     struct stat st { };

@@ -118,20 +118,20 @@ private slots:
 
     void aCommandFirstInTheSamePrompt()
     {
-        const QString job = TestEnv::writeFile(sys("/Library/LaunchDaemons/com.example.job.plist"), "job");
-        const QString first = "launchctl bootout system " + Shell::q(job) + " 2>/dev/null";
+        const QString job = TestEnv::writeFile(sys("/etc/systemd/system/job.service"), "[Service]\n");
+        const QString first = QStringLiteral("systemctl disable --now -- 'job.service' 2>/dev/null");
         AdminRecorder admin(true);
         const Shell::Result moved = AdminFiles::moveToTrash(job, first);
         QVERIFY2(moved.ok, qPrintable(moved.out));
         QCOMPARE(admin.commands + admin.inputs, moveCommand(job, first));
-        QVERIFY(FS::exists(trash() + QStringLiteral("/com.example.job.plist")));
+        QVERIFY(FS::exists(trash() + QStringLiteral("/job.service")));
     }
 
     // The item goes between the check and the administrator's run: the move fails once, with
     // why, and leaves no record of an item the Trash never got.
     void anItemGoneBeforeTheRun()
     {
-        const QString job = TestEnv::writeFile(sys("/Library/LaunchDaemons/com.example.job.plist"), "job");
+        const QString job = TestEnv::writeFile(sys("/etc/systemd/system/job.service"), "[Service]\n");
         AdminRecorder admin([&](const QByteArray& command, const QByteArray& input) {
             QFile::remove(job);
             return AdminRecorder::runHere(command, input);
@@ -140,7 +140,7 @@ private slots:
         QVERIFY(!moved.ok);
         QCOMPARE(moved.out, qt_error_string(ENOENT));
         QCOMPARE(admin.commands.size(), 1);
-        QVERIFY(record(QStringLiteral("com.example.job.plist")).isEmpty());
+        QVERIFY(record(QStringLiteral("job.service")).isEmpty());
         QVERIFY(QDir(trash()).isEmpty(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot));
     }
 
@@ -170,7 +170,7 @@ private slots:
     // The administrator acts only where the scans look. A user whose ~/Applications is a link
     // into another user's folder must not have root move that user's application into her
     // Trash (to be emptied for good later), nor remove that user's vendor folder; a job file
-    // outside the launch folders is not moved either. Each fails without a prompt.
+    // outside the startup folders is not moved either. Each fails without a prompt.
     void onlyWhereTheScansLook_data()
     {
         QTest::addColumn<QString>("item"); // "~" the user's home, "@" the other user's, "/" the system root
@@ -180,7 +180,7 @@ private slots:
         QTest::newRow("an application through a linked ~/Applications")
             << "~/Applications/Example.app" << false << false;
         QTest::newRow("a vendor folder through a linked ~/Applications") << "~/Applications/Vendor" << true << false;
-        QTest::newRow("a job file outside the launch folders") << "@/com.example.job.plist" << false << false;
+        QTest::newRow("a job file outside the startup folders") << "@/com.example.job.plist" << false << false;
     }
     void onlyWhereTheScansLook()
     {

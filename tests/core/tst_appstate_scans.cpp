@@ -12,10 +12,10 @@
 #include "core/L.h"
 #include "core/Shell.h"
 #include "core/Sound.h"
+#include "core/Sweeper.h"
 #include "platform/PathCodec.h"
 #include "platform/Process.h"
 #include "platform/RootHelper.h"
-#include "platform/StartupFolders.h"
 #include "platform/Trash.h"
 
 #include <QDir>
@@ -26,7 +26,6 @@
 #include <QThread>
 #include <QThreadPool>
 
-#include <algorithm>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -422,24 +421,23 @@ private slots:
         StartupHome::clear();
     }
 
-    // A job file that is a link is listed by what it holds, under the link's own path, and
-    // removing it moves the link into the Trash: the file it leads to stays where it is.
+    // A launchd job file that is a link is listed by what it holds, under the link's own path,
+    // and removing it moves the link into the Trash: the file it leads to stays where it is.
     void aLinkedJobFile()
     {
-        const QList<Platform::StartupFolder> folders = Platform::startupFolders();
-        if (std::none_of(folders.begin(), folders.end(),
-                [](const Platform::StartupFolder& f) { return f.format == Platform::StartupFormat::launchdJob; }))
-            QSKIP("this host's startup folders hold no launchd job files");
         const QString real = TestEnv::writeFile(home("elsewhere/real.plist"),
             AppFixtures::plist({ { "Label", "com.example.linked" } }, AppFixtures::Format::Xml));
         const QString link = home("Library/LaunchAgents/com.example.linked.plist");
         QDir().mkpath(home("Library/LaunchAgents"));
         QVERIFY(QFile::link(real, link));
-        const auto cleanUp = qScopeGuard([] { TestEnv::removeTree(home("elsewhere")); });
+        const auto cleanUp = qScopeGuard([] {
+            TestEnv::removeTree(home("elsewhere"));
+            TestEnv::removeTree(home("Library/LaunchAgents"));
+        });
+        const QList<AgentItem> agents = Sweeper::scanAgents(Platform::Host::MacOS);
+        QCOMPARE(agents.size(), 1);
+        const AgentItem agent = agents.first();
         AppState state;
-        state.loadAgents();
-        QTRY_COMPARE(state.agents().size(), 1);
-        const AgentItem agent = state.agents().first();
         QCOMPARE(agent.label, QStringLiteral("com.example.linked"));
         QCOMPARE(agent.url, link);
 
@@ -518,7 +516,7 @@ private slots:
             const QString name = path.section(u'/', -1);
             const auto helper = Shell::rootHelperCommand({ Platform::RootOp::moveToTrash(
                 path.section(u'/', 0, -2), name, Platform::trashFilesFolder(), name, std::nullopt) });
-            return QList<QByteArray> { Platform::encodePath(disable + "; " + helper->line), helper->input };
+            return QList<QByteArray> { Platform::encodePath(disable + " </dev/null; " + helper->line), helper->input };
         };
         {
             AdminRecorder dismissed(false);

@@ -7,10 +7,10 @@
 
 #include "core/AgentCommands.h"
 #include "core/DesktopEntry.h"
-#include "core/JobFile.h"
 #include "core/ServiceUnit.h"
 #include "core/Sweeper.h"
 #include "platform/PathCodec.h"
+#include "platform/RegularFile.h"
 #include "platform/StartupFolders.h"
 #include "platform/SystemPaths.h"
 
@@ -187,23 +187,25 @@ private slots:
         QCOMPARE(ServiceUnit::program(unit), program);
     }
 
-    // Only a regular file, never through a link, never blocking, never larger than the cap.
+    // A job's bytes: only a regular file, read through a link (the scan passes over links
+    // among entries and units before reading), never blocking, never larger than the cap.
     void jobFiles()
     {
         const QString folder = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/jobs"));
         const QString plain = TestEnv::writeFile(folder + QStringLiteral("/plain"), "[Service]\n");
-        QCOMPARE(JobFile::read(plain), QByteArray("[Service]\n"));
+        QCOMPARE(Platform::readRegularFile(plain), QByteArray("[Service]\n"));
         QVERIFY(QFile::link(plain, folder + QStringLiteral("/link")));
-        QCOMPARE(JobFile::read(folder + QStringLiteral("/link")), std::nullopt);
+        QCOMPARE(Platform::readRegularFile(folder + QStringLiteral("/link")), QByteArray("[Service]\n"));
         QCOMPARE(::mkfifo(Platform::encodePath(folder + QStringLiteral("/fifo")).constData(), 0644), 0);
-        QCOMPARE(JobFile::read(folder + QStringLiteral("/fifo")), std::nullopt);
-        QCOMPARE(JobFile::read(folder), std::nullopt);
-        QCOMPARE(JobFile::read(folder + QStringLiteral("/missing")), std::nullopt);
-        const QString full = TestEnv::writeFile(folder + QStringLiteral("/full"), QByteArray(JobFile::maxBytes, 'x'));
-        QCOMPARE(JobFile::read(full).value_or(QByteArray()).size(), JobFile::maxBytes);
+        QCOMPARE(Platform::readRegularFile(folder + QStringLiteral("/fifo")), std::nullopt);
+        QCOMPARE(Platform::readRegularFile(folder), std::nullopt);
+        QCOMPARE(Platform::readRegularFile(folder + QStringLiteral("/missing")), std::nullopt);
+        const QString full
+            = TestEnv::writeFile(folder + QStringLiteral("/full"), QByteArray(Platform::smallFileMaxBytes, 'x'));
+        QCOMPARE(Platform::readRegularFile(full).value_or(QByteArray()).size(), Platform::smallFileMaxBytes);
         const QString over
-            = TestEnv::writeFile(folder + QStringLiteral("/over"), QByteArray(JobFile::maxBytes + 1, 'x'));
-        QCOMPARE(JobFile::read(over), std::nullopt);
+            = TestEnv::writeFile(folder + QStringLiteral("/over"), QByteArray(Platform::smallFileMaxBytes + 1, 'x'));
+        QCOMPARE(Platform::readRegularFile(over), std::nullopt);
         TestEnv::removeTree(folder);
     }
 

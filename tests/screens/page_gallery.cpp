@@ -5,6 +5,7 @@
 #include "tests/core/JunkHome.h"
 #include "tests/core/StartupHome.h"
 #include "tests/monitor/MonFixture.h"
+#include "tests/screens/MaintShells.h"
 #include "tests/support/LocalProbes.h"
 #include "tests/support/TestEnv.h"
 
@@ -14,11 +15,13 @@
 #include "core/Sound.h"
 #include "core/Sweeper.h"
 #include "design/components/RollingNumber.h"
+#include "design/components/Switch.h"
 #include "design/dress/Appear.h"
 #include "design/motion/AnimationClock.h"
 #include "design/overlays/CelebrationView.h"
 #include "monitor/MonTab.h"
 #include "monitor/MonitorView.h"
+#include "platform/LoginItem.h"
 #include "screens/App.h"
 #include "screens/AppLook.h"
 #include "screens/CrossFade.h"
@@ -29,17 +32,24 @@
 #include "screens/junk/JunkView.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/overview/ScanPanel.h"
+#include "screens/settings/GeneralSettings.h"
+#include "screens/settings/SettingsView.h"
 #include "screens/startup/AgentRows.h"
 #include "screens/startup/StartupView.h"
+#include "screens/tools/MaintRunner.h"
+#include "screens/tools/ToolsView.h"
+#include "telemetry/AlertEngine.h"
 #include "telemetry/Prefs.h"
 #include "telemetry/Telemetry.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 
 #include <functional>
 #include <memory>
@@ -312,6 +322,99 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_app->settingsWindow()));
         shoot(QStringLiteral("settings"), m_app->settingsWindow());
         m_app->settingsWindow()->close();
+    }
+
+    // The maintenance page on a host with every tool: while a run waits for the password,
+    // after it succeeded, and after a run where the font cache and Launch Services failed
+    // (with its message).
+    void maintenance()
+    {
+        MaintShells shells(
+            [](const MaintShells::Call& call) {
+                if (!call.admin && call.command.contains(QLatin1String("update-desktop-database")))
+                    return MaintShells::done(1, "Could not create cache file in \"/x/applications\": Read-only");
+                QByteArray out;
+                for (const char* id : { "ram", "dns", "font" }) {
+                    if (call.command.contains(QStringLiteral("echo OK:") + QLatin1String(id)))
+                        out += (qstrcmp(id, "font") == 0 ? "FAIL:" : "OK:") + QByteArray(id) + '\n';
+                }
+                return MaintShells::done(0, out);
+            },
+            true);
+        MaintRunner runner;
+        RootView* root = m_app->mainWindow();
+        m_app->state().setSection(AppSection::maintenance);
+        root->page()->hide();
+        const QList<MaintTask> tasks
+            = MaintTasks::forHost(MaintTasks::table(), Platform::Host::Linux, [](const QString&) { return true; });
+        auto* page = new ToolsView(m_app->state(), tasks, runner, root->pageHost());
+        root->pageHost()->layout()->addWidget(page);
+        page->show();
+        shoot(QStringLiteral("tools-first"), root);
+
+        QSignalSpy finished(&runner, &MaintRunner::finished);
+        page->setTicked(QStringLiteral("ql"), true);
+        page->runSelected();
+        QTRY_COMPARE(shells.calls().size(), 1);
+        shoot(QStringLiteral("tools-running"), root);
+        shells.release();
+        QVERIFY(finished.wait(30000));
+        QVERIFY(!root->alert());
+        shoot(QStringLiteral("tools-done"), root);
+
+        page->setTicked(QStringLiteral("ram"), false);
+        page->setTicked(QStringLiteral("dns"), false);
+        page->setTicked(QStringLiteral("ql"), false);
+        page->setTicked(QStringLiteral("ls"), true);
+        page->setTicked(QStringLiteral("font"), true);
+        page->runSelected();
+        QTRY_COMPARE(shells.calls().size(), 3);
+        shells.release();
+        QVERIFY(finished.wait(30000));
+        QMessageBox* alert = root->alert();
+        QVERIFY(alert);
+        QVERIFY(QTest::qWaitForWindowExposed(alert));
+        shoot(QStringLiteral("tools-failed-alert"), alert);
+        alert->close();
+        QTRY_VERIFY(!root->alert());
+        shoot(QStringLiteral("tools-failed"), root);
+        delete page;
+        root->page()->show();
+        m_app->state().setSection(AppSection::overview);
+    }
+
+    // Both tabs of the settings window: the rules off and on, the general form with and
+    // without a refused login change.
+    void settingsTabs()
+    {
+        AlertEngine& engine = AlertEngine::shared();
+        const QList<AlertRule> before = engine.rules();
+        const auto restore = qScopeGuard([&] { engine.setRules(before); });
+        QList<AlertRule> on = before;
+        on[0] = { AlertRule::Kind::diskLow, true, 25, 0 };
+        on[2] = { AlertRule::Kind::cpuHigh, true, 85, 4 };
+        on[3] = { AlertRule::Kind::tempHigh, true, 90, 3 };
+        on[4] = { AlertRule::Kind::batteryLow, true, 12.9, 0 };
+        on[7] = { AlertRule::Kind::internet, true, 0, 0 };
+
+        m_app->openSettings();
+        QWidget* window = m_app->settingsWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* view = window->findChild<SettingsView*>();
+        QVERIFY(view);
+        engine.setRules(on);
+        shoot(QStringLiteral("settings-alerts-on"), window);
+        view->setCurrentTab(1);
+        shoot(QStringLiteral("settings-general"), window);
+        // The autostart folder cannot be made where a file stands.
+        const QString autostart = QFileInfo(Platform::LoginItem::entryPath()).absolutePath();
+        TestEnv::removeTree(autostart);
+        TestEnv::writeFile(autostart, "x");
+        QTest::mouseClick(view->general()->loginSwitch(), Qt::LeftButton);
+        QVERIFY(view->general()->err());
+        shoot(QStringLiteral("settings-general-error"), window);
+        TestEnv::removeTree(autostart);
+        window->close();
     }
 
     void menuBarPanel()

@@ -30,9 +30,10 @@
 
 namespace {
 
-// How long the program may take to end once told to quit. Ending takes a fraction of that;
-// a probe that held it up would hold it for minutes, as the stand-ins never answer.
-constexpr int quitLimitMs = 2000;
+// How long the program may take to end once told to quit. Ending takes a fraction of a
+// second, more on a loaded machine under the sanitizers; a probe that held it up would hold
+// it for minutes (a bus call for its 25 s timeout), as the stand-ins never answer.
+constexpr int quitLimitMs = 10000;
 
 const QString needsRoot = QStringLiteral("only root can make the test's own network");
 

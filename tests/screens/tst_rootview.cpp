@@ -12,10 +12,12 @@
 #include "screens/SidebarItem.h"
 #include "screens/junk/JunkView.h"
 #include "screens/overview/OverviewView.h"
+#include "screens/tools/ToolsView.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 
 #include <memory>
 #include <optional>
@@ -48,6 +50,8 @@ QString pageName(const RootView& view)
         return SectionLook::label(AppSection::junk);
     if (qobject_cast<const MonitorView*>(view.page()))
         return SectionLook::label(AppSection::monitor);
+    if (qobject_cast<const ToolsView*>(view.page()))
+        return SectionLook::label(AppSection::maintenance);
     const auto* placeholder = qobject_cast<const Placeholder*>(view.page());
     return placeholder ? placeholder->name() : QString();
 }
@@ -241,6 +245,42 @@ private slots:
         QVERIFY(w.view->alert());
         QCOMPARE(w.view->alert()->textFormat(), Qt::PlainText);
         QCOMPARE(w.view->alert()->text(), text);
+    }
+
+    // A message longer than a screen (a command's whole output) shows its beginning in an alert
+    // that stays within the screen, and all of it, as plain text, in the alert's details.
+    void longMessageStaysWithinTheScreen_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cut");
+        QString lines;
+        for (int i = 0; i < 3000; ++i)
+            lines += QStringLiteral("line %1 <b>of</b> the output\n").arg(i);
+        QTest::newRow("thousands of lines") << lines << true;
+        QTest::newRow("one endless line") << QString(40000, u'x') << true;
+        QTest::newRow("twelve short lines") << QStringLiteral("a\nb\nc\nd\ne\nf\ng\nh\ni\nj\nk\nl") << false;
+    }
+    void longMessageStaysWithinTheScreen()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, cut);
+        Shown w;
+        w.state.setMessage(QStringLiteral("Curta."));
+        QMessageBox* alert = w.view->alert();
+        QVERIFY(alert);
+        w.state.setMessage(text);
+        QCOMPARE(w.view->alert(), alert);
+        QVERIFY(QTest::qWaitForWindowExposed(alert));
+        QCOMPARE(alert->textFormat(), Qt::PlainText);
+        QCOMPARE(alert->detailedText(), cut ? text : QString());
+        QCOMPARE(alert->text() == text, !cut);
+        if (cut) {
+            QVERIFY(alert->text().endsWith(QStringLiteral("…")));
+            QVERIFY(text.startsWith(alert->text().chopped(1)));
+        }
+        const QRect screen = alert->screen()->availableGeometry();
+        QVERIFY2(alert->height() <= screen.height(), qPrintable(QString::number(alert->height())));
+        QVERIFY2(alert->width() <= screen.width(), qPrintable(QString::number(alert->width())));
     }
 
     // The alert follows the message: a new text replaces the shown one, no message closes it.
