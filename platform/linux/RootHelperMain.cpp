@@ -6,6 +6,7 @@
 // results; 2 for a malformed list, of which nothing is done.
 #include "platform/FileTree.h"
 #include "platform/UniqueFd.h"
+#include "platform/linux/RootHelperList.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -23,53 +24,7 @@
 
 namespace {
 
-struct Op {
-    QByteArray kind;
-    QByteArray folder;
-    QByteArray name;
-    QByteArray trash;
-    QByteArray wanted;
-    std::optional<uid_t> giveTo;
-};
-
-bool isPlainName(const QByteArray& name)
-{
-    return !name.isEmpty() && !name.contains('/') && name != "." && name != "..";
-}
-
-std::optional<uid_t> userOf(const QByteArray& text)
-{
-    bool ok = false;
-    const uint uid = text.toUInt(&ok);
-    return ok ? std::optional<uid_t>(uid) : std::nullopt;
-}
-
-std::optional<QList<Op>> parse(const QList<QByteArray>& words)
-{
-    QList<Op> ops;
-    for (qsizetype i = 0; i < words.size();) {
-        Op op;
-        op.kind = words[i];
-        const int needed = op.kind == "trash" ? 5 : (op.kind == "remove" || op.kind == "remove-emptied") ? 2 : -1;
-        if (needed < 0 || i + needed >= words.size())
-            return std::nullopt;
-        op.folder = words[i + 1];
-        op.name = words[i + 2];
-        if (op.kind == "trash") {
-            op.trash = words[i + 3];
-            op.wanted = words[i + 4];
-            const QByteArray user = words[i + 5];
-            op.giveTo = userOf(user);
-            if (!isPlainName(op.wanted) || !op.trash.startsWith('/') || (user != "-" && !op.giveTo))
-                return std::nullopt;
-        }
-        if (!isPlainName(op.name) || !op.folder.startsWith('/'))
-            return std::nullopt;
-        ops.append(op);
-        i += needed + 1;
-    }
-    return ops;
-}
+using Op = Platform::RootHelperList::Op;
 
 int moveToTrash(const Op& op, int from, int trash, QByteArray& taken)
 {
@@ -133,16 +88,13 @@ std::optional<QList<QByteArray>> wordsOf(int argc, char** argv)
             return std::nullopt;
         input.append(buffer, n);
     }
-    if (input.isEmpty() || !input.endsWith('\0'))
-        return std::nullopt;
-    input.chop(1);
-    return input.split('\0');
+    return Platform::RootHelperList::splitInput(input);
 }
 
 int main(int argc, char** argv)
 {
     const auto words = wordsOf(argc, argv);
-    const auto ops = words ? parse(*words) : std::nullopt;
+    const auto ops = words ? Platform::RootHelperList::parse(*words) : std::nullopt;
     if (!ops) {
         std::fputs("halcyra-roothelper: malformed list of operations; nothing was done\n", stderr);
         return 2;

@@ -3,35 +3,13 @@
 // exactly what the parser gives for a file within the size limit, and nothing beyond it.
 #include "fanhelper/Request.h"
 #include "fanhelper/RequestFile.h"
+#include "support/FuzzSupport.h"
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-QByteArray folder;
-
-void removeFolder()
-{
-    ::unlink((folder + "/fan-request.json").constData());
-    ::rmdir(folder.constData());
-}
-
-const QByteArray& requestFolder()
-{
-    if (folder.isEmpty()) {
-        char name[] = "/tmp/halcyra-fuzz-XXXXXX";
-        if (!::mkdtemp(name))
-            std::abort();
-        folder = name;
-        std::atexit(removeFolder);
-    }
-    return folder;
-}
 
 bool same(double a, double b)
 {
@@ -45,22 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const auto parsed = Request::decode(bytes);
 
-    const QByteArray& dir = requestFolder();
-    const int fd = ::open((dir + "/fan-request.json").constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0 || ::write(fd, data, size) != ssize_t(size))
-        std::abort();
-    ::close(fd);
+    const QByteArray& dir = FuzzSupport::scratch();
+    FuzzSupport::writeFile(dir + "/fan-request.json", bytes.constData(), size);
     const auto read = RequestFile::read(dir, "fan-request.json", ::geteuid());
 
     if (qint64(size) > RequestFile::maxBytes) {
         if (read)
-            __builtin_trap();
+            FuzzSupport::fail("a request file beyond the size limit was read");
         return 0;
     }
     if (read.has_value() != parsed.has_value())
-        __builtin_trap();
+        FuzzSupport::fail("the request file and the request text read differently");
     if (read
         && (read->mode != parsed->mode || !same(read->percent, parsed->percent) || !same(read->beat, parsed->beat)))
-        __builtin_trap();
+        FuzzSupport::fail("the request file and the request text give different requests");
     return 0;
 }
