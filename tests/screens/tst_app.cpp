@@ -1,8 +1,8 @@
 #include "tests/support/TestEnv.h"
 
 #include "core/L.h"
+#include "design/overlays/Dialogs.h"
 #include "screens/App.h"
-#include "screens/Dialogs.h"
 #include "screens/RootView.h"
 #include "screens/TrayHost.h"
 
