@@ -159,6 +159,14 @@ void MonCard::setTitle(const QString& title)
     headerChanged(false);
 }
 
+void MonCard::setSymbol(const QString& symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
+    headerChanged(false);
+}
+
 void MonCard::setValue(const std::optional<QString>& value)
 {
     if (value == m_value)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class AppState;
+class FanControl;
 class MonTabButton;
 class MonTabView;
 class Prefs;
@@ -28,7 +29,7 @@ class MonitorView : public QWidget {
 
 public:
     explicit MonitorView(AppState& state, QWidget* parent = nullptr);
-    MonitorView(AppState& state, Telemetry& tel, Prefs& prefs, QWidget* parent = nullptr);
+    MonitorView(AppState& state, Telemetry& tel, Prefs& prefs, FanControl& fan, QWidget* parent = nullptr);
     ~MonitorView() override;
 
     // The tab a stored value shows.
@@ -60,6 +61,7 @@ private:
     AppState& m_state;
     Telemetry& m_tel;
     Prefs& m_prefs;
+    FanControl& m_fan;
     SegmentedPicker* m_picker = nullptr;
     QList<MonTabButton*> m_buttons;
     QScrollArea* m_scroll = nullptr;

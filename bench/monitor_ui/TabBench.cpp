@@ -6,6 +6,7 @@
 #include "monitor/MonTab.h"
 #include "monitor/MonitorView.h"
 #include "telemetry/Collector.h"
+#include "telemetry/FanControl.h"
 #include "telemetry/Prefs.h"
 #include "telemetry/Telemetry.h"
 
@@ -70,7 +71,7 @@ std::unique_ptr<Telemetry> engine(const std::shared_ptr<Machine>& machine)
         return machine->now;
     };
     options.probes.core = [machine] { return machine->next(); };
-    options.probes.processes = [] { return QList<Collector::Process>(); };
+    options.probes.processes = [] { return QList<ProcInfo>(); };
     options.probes.ping = [] { return std::optional<double>(21.5); };
     options.probes.powerProfile = [] { return Collector::PowerProfile(); };
     options.probes.bluetooth
@@ -111,7 +112,7 @@ void run()
     window.resize(1080, 700);
     auto* layers = new QStackedLayout(&window);
     layers->setStackingMode(QStackedLayout::StackAll);
-    auto* page = new MonitorView(state, *tel, Prefs::shared());
+    auto* page = new MonitorView(state, *tel, Prefs::shared(), FanControl::shared());
     layers->addWidget(page);
     QRandomGenerator seeded(42);
     layers->addWidget(new AppBackground(seeded));

@@ -20,6 +20,10 @@ struct Machine {
     bool volume = true; // a USB stick mounted
     bool pressure = false; // memory under critical pressure
     bool systemDiskHealth = false; // the disk's health asked of the system itself
+    bool battery = false; // a laptop's battery, on battery power
+    // The emulated SMC's table: a file name under resources/smc or an absolute path; empty:
+    // the app's own SMC (HALCYRA_SMC_TABLE); "none": no controller at all.
+    QString smc = {};
 };
 
 // Writes the machine's files afresh.
@@ -39,6 +43,14 @@ std::unique_ptr<Telemetry> engine(const Machine& machine);
 // still: the counts of its users go to 0 (later releases stop there). False when no
 // collection came in time.
 [[nodiscard]] bool freeze(Telemetry& tel, int timeoutMs = 5000);
+
+// The laptop's battery files: discharging at 61 %, or charging from a 65 W adapter.
+void writeBattery(bool charging);
+
+// What the process list and the Bluetooth probe of every engine answer from now on; both
+// empty at first.
+void setProcesses(const QList<ProcInfo>& processes);
+void setDevices(const QList<BTDevice>& devices);
 
 // Runs `count` collections `seconds` apart, the counters moving between them, and waits for
 // each to be published.
