@@ -8,6 +8,7 @@
 #include "telemetry/TFmt.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -43,6 +44,8 @@ FanRow::FanRow(QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(rowHeight());
+    // A new speed repaints the row on the card's plain fill, which it paints itself.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 QString FanRow::name(const SMC::Fan& fan, qsizetype count)
@@ -105,8 +108,9 @@ QSize FanRow::sizeHint() const
     return QSize(200, rowHeight());
 }
 
-void FanRow::paintEvent(QPaintEvent*)
+void FanRow::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
+    p.fillRect(event->rect(), DS::surface());
     paint(p, rect(), m_fan, m_count, isRightToLeft());
 }

@@ -164,6 +164,7 @@ void MonSensors::showGrid()
             m_grid->setVerticalSpacing(4);
             for (qsizetype i = 0; i < sensors.size(); ++i) {
                 auto* row = new KV(sensorKey(sensors[i]), QString(), DS::text(), m_temps);
+                row->setGround(DS::surface());
                 m_grid->addWidget(row, int(i / columns), int(i % columns));
                 row->show(); // now, not on the layout's next turn: the card is measured with it
                 m_sensorRows << row;

@@ -17,34 +17,35 @@
 
 namespace {
 
-QFont nameFont()
-{
-    return DS::font(12, DS::Weight::medium);
-}
+// The row's faces and their metrics, made once: every row paints with them on every list.
+struct Faces {
+    QFont name = DS::font(12, DS::Weight::medium);
+    QFont pid = DS::mono(9);
+    QFont figure = DS::mono(11);
+    QFontMetricsF nameMetrics { name };
+    QFontMetricsF pidMetrics { pid };
+    QFontMetricsF figureMetrics { figure };
+};
 
-QFont pidFont()
+const Faces& faces()
 {
-    return DS::mono(9);
-}
-
-QFont figureFont()
-{
-    return DS::mono(11);
+    static const Faces made;
+    return made;
 }
 
 // The name over the PID line, one point apart.
 double blockHeight()
 {
-    return QFontMetricsF(nameFont()).height() + 1 + QFontMetricsF(pidFont()).height();
+    return faces().nameMetrics.height() + 1 + faces().pidMetrics.height();
 }
 
 // A figure set at the trailing end of its column, on the row's middle.
-void drawTrailing(QPainter& p, const QString& text, const QFont& font, const QRectF& column, bool rtl)
+void drawTrailing(QPainter& p, const QString& text, const QRectF& column, bool rtl)
 {
-    const QFontMetricsF m(font);
-    const FitText::Fitted fitted = FitText::fit(text, font, column.width());
+    const QFontMetricsF& m = faces().figureMetrics;
+    const FitText::Fitted fitted = FitText::fit(text, faces().figure, column.width());
     const double left = rtl ? column.left() : column.right() - fitted.width;
-    FitText::draw(p, fitted, font, left, column.center().y() + (m.ascent() - m.descent()) / 2);
+    FitText::draw(p, fitted, faces().figure, left, column.center().y() + (m.ascent() - m.descent()) / 2);
 }
 
 // The two figures, each when it needs drawing.
@@ -52,27 +53,26 @@ void paintFigures(QPainter& p, const ProcRow::Columns& c, const ProcInfo& proces
 {
     if (need.intersects(c.cpu)) {
         p.setPen(ProcRow::cpuColor(process.cpu));
-        drawTrailing(p, ProcRow::cpuText(process.cpu), figureFont(), c.cpu, rtl);
+        drawTrailing(p, ProcRow::cpuText(process.cpu), c.cpu, rtl);
     }
     if (need.intersects(c.mem)) {
         p.setPen(DS::text());
-        drawTrailing(p, Fmt::bytes(process.mem), figureFont(), c.mem, rtl);
+        drawTrailing(p, Fmt::bytes(process.mem), c.mem, rtl);
     }
 }
 
 // The name over the PID line.
 void paintName(QPainter& p, const QRectF& block, const ProcInfo& process, bool rtl)
 {
-    const QFontMetricsF nm(nameFont());
-    const QFontMetricsF pm(pidFont());
+    const Faces& f = faces();
     const double top = block.center().y() - blockHeight() / 2;
-    const FitText::Fitted name = FitText::fit(process.name, nameFont(), block.width());
+    const FitText::Fitted name = FitText::fit(process.name, f.name, block.width());
     p.setPen(DS::text());
-    FitText::draw(p, name, nameFont(), rtl ? block.right() - name.width : block.left(), top + nm.ascent());
-    const FitText::Fitted pid = FitText::fit(ProcRow::pidText(process), pidFont(), block.width());
+    FitText::draw(p, name, f.name, rtl ? block.right() - name.width : block.left(), top + f.nameMetrics.ascent());
+    const FitText::Fitted pid = FitText::fit(ProcRow::pidText(process), f.pid, block.width());
     p.setPen(DS::muted());
-    FitText::draw(
-        p, pid, pidFont(), rtl ? block.right() - pid.width : block.left(), top + nm.height() + 1 + pm.ascent());
+    FitText::draw(p, pid, f.pid, rtl ? block.right() - pid.width : block.left(),
+        top + f.nameMetrics.height() + 1 + f.pidMetrics.ascent());
 }
 
 } // namespace
@@ -83,6 +83,9 @@ ProcRow::ProcRow(QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(rowHeight());
+    // A new reading repaints a column of the row: the row paints its own ground, so nothing
+    // behind it (the card, the window's sky) repaints with it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_quit->hide();
     connect(m_quit, &QAbstractButton::clicked, this, [this] { emit quitClicked(m_process); });
 }
@@ -113,9 +116,12 @@ QString ProcRow::symbol(const ProcInfo& process)
 int ProcRow::rowHeight()
 {
     // The button's height as the style makes it, whatever its title.
-    const ButtonStyle style = GhostButtonStyle(true);
-    const double button = std::ceil(QFontMetricsF(style.font()).height() + 2 * style.vPadding());
-    return int(std::ceil(std::max({ blockHeight(), iconSide, button }) + 2 * vPad));
+    static const int height = [] {
+        const ButtonStyle style = GhostButtonStyle(true);
+        const double button = std::ceil(QFontMetricsF(style.font()).height() + 2 * style.vPadding());
+        return int(std::ceil(std::max({ blockHeight(), iconSide, button }) + 2 * vPad));
+    }();
+    return height;
 }
 
 ProcRow::Columns ProcRow::columns(double width, double height, bool rtl)
@@ -165,14 +171,16 @@ void ProcRow::setProcess(const ProcInfo& process, bool quittable)
     }
     if (!isVisible())
         return;
+    // Each part of the row repaints only when what it shows changed, also when another
+    // process comes to this place in the list.
     const Columns c = columns(width(), height(), isRightToLeft());
-    if (before.pid != process.pid || before.name != process.name || before.uid != process.uid) {
-        update();
-        return;
-    }
+    if (symbol(before) != symbol(process))
+        update(c.icon.toAlignedRect());
+    if (before.name != process.name || pidText(before) != pidText(process))
+        update(c.name.toAlignedRect());
     if (cpuText(before.cpu) != cpuText(process.cpu) || cpuColor(before.cpu) != cpuColor(process.cpu))
         update(c.cpu.toAlignedRect());
-    if (Fmt::bytes(before.mem) != Fmt::bytes(process.mem))
+    if (before.mem != process.mem && Fmt::bytes(before.mem) != Fmt::bytes(process.mem))
         update(c.mem.toAlignedRect());
 }
 
@@ -184,6 +192,7 @@ QSize ProcRow::sizeHint() const
 void ProcRow::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
+    p.fillRect(event->rect(), DS::surface());
     paint(p, rect(), m_process, isRightToLeft(), event->rect());
 }
 
