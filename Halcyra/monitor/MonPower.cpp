@@ -14,6 +14,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QMultiHash>
 #include <QVBoxLayout>
 
 namespace {
@@ -127,14 +128,19 @@ void MonPower::showDevices()
     m_emptyRow->setVisible(none);
     // Each device keeps its row: a new reading repaints it, a device that comes or goes adds
     // or removes its own.
-    QHash<QString, DeviceRow*> byName;
+    // Two devices of one name each keep a row.
+    QMultiHash<QString, DeviceRow*> byName;
     for (DeviceRow* row : std::as_const(m_rows))
         byName.insert(row->device().name, row);
     QList<DeviceRow*> rows;
     for (const BTDevice& device : devices) {
-        DeviceRow* row = byName.take(device.name);
-        if (!row)
+        DeviceRow* row = nullptr;
+        if (const auto found = byName.find(device.name); found != byName.end()) {
+            row = found.value();
+            byName.erase(found);
+        } else {
             row = new DeviceRow(m_bluetooth);
+        }
         row->setDevice(device);
         rows << row;
     }

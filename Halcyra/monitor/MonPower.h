@@ -5,7 +5,6 @@
 #include "telemetry/BatteryDetail.h"
 
 #include <QColor>
-#include <QHash>
 #include <QList>
 #include <QString>
 

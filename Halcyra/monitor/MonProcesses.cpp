@@ -36,7 +36,7 @@ public:
         : QWidget(parent)
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(int(std::ceil(QFontMetricsF(font()).height())) + 2 * padding);
+        setFixedHeight(int(std::ceil(QFontMetricsF(titleFont()).height())) + 2 * padding);
     }
 
 protected:
@@ -46,7 +46,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const bool rtl = isRightToLeft();
         const ProcRow::Columns c = ProcRow::columns(width(), height(), rtl);
-        const QFont f = font();
+        const QFont f = titleFont();
         const QFontMetricsF m(f);
         const double baseline = height() / 2.0 + (m.ascent() - m.descent()) / 2;
         p.setPen(DS::muted());
@@ -64,7 +64,7 @@ protected:
 
 private:
     static constexpr int padding = 8 - int(ProcRow::inset);
-    QFont font() const { return DS::font(10, DS::Weight::semibold); }
+    static QFont titleFont() { return DS::font(10, DS::Weight::semibold); }
 };
 
 // A sort key that puts a value that is not a number after every other.

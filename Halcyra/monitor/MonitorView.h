@@ -28,7 +28,10 @@ class MonitorView : public QWidget {
     Q_OBJECT
 
 public:
+    // The app's page: its shared telemetry engine, choices and fan control.
     explicit MonitorView(AppState& state, QWidget* parent = nullptr);
+    // The page over the given services (tests, pictures, benchmarks). The processes tab
+    // reports a failed quit through `state`'s message.
     MonitorView(AppState& state, Telemetry& tel, Prefs& prefs, FanControl& fan, QWidget* parent = nullptr);
     ~MonitorView() override;
 

@@ -263,6 +263,22 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QCOMPARE(tab->deviceRows(), QList<DeviceRow*> { mouseRow });
         QCOMPARE(mouseRow->device(), lower);
+
+        // Two devices of one name: a row each, and no row left behind when one goes.
+        BTDevice twin = lower;
+        twin.levels.first().value = 90;
+        MonFixture::setDevices({ lower, twin });
+        tel->refreshBluetoothNow();
+        QVERIFY(devices.wait(5000));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(tab->deviceRows().size(), 2);
+        MonFixture::setDevices({ twin });
+        tel->refreshBluetoothNow();
+        QVERIFY(devices.wait(5000));
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(tab->deviceRows().size(), 1);
+        QCOMPARE(tab->findChildren<DeviceRow*>().size(), 1);
+        QCOMPARE(tab->deviceRows().first()->device(), twin);
         tel->release(true);
     }
 
