@@ -4,8 +4,9 @@
 
 #include <optional>
 
-// The daemon's command line. launchd starts it without arguments; tests and development
-// runs name a root folder to work under and, off a Mac, the emulated controller's table.
+// The daemon's command line. launchd (systemd on Linux) starts it without arguments, and it
+// drives the machine's own controller; tests and development runs name a root folder to work
+// under and, off a Mac, may name an emulated controller's table.
 struct HelperOptions {
     QByteArray root; // --root DIR, empty for "/"
     QByteArray smcTable; // --smc TABLE

@@ -19,9 +19,12 @@ int main(int argc, char** argv)
         return 2;
     }
     QCoreApplication app(argc, argv);
-    // Running as root, the machine's description must come from a file only root controls.
-    const Platform::SMCSource source { Platform::decodePath(options->smcTable), ::geteuid() == 0 };
-    FanHelper helper(HelperPaths::under(options->root), source);
+    const HelperPaths paths = HelperPaths::under(options->root);
+    // Running as root, an emulated machine's description must come from a file only root
+    // controls. Without one, the machine's own controller under the same root.
+    const Platform::SMCSource source { Platform::decodePath(options->smcTable), ::geteuid() == 0,
+        Platform::decodePath(paths.root) };
+    FanHelper helper(paths, source);
     if (const auto failed = helper.start())
         return *failed;
     return QCoreApplication::exec();

@@ -16,6 +16,9 @@ struct ProcessRequest {
     QByteArray program; // an absolute path; PATH is not searched
     QList<QByteArray> arguments; // without the program itself
     bool mergeErrors = false; // standard error into the same pipe as standard output
+    // A reading of no use once the app quits (a latency probe): it runs in a process group
+    // of its own, so that stopReadings() ends it together with everything it started.
+    bool reading = false;
 };
 
 struct ProcessResult {
@@ -34,6 +37,11 @@ using ProcessRunner = std::function<ProcessResult(const ProcessRequest&)>;
 // The real runner: spawns the program with standard input from /dev/null, drains its
 // pipes together so that neither can fill up, and waits for it.
 [[nodiscard]] ProcessResult spawnProcess(const ProcessRequest& request);
+
+// Ends the readings running now, and refuses every reading asked for later (not started,
+// with a start error), for the rest of the process: the app calls it when it quits, so that
+// quitting never waits for an answer from the network that nobody would read. Any thread.
+void stopReadings();
 
 // Installs `runner` in place of the current one (an empty one restores the real runner)
 // and returns the one it replaced.

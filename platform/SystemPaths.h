@@ -17,6 +17,10 @@ QString systemPath(const QString& absolutePath);
 // The user's home folder, without a trailing slash, asked anew at every call.
 QString homePath();
 
+// The folder of the user's own settings of every program: $XDG_CONFIG_HOME when that
+// variable holds an absolute path, else ~/.config. Asked anew at every call.
+QString configHome();
+
 // The folder of the app's own log: where this host keeps what programs write about their
 // runs ($XDG_STATE_HOME/Halcyra when that variable holds an absolute path, else
 // ~/.local/state/Halcyra). Usable before the application object exists.

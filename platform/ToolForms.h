@@ -16,4 +16,16 @@ Host currentHost();
 // The form of `macForm` (for example "/usr/sbin/chown -R -h") on `host`.
 [[nodiscard]] QString toolForm(const QString& macForm, Host host = currentHost());
 
+// The internet speed test: its command line (error output discarded) and the keys of its JSON
+// result that hold the download and upload rates in bits per second. A Mac's networkQuality;
+// here speedtest-cli over HTTPS, which the system may not have: its output is then no JSON,
+// and the test reads as failed.
+struct SpeedTestForm {
+    QString command;
+    QString downKey;
+    QString upKey;
+    friend bool operator==(const SpeedTestForm&, const SpeedTestForm&) = default;
+};
+[[nodiscard]] SpeedTestForm speedTestForm(Host host = currentHost());
+
 } // namespace Platform

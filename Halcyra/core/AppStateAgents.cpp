@@ -2,11 +2,11 @@
 #include "core/AppState.h"
 
 #include "core/AdminFiles.h"
+#include "core/AgentCommands.h"
 #include "core/L.h"
 #include "core/MainThread.h"
 #include "core/Shell.h"
 #include "core/Sweeper.h"
-#include "platform/SystemPaths.h"
 #include "platform/Trash.h"
 
 #include <QPointer>
@@ -16,13 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Stops the job in `domain`; a job that is not loaded is no obstacle, so what it says is
-// never looked at.
-QString disableLine(const QString& domain, const QString& job)
-{
-    return QStringLiteral("launchctl bootout ") + domain + u' ' + Shell::q(job) + QStringLiteral(" 2>/dev/null");
-}
 
 QString removedMessage(const AgentItem& item)
 {
@@ -48,12 +41,8 @@ void AppState::loadAgents()
 
 void AppState::removeAgent(const AgentItem& item)
 {
-    const QString uid = QString::number(::getuid());
+    const QString disable = AgentCommands::disableLine(item, ::getuid());
     if (!item.userOwned) {
-        const QString domain = item.url.startsWith(Platform::systemPath(QStringLiteral("/Library/LaunchDaemons")))
-            ? QStringLiteral("system")
-            : QStringLiteral("gui/") + uid;
-        const QString disable = disableLine(domain, item.url);
         const QPointer<AppState> self(this);
         (void)QtConcurrent::run([self, item, disable] {
             const Shell::Result moved = AdminFiles::moveToTrash(item.url, disable);
@@ -64,7 +53,8 @@ void AppState::removeAgent(const AgentItem& item)
         });
         return;
     }
-    (void)Shell::run(disableLine(QStringLiteral("gui/") + uid, item.url));
+    if (!disable.isEmpty())
+        (void)Shell::run(disable);
     errno = 0;
     if (Platform::moveToTrash(item.url))
         setMessage(removedMessage(item));

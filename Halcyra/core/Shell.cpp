@@ -18,6 +18,16 @@ QString strictUtf8(const QByteArray& bytes)
     return decoder.hasError() ? QString() : text;
 }
 
+Result runThroughZsh(const QString& command, bool reading)
+{
+    // encodePath turns the escapes of names that are not UTF-8 back into their bytes.
+    const Platform::ProcessResult result = Platform::runProcess(
+        { QByteArrayLiteral("/bin/zsh"), { QByteArrayLiteral("-c"), Platform::encodePath(command) }, true, reading });
+    if (!result.started)
+        return { false, result.startError };
+    return { result.exitStatus == 0, strictUtf8(result.out) };
+}
+
 } // namespace
 
 QString q(const QString& text)
@@ -29,12 +39,12 @@ QString q(const QString& text)
 
 Result run(const QString& command)
 {
-    // encodePath turns the escapes of names that are not UTF-8 back into their bytes.
-    const Platform::ProcessResult result = Platform::runProcess(
-        { QByteArrayLiteral("/bin/zsh"), { QByteArrayLiteral("-c"), Platform::encodePath(command) }, true });
-    if (!result.started)
-        return { false, result.startError };
-    return { result.exitStatus == 0, strictUtf8(result.out) };
+    return runThroughZsh(command, false);
+}
+
+Result runReading(const QString& command)
+{
+    return runThroughZsh(command, true);
 }
 
 std::optional<QString> rootHelperLine(const QList<Platform::RootOp>& ops)

@@ -24,6 +24,9 @@ struct Result {
 // standard error as they came, decoded as UTF-8 ("" when not valid UTF-8), not trimmed;
 // when the shell cannot start, `ok` is false and `out` says why.
 [[nodiscard]] Result run(const QString& command);
+// The same for a reading of no use once the app quits (a latency probe): quitting ends it
+// at once (Platform::stopReadings), and it then answers as a command that failed.
+[[nodiscard]] Result runReading(const QString& command);
 
 // Runs the line as administrator behind the system's password prompt and waits for the
 // answer and the command's end. A dismissed prompt gives L("Cancelado"); another failure

@@ -6,6 +6,7 @@
 #include "core/JunkGroup.h"
 #include "core/JunkRule.h"
 #include "core/LargeFile.h"
+#include "platform/StartupFolders.h"
 
 #include <QList>
 #include <QString>
@@ -50,8 +51,11 @@ const QStringList& leftoverDirs();
 // equal to its name when that is longer than three characters. Largest first, all ticked.
 [[nodiscard]] QList<JunkItem> leftovers(const AppInfo& app);
 
-// The launchd job files of the user's launch agents, of every user's and of the system's
-// launch daemons, in that order and in listing order within each folder.
-[[nodiscard]] QList<AgentItem> scanAgents();
+// The startup items of `host` (platform/StartupFolders.h): the jobs of the user, of every
+// user and of the system, in that order and in listing order within each folder. A job is
+// named by its label (a launchd job's "Label", an autostart entry's "Name" in the interface
+// language, a unit's name), else by its file's name without the extension, and shows its
+// program, else "—"; a file that cannot be read is listed so, so that it can be removed.
+[[nodiscard]] QList<AgentItem> scanAgents(Platform::Host host = Platform::currentHost());
 
 } // namespace Sweeper

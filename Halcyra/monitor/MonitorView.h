@@ -22,8 +22,8 @@ class Telemetry;
 // built afresh at each switch. The chosen tab and window are remembered (`Prefs`); a stored
 // tab that names no tab shows, and highlights, the overview, and stays stored until a tab
 // is clicked. While on screen the page keeps the telemetry engine collecting, processes
-// included: one acquire while shown, released when hidden or deleted; minimising counts as
-// neither, and the tabs never acquire. GUI thread.
+// included: one acquire while it can be seen, released when hidden, deleted or its window
+// minimised or unmapped (LiveUse); the tabs never acquire. GUI thread.
 class MonitorView : public QWidget {
     Q_OBJECT
 

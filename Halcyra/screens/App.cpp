@@ -1,5 +1,6 @@
 #include "screens/App.h"
 
+#include "platform/Process.h"
 #include "screens/Pages.h"
 #include "screens/RootView.h"
 #include "screens/TrayHost.h"
@@ -35,6 +36,9 @@ App::App(bool withTray)
 {
     // The app decides itself when closing a window ends it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    // The application joins its worker threads when it ends: a reading still waiting for the
+    // network (an echo request) is stopped first, so that quitting never waits for one.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &Platform::stopReadings);
     if (withTray)
         m_tray = std::make_unique<TrayHost>(m_state, actions());
     queueStartBlock();

@@ -14,6 +14,7 @@
 #include "screens/SectionLook.h"
 #include "screens/junk/JunkView.h"
 #include "screens/overview/OverviewView.h"
+#include "screens/startup/StartupView.h"
 
 #include <QVBoxLayout>
 
@@ -43,7 +44,7 @@ QWidget* make(AppSection section, AppState& state, QWidget* parent)
     case AppSection::orbitMap:
         return placeholder(section, parent);
     case AppSection::startup:
-        return placeholder(section, parent);
+        return new StartupView(state, parent);
     case AppSection::maintenance:
         return placeholder(section, parent);
     }

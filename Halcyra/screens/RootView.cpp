@@ -44,6 +44,13 @@ RootView::RootView(AppState& state, QWidget* parent)
     syncCelebration();
 }
 
+RootView::~RootView()
+{
+    // The fades go with the window, after this part of it: their ends must not reach it.
+    for (CrossFade* fade : findChildren<CrossFade*>())
+        disconnect(fade, nullptr, this, nullptr);
+}
+
 AppSection RootView::sec(const AppState& state)
 {
     return state.section().value_or(AppSection::overview);
@@ -70,14 +77,21 @@ void RootView::switchPage()
     // On screen at once (a layout would show it only on the next turn of the event loop), so
     // that the page starts what it keeps live within the switch.
     m_page->show();
-    if (!before.isNull())
-        CrossFade::start(m_pageHost, before);
+    if (!before.isNull()) {
+        // The picture is kept for switches that follow at once, and let go with the fade: an
+        // open window does not hold a page's worth of pixels for nothing.
+        CrossFade* fade = CrossFade::start(m_pageHost, before);
+        connect(fade, &QObject::destroyed, this, [this] {
+            if (!CrossFade::over(m_pageHost))
+                m_pagePicture = QPixmap();
+        });
+    }
 }
 
 QPixmap RootView::picture(QWidget* room, QPixmap& buffer)
 {
-    // One buffer for every change: a fresh picture of the room's size each time costs more in
-    // fresh memory than in drawing.
+    // One buffer for changes that follow each other: a fresh picture of the room's size each
+    // time costs more in fresh memory than in drawing.
     const double scale = room->devicePixelRatioF();
     const QSize size = (QSizeF(room->size()) * scale).toSize();
     if (buffer.size() != size || buffer.devicePixelRatio() != scale) {

@@ -22,6 +22,7 @@ class RootView : public QWidget {
 
 public:
     explicit RootView(AppState& state, QWidget* parent = nullptr);
+    ~RootView() override;
 
     // The section whose page shows: the store's, the overview when it has none.
     [[nodiscard]] static AppSection sec(const AppState& state);

@@ -82,13 +82,15 @@ public:
     [[nodiscard]] static std::optional<BatteryDetail> battery();
 
     // The slow probes.
-    // Echo latency in milliseconds to the first target that answers; nothing when neither does.
+    // Echo latency in milliseconds to the first target that answers; nothing when neither does,
+    // and at once when the app quits (its commands are readings: Shell::runReading).
     [[nodiscard]] static std::optional<double> ping();
     [[nodiscard]] static PowerProfile powerProfile();
     static void bluetooth(QObject* context, Answer<QList<BTDevice>> answer);
     static void smart(QObject* context, Answer<Smart> answer);
     static void wifi(QObject* context, Answer<WiFiDetail> answer);
     // The public address from the echo service; nothing on any failure or after `timeoutMs`.
+    // Quitting never waits for it (PublicAddressFetch).
     static void publicIP(QObject* context, Answer<std::optional<QString>> answer, int timeoutMs = 6000);
     // The number of efficiency cores, read once; 0 on a machine without them.
     [[nodiscard]] static int efficiencyCores();

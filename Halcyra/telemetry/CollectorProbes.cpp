@@ -5,12 +5,11 @@
 #include "core/L.h"
 #include "core/Shell.h"
 #include "platform/DiskHealth.h"
+#include "telemetry/PublicAddressFetch.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -39,13 +38,10 @@ std::optional<double> connectMilliseconds(const QString& target)
 {
     QElapsedTimer clock;
     clock.start();
-    if (!Shell::run(Collector::connectCommand(target)).ok)
+    if (!Shell::runReading(Collector::connectCommand(target)).ok)
         return std::nullopt;
     return double(clock.nsecsElapsed()) / 1e6;
 }
-
-// The answers too long to be an address are cut off before they fill memory.
-constexpr qint64 maxBody = 1024;
 
 } // namespace
 
@@ -95,7 +91,7 @@ std::optional<double> Collector::ping()
 {
     const QStringList targets = pingTargets();
     for (const QString& target : targets) {
-        const Shell::Result echo = Shell::run(pingCommand(target));
+        const Shell::Result echo = Shell::runReading(pingCommand(target));
         if (!echo.ok)
             continue;
         if (const auto ms = parsePingTime(echo.out))
@@ -127,20 +123,7 @@ void Collector::publicIP(QObject* context, Answer<std::optional<QString>> answer
         QTimer::singleShot(0, context, [answer] { answer(std::nullopt); });
         return;
     }
-    QNetworkRequest request { QUrl(*url) };
-    request.setTransferTimeout(timeoutMs);
-    auto* network = new QNetworkAccessManager(context);
-    QNetworkReply* reply = network->get(request);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
-        if (reply->bytesAvailable() > maxBody)
-            reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, context, [network, reply, answer] {
-        network->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const bool good = reply->error() == QNetworkReply::NoError && status == 200;
-        answer(good ? parsePublicIP(reply->read(maxBody + 1)) : std::nullopt);
-    });
+    PublicAddressFetch::start(context, QUrl(*url), std::move(answer), timeoutMs);
 }
 
 QList<BTDevice> Collector::bluetoothFrom(

@@ -174,9 +174,10 @@ void FanControl::writeRequest()
 
 void FanControl::refresh()
 {
+    const FanCommands::Installation installed = FanCommands::installation(m_options.host);
     publish(m_installed,
-        QFileInfo::exists(Platform::systemPath(FanCommands::plistPath))
-            && QFileInfo::exists(Platform::systemPath(FanCommands::helperPath)),
+        QFileInfo::exists(Platform::systemPath(installed.job))
+            && QFileInfo::exists(Platform::systemPath(installed.program)),
         &FanControl::installedChanged);
     publish(m_outdated, m_installed && computeOutdated(), &FanControl::outdatedChanged);
     readStatus();
@@ -187,7 +188,7 @@ bool FanControl::computeOutdated() const
     const auto bundled = bundledHelper();
     if (!bundled)
         return false;
-    const auto installed = contents(Platform::systemPath(FanCommands::helperPath));
+    const auto installed = contents(Platform::systemPath(FanCommands::installation(m_options.host).program));
     const auto shipped = contents(*bundled);
     return installed && shipped && *installed != *shipped;
 }
@@ -232,22 +233,32 @@ void FanControl::install()
             &FanControl::errorChanged);
         return;
     }
-    const QString jobFile = Platform::temporaryPath() + u'/' + FanCommands::label + QStringLiteral(".plist");
+    const bool onLinux = m_options.host == Platform::Host::Linux;
+    const FanCommands::Installation installed = FanCommands::installation(m_options.host);
+    const QString jobFile = Platform::temporaryPath() + u'/' + installed.jobName;
+    const QString text = onLinux ? FanCommands::unitFile() : FanCommands::jobFile();
     QSaveFile file(jobFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(FanCommands::jobFile().toUtf8()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
         publish(m_error, OptionalText(file.errorString()), &FanControl::errorChanged);
         return;
     }
-    run(FanCommands::installLine(*bundled, jobFile, Platform::systemPath(FanCommands::helperPath),
-        Platform::systemPath(FanCommands::plistPath)));
+    const QString program = Platform::systemPath(installed.program);
+    const QString job = Platform::systemPath(installed.job);
+    run(onLinux ? FanCommands::linuxInstallLine(*bundled, jobFile, program, job,
+            Platform::systemPath(FanCommands::statusFolder), Platform::systemPath(FanCommands::sharedFolder))
+                : FanCommands::installLine(*bundled, jobFile, program, job));
 }
 
 void FanControl::uninstall()
 {
     setMode(Mode::automatic);
     apply();
-    run(FanCommands::uninstallLine(Platform::systemPath(FanCommands::plistPath),
-        Platform::systemPath(FanCommands::helperPath), Platform::systemPath(statusPath)));
+    const FanCommands::Installation installed = FanCommands::installation(m_options.host);
+    const QString program = Platform::systemPath(installed.program);
+    const QString job = Platform::systemPath(installed.job);
+    const QString status = Platform::systemPath(statusPath);
+    run(m_options.host == Platform::Host::Linux ? FanCommands::linuxUninstallLine(job, program, status)
+                                                : FanCommands::uninstallLine(job, program, status));
 }
 
 void FanControl::run(const QString& command)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ToolForms.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -20,6 +22,8 @@ struct FanControlOptions {
     std::function<std::optional<QString>()> bundledHelper;
     // Follow the system's sleep signal and the app's quit.
     bool watchSleepAndQuit = true;
+    // Whose way of installing the daemon: launchd's on a Mac, systemd's on Linux.
+    Platform::Host host = Platform::currentHost();
 };
 
 // The app's side of fan control. Installs, updates and removes the root fan daemon with one

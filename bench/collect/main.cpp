@@ -3,7 +3,9 @@
 // and the interface list, read with plain system calls and nothing made of them. Goals: at
 // most 0.5 ms a snapshot and at most 4 times the floor. Then the process list, in wall time
 // (median over 50), beside ps listing the same processes in the same run. Goal: at most
-// 0.2 times ps's time.
+// 0.2 times ps's time. Last, the SMC part of a snapshot on a machine's own controller
+// (SysfsPoll.h): at most 2 times plain reads of the same sysfs files.
+#include "bench/collect/SysfsPoll.h"
 #include "bench/support/Goal.h"
 #include "telemetry/Collector.h"
 
@@ -138,5 +140,6 @@ int main(int argc, char** argv)
     Bench::goal("goal CPU time of one core snapshot", snap, "<=", 0.5, " ms", 3);
     Bench::goal("goal core snapshot against plain reads of its sources", snap / floor, "<=", 4, "x", 3);
     Bench::goal("goal process list against ps", list / reference, "<=", 0.2, "x", 3);
+    benchSysfsPolls();
     return 0;
 }

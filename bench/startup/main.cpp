@@ -10,9 +10,11 @@
 #include "screens/AppLook.h"
 #include "screens/CrashHandler.h"
 #include "screens/RuntimeLog.h"
+#include "tests/support/LocalProbes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -146,14 +148,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_startup: Xvfb did not start\n");
         return 1;
     }
-    // A home of its own, so that the app reads and writes nothing of the user's.
+    // A home of its own, so that the app reads and writes nothing of the user's, and its
+    // network probes kept on this machine; the children take this process's environment.
     QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
+        qunsetenv(variable);
+    LocalProbes::keep();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("DISPLAY"), display.name());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("HOME"), home.path());
-    for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
-        environment.remove(QLatin1String(variable));
 
     std::vector<double> app, bare;
     // Once each first, so that both find the libraries in the page cache.

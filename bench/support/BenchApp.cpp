@@ -1,6 +1,7 @@
 #include "bench/support/BenchApp.h"
 
 #include "screens/AppLook.h"
+#include "tests/support/LocalProbes.h"
 
 #include <QFile>
 
@@ -11,6 +12,7 @@ BenchApp::PrivateHome::PrivateHome()
     qputenv("HOME", QFile::encodeName(m_home.path()));
     for (const char* variable : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME" })
         qunsetenv(variable);
+    LocalProbes::keep();
 }
 
 BenchApp::BenchApp(int& argc, char** argv)

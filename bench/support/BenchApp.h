@@ -5,7 +5,8 @@
 
 // The application of an in-process benchmark of the interface: offscreen unless the caller
 // chose a platform, with a home of its own (and the XDG folders unset, so they follow it) so
-// that the app reads and writes nothing of the user's, and the app's look applied. Made
+// that the app reads and writes nothing of the user's, its network probes kept on this
+// machine (LocalProbes), and the app's look applied. Made
 // once, first thing in main(), on the thread that runs the benchmark; it changes this
 // process's environment.
 class BenchApp {

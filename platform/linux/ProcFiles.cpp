@@ -42,6 +42,11 @@ QByteArray read(const QString& path)
     return readAll(UniqueFd(::open(QFile::encodeName(path).constData(), readFlags)));
 }
 
+QByteArray readNative(const QByteArray& path)
+{
+    return readAll(UniqueFd(::open(path.constData(), readFlags)));
+}
+
 QByteArray readAt(int folder, const char* name)
 {
     return readAll(UniqueFd(::openat(folder, name, readFlags | O_NOFOLLOW)));

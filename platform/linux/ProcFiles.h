@@ -11,6 +11,9 @@ namespace Platform::ProcFiles {
 // sequential read is the reliable way). Empty when it cannot be read.
 QByteArray read(const QString& path);
 
+// The same for a path given as the bytes handed to the system.
+QByteArray readNative(const QByteArray& path);
+
 // The same for `name` inside an open folder (a walk of /proc opens each process's files
 // relative to the table, without building their paths); a link is not followed.
 QByteArray readAt(int folder, const char* name);

@@ -6,6 +6,7 @@
 #include <QMutexLocker>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -22,6 +23,13 @@ namespace {
 
 QMutex runnerLock;
 ProcessRunner installedRunner;
+
+// The process groups of the readings running now, and whether readings have been stopped.
+// A group is listed from its spawn, under the lock, until before its leader is reaped, so
+// that stopReadings() never signals a process id that the system gave out again.
+QMutex readingsLock;
+QList<pid_t> readingGroups;
+bool readingsStopped = false;
 
 struct Pipe {
     UniqueFd read;
@@ -52,6 +60,30 @@ public:
 
 private:
     posix_spawn_file_actions_t m_actions;
+    bool m_ok = false;
+};
+
+class SpawnAttributes {
+public:
+    SpawnAttributes() { m_ok = ::posix_spawnattr_init(&m_attributes) == 0; }
+    SpawnAttributes(const SpawnAttributes&) = delete;
+    SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+    ~SpawnAttributes()
+    {
+        if (m_ok)
+            ::posix_spawnattr_destroy(&m_attributes);
+    }
+    bool ok() const { return m_ok; }
+    // The child leads a new process group, which its own children join.
+    bool newGroup()
+    {
+        return ::posix_spawnattr_setpgroup(&m_attributes, 0) == 0
+            && ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETPGROUP) == 0;
+    }
+    posix_spawnattr_t* get() { return &m_attributes; }
+
+private:
+    posix_spawnattr_t m_attributes;
     bool m_ok = false;
 };
 
@@ -108,7 +140,8 @@ ProcessResult spawnProcess(const ProcessRequest& request)
     if (!out.open() || (!request.mergeErrors && !err.open()))
         return startFailure(errno);
     FileActions actions;
-    if (!actions.ok())
+    SpawnAttributes attributes;
+    if (!actions.ok() || !attributes.ok() || (request.reading && !attributes.newGroup()))
         return startFailure(ENOMEM);
     const int errWrite = request.mergeErrors ? out.write.get() : err.write.get();
     ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -127,16 +160,28 @@ ProcessResult spawnProcess(const ProcessRequest& request)
     argv.push_back(nullptr);
 
     pid_t child = -1;
-    const int spawned
-        = ::posix_spawn(&child, request.program.constData(), actions.get(), nullptr, argv.data(), environ);
-    if (spawned != 0)
-        return startFailure(spawned);
+    {
+        // A reading is spawned and listed under the lock: none can slip past stopReadings().
+        const QMutexLocker locker(request.reading ? &readingsLock : nullptr);
+        if (request.reading && readingsStopped)
+            return startFailure(ECANCELED);
+        const int spawned
+            = ::posix_spawn(&child, request.program.constData(), actions.get(), attributes.get(), argv.data(), environ);
+        if (spawned != 0)
+            return startFailure(spawned);
+        if (request.reading)
+            readingGroups.append(child);
+    }
     out.write.reset();
     err.write.reset();
 
     ProcessResult result;
     result.started = true;
     drain(out.read.get(), request.mergeErrors ? -1 : err.read.get(), result.out, result.err);
+    if (request.reading) {
+        const QMutexLocker locker(&readingsLock);
+        readingGroups.removeOne(child);
+    }
     result.exitStatus = waitFor(child);
     return result;
 }
@@ -149,6 +194,14 @@ ProcessResult runProcess(const ProcessRequest& request)
         runner = installedRunner;
     }
     return runner ? runner(request) : spawnProcess(request);
+}
+
+void stopReadings()
+{
+    const QMutexLocker locker(&readingsLock);
+    readingsStopped = true;
+    for (const pid_t group : std::as_const(readingGroups))
+        ::kill(-group, SIGKILL);
 }
 
 ProcessRunner setProcessRunner(ProcessRunner runner)

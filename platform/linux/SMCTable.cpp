@@ -1,6 +1,8 @@
 #include "platform/linux/SMCTable.h"
 
 #include "platform/PathCodec.h"
+#include "platform/linux/SMCController.h"
+#include "platform/linux/SMCNumbers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,13 +12,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <fcntl.h>
-#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Platform::SMCEmulation {
+
+using SMCController::pack;
+
 namespace {
 
 constexpr qint64 maxTableBytes = 4 * 1024 * 1024;
@@ -53,62 +56,6 @@ std::optional<QByteArray> readTable(const SMCSource& source)
             return content;
         content.append(buffer, n);
     }
-}
-
-void putBigEndian(QByteArray& out, quint64 value, int width)
-{
-    for (int i = width - 1; i >= 0; --i)
-        out.append(char((value >> (8 * i)) & 0xFF));
-}
-
-// The controller's own layout for a number of a given type; nothing for types it does not
-// know how to store or values that do not fit.
-std::optional<QByteArray> store(const QByteArray& type, double value)
-{
-    QByteArray out;
-    if (type == "flt ") {
-        if (!(std::abs(value) <= double(std::numeric_limits<float>::max())))
-            return std::nullopt;
-        const float f = float(value);
-        char raw[4];
-        std::memcpy(raw, &f, 4); // the controller keeps floats little-endian, as the host does
-        out.append(raw, 4);
-        return out;
-    }
-    struct Integer {
-        const char* name;
-        int width;
-        double low, high;
-    };
-    static const Integer integers[] = { { "ui8 ", 1, 0, 255 }, { "si8 ", 1, -128, 127 }, { "ui16", 2, 0, 65535 },
-        { "si16", 2, -32768, 32767 }, { "ui32", 4, 0, 4294967295.0 } };
-    double scaled = value;
-    int width = 0;
-    double low = 0, high = 0;
-    for (const Integer& t : integers) {
-        if (type == t.name) {
-            width = t.width;
-            low = t.low;
-            high = t.high;
-        }
-    }
-    const bool fixed = type.size() == 4 && (type[0] == 's' || type[0] == 'f') && type[1] == 'p'
-        && std::isxdigit(static_cast<unsigned char>(type[3]));
-    if (fixed) {
-        const int bits = QByteArray(1, type[3]).toInt(nullptr, 16);
-        scaled = std::ldexp(value, bits);
-        width = 2;
-        low = type[0] == 's' ? -32768 : 0;
-        high = type[0] == 's' ? 32767 : 65535;
-    }
-    if (width == 0)
-        return std::nullopt;
-    scaled = std::round(scaled);
-    if (!(scaled >= low && scaled <= high))
-        return std::nullopt;
-    const quint64 bits = quint64(qint64(scaled)) & (width == 4 ? 0xFFFFFFFFull : (1ull << (8 * width)) - 1);
-    putBigEndian(out, bits, width);
-    return out;
 }
 
 std::optional<bool> commandFlags(const QJsonValue& list, bool (&flags)[3])
@@ -149,7 +96,7 @@ std::optional<Key> keyFrom(const QString& name, const QJsonValue& entry)
     if (hasValue == hasBytes)
         return std::nullopt;
     if (hasValue) {
-        const auto stored = store(type, o.value(QLatin1String("value")).toDouble());
+        const auto stored = SMCNumbers::store(type, o.value(QLatin1String("value")).toDouble());
         if (!stored)
             return std::nullopt;
         key.bytes = *stored;
@@ -181,15 +128,6 @@ std::optional<Key> keyFrom(const QString& name, const QJsonValue& entry)
 }
 
 } // namespace
-
-std::uint32_t pack(const QByteArray& name)
-{
-    const QByteArray four = name.left(4).leftJustified(4, ' ');
-    std::uint32_t code = 0;
-    for (char c : four)
-        code = (code << 8) | static_cast<unsigned char>(c);
-    return code;
-}
 
 std::optional<Table> load(const SMCSource& source)
 {
@@ -224,8 +162,8 @@ std::optional<Table> load(const SMCSource& source)
         Key total;
         total.code = count;
         total.type = pack("ui32");
+        total.bytes = SMCNumbers::store("ui32", double(table.keys.size() + 1)).value_or(QByteArray(4, '\0'));
         total.size = 4;
-        putBigEndian(total.bytes, table.keys.size() + 1, 4);
         table.keys.push_back(total);
     }
     // Enumerated in the order of their codes, as a controller that searches its keys keeps them.

@@ -55,7 +55,4 @@ struct Table {
 // trusted or read, or when any entry is malformed.
 [[nodiscard]] std::optional<Table> load(const SMCSource& source);
 
-// A name packed as the controller stores it: its first four bytes, padded with spaces.
-[[nodiscard]] std::uint32_t pack(const QByteArray& name);
-
 } // namespace Platform::SMCEmulation

@@ -26,6 +26,13 @@ QString homePath()
     return home;
 }
 
+QString configHome()
+{
+    // The XDG base directory rules ignore a relative value, as if it were unset.
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    return QDir::isAbsolutePath(config) ? QDir::cleanPath(config) : homePath() + QStringLiteral("/.config");
+}
+
 QString appLogFolder()
 {
     // The XDG base directory rules ignore a relative value, as if it were unset.

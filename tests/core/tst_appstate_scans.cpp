@@ -2,6 +2,8 @@
 
 #include "tests/core/AdminPrompts.h"
 #include "tests/core/AppFixtures.h"
+#include "tests/core/ShellRecorder.h"
+#include "tests/core/StartupHome.h"
 
 #include "core/AppState.h"
 #include "core/Defaults.h"
@@ -13,7 +15,6 @@
 #include "platform/Process.h"
 #include "platform/RootHelper.h"
 #include "platform/Trash.h"
-#include "platform/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +24,6 @@
 #include <QThread>
 
 #include <csignal>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,43 +35,30 @@ using AppFixtures::sys;
 
 namespace {
 
-// Records every command line given to the shell and answers as a missing tool would;
-// everything else runs.
-class ShellRecorder {
-public:
-    ShellRecorder()
-    {
-        m_previous = Platform::setProcessRunner([this](const Platform::ProcessRequest& request) {
-            if (request.program != "/bin/zsh")
-                return Platform::spawnProcess(request);
-            lines.append(Platform::decodePath(request.arguments.value(1)));
-            Platform::ProcessResult missing;
-            missing.started = true;
-            missing.exitStatus = 127;
-            return missing;
-        });
-    }
-    ~ShellRecorder() { Platform::setProcessRunner(m_previous); }
-    QStringList lines;
-
-private:
-    Platform::ProcessRunner m_previous;
-};
-
-// Sets or clears a folder's immutable flag; false when it cannot be changed here.
-bool immutable(const QString& folder, bool on)
-{
-    const Platform::UniqueFd fd(::open(Platform::encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    int flags = 0;
-    if (!fd.valid() || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0)
-        return false;
-    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    return ::ioctl(fd.get(), FS_IOC_SETFLAGS, &flags) == 0;
-}
-
 QString inTrash(const QString& name)
 {
     return Platform::trashFilesFolder() + u'/' + name;
+}
+
+// The listed item of that job file.
+AgentItem agentAt(const AppState& state, const QString& path)
+{
+    for (const AgentItem& item : state.agents()) {
+        if (item.url == path)
+            return item;
+    }
+    return {};
+}
+
+QByteArray record(const QString& name)
+{
+    QFile file(Platform::trashInfoFolder() + u'/' + name + QStringLiteral(".trashinfo"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray pathLine(const QString& original)
+{
+    return "\nPath=" + Platform::encodePath(original).toPercentEncoding("/") + '\n';
 }
 
 QStringList urls(const AppState::JunkItems& items)
@@ -362,30 +347,40 @@ private slots:
         }
     }
 
+    // The user's own items go at once with the user's rights: a unit is disabled and stopped
+    // first (whatever that says), an autostart entry only moved; each lands in the Trash with
+    // its record.
     void startupItems()
     {
-        const QString user = home("Library/LaunchAgents/com.example.agent.plist");
-        TestEnv::writeFile(user, AppFixtures::plist({ { "Label", "com.example.agent" } }, AppFixtures::Format::Xml));
-        TestEnv::writeFile(sys("/Library/LaunchDaemons/com.example.job.plist"),
-            AppFixtures::plist({ { "Label", "com.example.job" } }, AppFixtures::Format::Xml));
+        StartupHome::build();
+        const QString unit = StartupHome::path(QStringLiteral("foo.service"));
+        const QString entry = StartupHome::path(QStringLiteral("markup.desktop"));
         AppState state;
         state.loadAgents();
-        QTRY_COMPARE(state.agents().size(), 2);
-        const AgentItem agent = state.agents().first();
+        QTRY_COMPARE(state.agents().size(), 10);
+        const AgentItem agent = agentAt(state, unit);
         QVERIFY(agent.userOwned);
 
         ShellRecorder shell;
         state.removeAgent(agent);
-        QCOMPARE(shell.lines,
-            QStringList { QStringLiteral("launchctl bootout gui/%1 '%2' 2>/dev/null").arg(::getuid()).arg(user) });
-        QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("com.example.agent")));
-        QVERIFY(FS::exists(inTrash("com.example.agent.plist")));
-        QTRY_COMPARE(state.agents().size(), 1);
+        QCOMPARE(shell.lines, QStringList { "systemctl --user disable --now -- 'foo.service' 2>/dev/null" });
+        QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("foo")));
+        QVERIFY(!FS::exists(unit));
+        QVERIFY(FS::exists(inTrash("foo.service")));
+        QVERIFY(record("foo.service").contains(pathLine(unit)));
+        QTRY_COMPARE(state.agents().size(), 9);
+
+        state.removeAgent(agentAt(state, entry));
+        QCOMPARE(shell.lines.size(), 1);
+        QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("<b>x</b>")));
+        QVERIFY(record("markup.desktop").contains(pathLine(entry)));
+        QTRY_COMPARE(state.agents().size(), 8);
 
         // The file went meanwhile: the disabling still runs, the move reports why it failed.
         state.removeAgent(agent);
         QCOMPARE(shell.lines.size(), 2);
         QCOMPARE(state.message(), LF("Não foi possível remover: %@", qt_error_string(ENOENT)));
+        StartupHome::clear();
     }
 
     // A bundle the user may not move goes first, through one administrator prompt, and is
@@ -402,9 +397,9 @@ private slots:
         state.selectApp(app);
         QTRY_COMPARE(state.appFiles().size(), 2);
         const qint64 leftover = state.appFiles().at(1).size;
-        if (!immutable(applications, true))
+        if (!TestEnv::setImmutable(applications, true))
             QSKIP("the file system or this process cannot make a folder immutable");
-        const auto restore = qScopeGuard([&] { immutable(applications, false); });
+        const auto restore = qScopeGuard([&] { TestEnv::setImmutable(applications, false); });
         QVERIFY(!FS::isDeletable(app));
 
         AdminRecorder admin(true);
@@ -439,44 +434,45 @@ private slots:
         QVERIFY(state.apps().isEmpty());
     }
 
-    // Jobs of every user and of the system go through one administrator prompt, which first
-    // disables the job in its domain and then moves the file.
+    // Units of every user and of the system go through one administrator prompt, which first
+    // disables the unit and then has root move the file into the user's Trash.
     void startupItemsOfTheSystem()
     {
-        const QString all = sys("/Library/LaunchAgents/com.example.agent.plist");
-        const QString daemon = sys("/Library/LaunchDaemons/com.example.job.plist");
-        TestEnv::writeFile(all, AppFixtures::plist({ { "Label", "com.example.agent" } }, AppFixtures::Format::Xml));
-        TestEnv::writeFile(daemon, AppFixtures::plist({ { "Label", "com.example.job" } }, AppFixtures::Format::Binary));
+        StartupHome::build();
+        const QString shared = StartupHome::path(QStringLiteral("shared.service"));
+        const QString job = StartupHome::path(QStringLiteral("job.service"));
         AppState state;
         state.loadAgents();
-        QTRY_COMPARE(state.agents().size(), 2);
-        const AgentItem agent = state.agents().at(0);
-        const AgentItem job = state.agents().at(1);
-        QCOMPARE(job.url, daemon);
-
-        const auto command = [](const QString& domain, const QString& path) {
+        QTRY_COMPARE(state.agents().size(), 10);
+        const auto command = [](const QString& disable, const QString& path) {
             const QString name = path.section(u'/', -1);
             const auto helper = Shell::rootHelperLine({ Platform::RootOp::moveToTrash(
                 path.section(u'/', 0, -2), name, Platform::trashFilesFolder(), name, std::nullopt) });
-            return Platform::encodePath("launchctl bootout " + domain + " '" + path + "' 2>/dev/null; " + *helper);
+            return Platform::encodePath(disable + "; " + *helper);
         };
         {
             AdminRecorder dismissed(false);
             QSignalSpy reloaded(&state, &AppState::agentsChanged);
-            state.removeAgent(agent);
+            state.removeAgent(agentAt(state, shared));
             QTRY_COMPARE(reloaded.size(), 1);
-            QCOMPARE(dismissed.commands, QList<QByteArray> { command(QStringLiteral("gui/%1").arg(::getuid()), all) });
+            QCOMPARE(dismissed.commands,
+                QList<QByteArray> { command("systemctl --global disable -- 'shared.service' 2>/dev/null", shared) });
             QCOMPARE(state.message(), LF("Não removido: %@", L("Cancelado")));
-            QVERIFY(FS::exists(all));
-            QCOMPARE(state.agents().size(), 2);
+            QVERIFY(FS::exists(shared));
+            QCOMPARE(state.agents().size(), 10);
         }
         AdminRecorder granted(true);
-        state.removeAgent(job);
-        QTRY_COMPARE(state.agents().size(), 1);
-        QCOMPARE(granted.commands, QList<QByteArray> { command(QStringLiteral("system"), daemon) });
-        QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("com.example.job")));
-        QVERIFY(!FS::exists(daemon));
-        QVERIFY(FS::exists(inTrash("com.example.job.plist")));
+        state.removeAgent(agentAt(state, job));
+        QTRY_COMPARE(state.agents().size(), 9);
+        QCOMPARE(granted.commands,
+            QList<QByteArray> { command("systemctl disable --now -- 'job.service' 2>/dev/null", job) });
+        QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("job")));
+        QVERIFY(!FS::exists(job));
+        QVERIFY(FS::exists(inTrash("job.service")));
+        QVERIFY(record("job.service").contains(pathLine(job)));
+        // The alias that pointed at it stays where it was, now dangling: it was never listed.
+        QVERIFY(FS::exists(StartupHome::path(QStringLiteral("alias.service"))));
+        StartupHome::clear();
     }
 };
 

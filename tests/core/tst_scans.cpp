@@ -316,6 +316,7 @@ private slots:
         QVERIFY(Sweeper::leftovers({ "/Applications/Ink.app", "Ink", "", "" }).isEmpty());
     }
 
+    // The launch folders, as a Mac scans them.
     void startupItems()
     {
         const QString user = home("Library/LaunchAgents/");
@@ -357,7 +358,7 @@ private slots:
                 + "com.example.job.plist";
 
         QStringList listed;
-        for (const AgentItem& item : Sweeper::scanAgents())
+        for (const AgentItem& item : Sweeper::scanAgents(Platform::Host::MacOS))
             listed << item.label + u'|' + item.program + u'|' + item.scope + u'|' + QString::number(item.userOwned)
                     + u'|' + item.url;
         for (qsizetype i = 0; i < std::max(listed.size(), expected.size()); ++i)

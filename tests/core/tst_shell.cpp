@@ -7,6 +7,10 @@
 #include "platform/Process.h"
 
 #include <QDir>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -130,6 +134,13 @@ private slots:
         QCOMPARE(recorder.requests[0].program, QByteArray("/bin/zsh"));
         QCOMPARE(recorder.requests[0].arguments, (QList<QByteArray> { "-c", QByteArray("ls '/tmp/\xff'\\''x'") }));
         QVERIFY(recorder.requests[0].mergeErrors);
+        QVERIFY(!recorder.requests[0].reading);
+
+        // A reading goes the same way, marked so that quitting may end it.
+        QVERIFY(Shell::runReading(QStringLiteral("ls ") + Shell::q(name)).ok);
+        QCOMPARE(recorder.requests.size(), 2);
+        QCOMPARE(recorder.requests[1].arguments, recorder.requests[0].arguments);
+        QVERIFY(recorder.requests[1].reading);
     }
 
     void aProgramThatCannotStart()
@@ -213,6 +224,33 @@ private slots:
     }
 
     void cancelledReadsInTheInterfaceLanguage() { QCOMPARE(L("Cancelado", Lang::en), QStringLiteral("Cancelled")); }
+
+    // Stopping the readings lasts for the rest of the process, so this comes last: a reading
+    // in flight ends at once with everything it started (a child left behind would keep its
+    // output open, and the run waiting), later readings do not start, other commands do.
+    void readingsEndWhenStopped()
+    {
+        const QString started = scratch + QStringLiteral("/started");
+        std::atomic<bool> ended = false;
+        Shell::Result result;
+        std::unique_ptr<QThread> reading(QThread::create([&] {
+            result = Shell::runReading(
+                QStringLiteral("sleep 600 & touch ") + Shell::q(started) + QStringLiteral("; sleep 600"));
+            ended = true;
+        }));
+        reading->start();
+        QTRY_VERIFY_WITH_TIMEOUT(exists(started), 20000);
+        QVERIFY(!ended);
+        Platform::stopReadings();
+        QVERIFY2(reading->wait(20000), "the reading went on after it was stopped");
+        QVERIFY(!result.ok);
+
+        const QString later = scratch + QStringLiteral("/later");
+        QVERIFY(!Shell::runReading(QStringLiteral("touch ") + Shell::q(later)).ok);
+        QVERIFY(!exists(later));
+        QVERIFY(Shell::run(QStringLiteral("touch ") + Shell::q(later)).ok);
+        QVERIFY(exists(later));
+    }
 };
 
 HALCYRA_TEST_MAIN_CORE(ShellTest)

@@ -6,6 +6,9 @@
 #include "design/theme/Fract.h"
 
 #include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWindow>
 
 #include <cmath>
 #include <limits>
@@ -15,11 +18,13 @@ namespace {
 // A widget that counts its frames.
 class Ticker : public AnimatedWidget {
 public:
-    explicit Ticker(AnimationClock* clock)
-        : AnimatedWidget(60, nullptr)
+    // Alone, it is a window drawn off the screen.
+    explicit Ticker(AnimationClock* clock, QWidget* parent = nullptr)
+        : AnimatedWidget(60, parent)
     {
         setClock(clock);
-        setAttribute(Qt::WA_DontShowOnScreen);
+        if (!parent)
+            setAttribute(Qt::WA_DontShowOnScreen);
     }
     void stop() { setAnimating(false); }
     int frames = 0;
@@ -167,6 +172,67 @@ private slots:
         ticker.stop();
         ticker.show();
         QVERIFY(!ticker.ticking());
+    }
+
+    // Frames run only while someone can see them: each way out of sight stops them, and the
+    // way back starts them again.
+    void framesOnlyOnScreen_data()
+    {
+        QTest::addColumn<QString>("away");
+        QTest::newRow("window hidden") << "window";
+        QTest::newRow("window minimised") << "minimise";
+        QTest::newRow("container hidden") << "container";
+        QTest::newRow("scrolled out of view") << "scroll";
+        QTest::newRow("container squeezed to nothing") << "squeeze";
+    }
+
+    void framesOnlyOnScreen()
+    {
+        QFETCH(QString, away);
+        AnimationClock clock;
+        QWidget window;
+        window.resize(300, 200);
+        auto* scroll = new QScrollArea(&window);
+        scroll->setGeometry(window.rect());
+        auto* content = new QWidget;
+        content->resize(280, 1000);
+        auto* container = new QWidget(content);
+        container->setGeometry(0, 0, 280, 100);
+        auto* ticker = new Ticker(&clock, container);
+        ticker->setGeometry(10, 10, 100, 50);
+        scroll->setWidget(content);
+        window.show();
+        // Shown, but nothing is on the screen until the window is exposed.
+        QCOMPARE(ticker->ticking(), window.windowHandle()->isExposed());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(ticker->ticking());
+
+        const auto go = [&](bool back) {
+            if (away == QLatin1String("window"))
+                window.setVisible(back);
+            else if (away == QLatin1String("minimise"))
+                back ? window.showNormal() : window.showMinimized();
+            else if (away == QLatin1String("container"))
+                container->setVisible(back);
+            else if (away == QLatin1String("scroll"))
+                scroll->verticalScrollBar()->setValue(back ? 0 : 500);
+            else
+                container->resize(back ? 280 : 0, 100);
+        };
+        go(false);
+        QTRY_VERIFY(!ticker->ticking());
+        QCOMPARE(clock.subscribers(), 0);
+        const int frames = ticker->frames;
+        QCoreApplication::processEvents();
+        QCOMPARE(ticker->frames, frames);
+        go(true);
+        QTRY_VERIFY(ticker->ticking());
+        QTRY_VERIFY(ticker->frames > frames);
+        // Partly in view is in view.
+        if (away == QLatin1String("scroll")) {
+            scroll->verticalScrollBar()->setValue(50);
+            QVERIFY(ticker->ticking());
+        }
     }
 
     void destroyedSubscriberLeaves()

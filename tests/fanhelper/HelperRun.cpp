@@ -32,15 +32,26 @@ double now()
 
 HelperRun::HelperRun(const QString& table, const std::function<void(QJsonObject&)>& change)
 {
+    prepareRoot();
+    QJsonObject content = SMCFixtures::shipped(table);
+    if (change)
+        change(content);
+    tablePath = SMCFixtures::write(content, root + QStringLiteral("/smc/") + table);
+}
+
+HelperRun::HelperRun(const Machine& machine)
+{
+    prepareRoot();
+    SMCFixtures::installSysfs(machine.name, root);
+}
+
+void HelperRun::prepareRoot()
+{
     root = TestEnv::root() + QStringLiteral("/run-") + QString::number(++runs);
     TestEnv::removeTree(root);
     QDir().mkpath(root + QStringLiteral("/Users/Shared"));
     // As on a Mac: everybody may make folders in /Users/Shared, nobody may touch another's.
     ::chmod(native(root + QStringLiteral("/Users/Shared")).constData(), 01777);
-    QJsonObject content = SMCFixtures::shipped(table);
-    if (change)
-        change(content);
-    tablePath = SMCFixtures::write(content, root + QStringLiteral("/smc/") + table);
     setConsole(user);
     process.setStandardOutputFile(root + QStringLiteral("/helper.log"));
     process.setStandardErrorFile(root + QStringLiteral("/helper.err"));
@@ -104,9 +115,12 @@ void HelperRun::useCopyForOtherUser()
 
 std::optional<double> HelperRun::start(const QStringList& arguments)
 {
-    const QStringList args = arguments.isEmpty()
-        ? QStringList { QStringLiteral("--root"), root, QStringLiteral("--smc"), tablePath }
-        : arguments;
+    QStringList args = arguments;
+    if (args.isEmpty()) {
+        args = QStringList { QStringLiteral("--root"), root };
+        if (!tablePath.isEmpty())
+            args << QStringLiteral("--smc") << tablePath;
+    }
     process.start(program.isEmpty() ? QStringLiteral(HALCYRA_FANHELPER) : program, args);
     if (!process.waitForStarted(5000))
         return std::nullopt;

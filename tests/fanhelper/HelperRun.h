@@ -10,14 +10,21 @@
 #include <sys/types.h>
 
 // One run of the real halcyra-fanhelper against a fresh system root of its own and an emulated
-// controller table, observed the way the app and an administrator would: through the status
-// file, the log lines and the controller's record of writes.
+// controller table, or the sysfs of a fixture machine, observed the way the app and an
+// administrator would: through the status file, the log lines and the controller's record of
+// writes (or the sysfs files).
 class HelperRun {
 public:
     static constexpr uid_t user = 65534; // the ordinary user logged in at the screen
 
     // `table` is a shipped table's file name; `change` edits it before it is written.
     explicit HelperRun(const QString& table, const std::function<void(QJsonObject&)>& change = {});
+    // No table: the machine's own controller, from the sysfs of a fixture machine
+    // (tests/smc/sysfs) laid out under the run's root.
+    struct Machine {
+        QString name;
+    };
+    explicit HelperRun(const Machine& machine);
     ~HelperRun();
     HelperRun(const HelperRun&) = delete;
     HelperRun& operator=(const HelperRun&) = delete;
@@ -36,7 +43,8 @@ public:
     // Written by the console user as the app does: folder 0700, file replaced atomically.
     bool writeRequest(const QByteArray& content);
 
-    // Starts the daemon with --root and --smc (or `arguments` when given); waits for the status
+    // Starts the daemon with --root and --smc (only --root without a table; `arguments` when
+    // given); waits for the status
     // it writes at start and returns its time, or nothing when none came.
     std::optional<double> start(const QStringList& arguments = {});
     // The status file now.
@@ -57,7 +65,8 @@ public:
 
     bool sendSignal(int number);
     // The exit status, or nothing when the daemon did not end in time or crashed.
-    std::optional<int> waitForExit(int timeoutMs = 8000);
+    static constexpr int exitWaitMs = 8000;
+    std::optional<int> waitForExit(int timeoutMs = exitWaitMs);
 
     // Runs a copy of the daemon that an ordinary user can reach.
     void useCopyForOtherUser();
@@ -65,6 +74,9 @@ public:
     double startTime = 0;
     QString program;
     mutable QProcess process;
+
+private:
+    void prepareRoot();
 };
 
 // Seconds since 1970, as the daemon counts them.

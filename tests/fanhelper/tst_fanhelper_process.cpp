@@ -76,7 +76,8 @@ private slots:
         QVERIFY(run.writeRequest(HelperRun::request(QStringLiteral("manual"), 0.8, now())));
         QCOMPARE(stateOf(run.firstCycle()), QStringLiteral("manual"));
         QVERIFY(run.sendSignal(SIGTERM));
-        QCOMPARE(run.waitForExit(), std::optional<int>(exitStatus));
+        // On top of the usual wait, the half second the daemon lets pass before each retry.
+        QCOMPARE(run.waitForExit(HelperRun::exitWaitMs + (attempts - 1) * 500), std::optional<int>(exitStatus));
         QCOMPARE(stateOf(run.status()), state);
         QCOMPARE(detailOf(run.status()), QStringLiteral("stopped"));
         const QStringList tries = run.writes(false).filter(QStringLiteral("Ftst=00"));

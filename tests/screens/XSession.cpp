@@ -55,7 +55,7 @@ void XSession::tieToTest(QProcess& process)
     process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
-XSession::XSession()
+XSession::XSession(QSize screen)
 {
     XSetErrorHandler(ignoreErrors);
     tieToTest(m_xvfb);
@@ -63,7 +63,8 @@ XSession::XSession()
     // Xvfb picks a free display and writes its number to the descriptor named.
     m_xvfb.start(QStringLiteral("Xvfb"),
         { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-            QStringLiteral("1440x900x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+            QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), QStringLiteral("-nolisten"),
+            QStringLiteral("tcp") });
     if (!m_xvfb.waitForStarted(5000)) {
         m_error = QStringLiteral("Xvfb cannot start: ") + m_xvfb.errorString();
         return;
@@ -161,9 +162,12 @@ void XSession::click(QPoint at, int button) const
         QStringLiteral("0.1"), QStringLiteral("click"), QString::number(button) });
 }
 
-void XSession::keys(const QStringList& keys) const
+void XSession::keys(const QStringList& keys, unsigned long window) const
 {
-    xdotool(QStringList { QStringLiteral("key") } + keys);
+    QStringList arguments;
+    if (window != 0)
+        arguments << QStringLiteral("windowfocus") << QStringLiteral("--sync") << QString::number(window);
+    xdotool(arguments + QStringList { QStringLiteral("key") } + keys);
 }
 
 void XSession::requestClose(unsigned long window) const
@@ -176,6 +180,46 @@ void XSession::requestClose(unsigned long window) const
     event.xclient.data.l[0] = long(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(m_display, window, False, NoEventMask, &event);
+    XFlush(m_display);
+}
+
+void XSession::place(unsigned long window, const QRect& frame) const
+{
+    XMoveResizeWindow(m_display, window, frame.x(), frame.y(), unsigned(frame.width()), unsigned(frame.height()));
+    XFlush(m_display);
+}
+
+void XSession::setState(unsigned long window, long state) const
+{
+    const Atom atom = XInternAtom(m_display, "WM_STATE", False);
+    const long data[2] = { state, long(None) };
+    XChangeProperty(
+        m_display, window, atom, atom, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(data), 2);
+}
+
+void XSession::minimise(unsigned long window) const
+{
+    setState(window, IconicState);
+    XUnmapWindow(m_display, window);
+    XFlush(m_display);
+}
+
+void XSession::restore(unsigned long window) const
+{
+    setState(window, NormalState);
+    XMapWindow(m_display, window);
+    XFlush(m_display);
+}
+
+void XSession::unmap(unsigned long window) const
+{
+    XUnmapWindow(m_display, window);
+    XFlush(m_display);
+}
+
+void XSession::map(unsigned long window) const
+{
+    XMapWindow(m_display, window);
     XFlush(m_display);
 }
 

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
 using Display = struct _XDisplay;
@@ -15,7 +16,8 @@ using Display = struct _XDisplay;
 // (trayer). Everything started here stops with it. Test thread only.
 class XSession {
 public:
-    XSession();
+    // A screen of `screen` pixels (24 bits deep).
+    explicit XSession(QSize screen = QSize(1440, 900));
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -40,8 +42,9 @@ public:
     [[nodiscard]] QImage grab(const QRect& area) const;
 
     void click(QPoint at, int button = 1) const;
-    // Key names as xdotool takes them ("ctrl+q", "Up").
-    void keys(const QStringList& keys) const;
+    // Key names as xdotool takes them ("ctrl+q", "Up"), to the window that has the focus, or
+    // to `window` once it has been given the focus.
+    void keys(const QStringList& keys, unsigned long window = 0) const;
 
     // Makes `process` end with the test, should the test itself end abruptly (a time limit).
     static void tieToTest(QProcess& process);
@@ -50,8 +53,19 @@ public:
     // pressed (WM_DELETE_WINDOW).
     void requestClose(unsigned long window) const;
 
+    // What a window manager does on the user's word, for a display that has none: moves and
+    // resizes a window; minimises it (takes it off the screen and marks it iconic) and
+    // restores it; takes it off the screen without a word (unmapped) and puts it back.
+    void place(unsigned long window, const QRect& frame) const;
+    void minimise(unsigned long window) const;
+    void restore(unsigned long window) const;
+    void unmap(unsigned long window) const;
+    void map(unsigned long window) const;
+
 private:
     void xdotool(const QStringList& arguments) const;
+    // Sets the window's ICCCM WM_STATE (normal 1, iconic 3), which a window manager keeps.
+    void setState(unsigned long window, long state) const;
 
     QProcess m_xvfb;
     QProcess m_tray;

@@ -3,8 +3,10 @@
 // window and the menu-bar panel, at scales 1 and 2. Fails on Qt warnings and on pictures
 // that are blank or differ between two renderings.
 #include "tests/core/JunkHome.h"
+#include "tests/core/StartupHome.h"
 #include "tests/monitor/MonFixture.h"
 #include "tests/screens/LiveTabs.h"
+#include "tests/support/LocalProbes.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
@@ -31,6 +33,8 @@
 #include "screens/junk/JunkView.h"
 #include "screens/overview/OverviewView.h"
 #include "screens/overview/ScanPanel.h"
+#include "screens/startup/AgentRows.h"
+#include "screens/startup/StartupView.h"
 #include "telemetry/FanControl.h"
 #include "telemetry/Prefs.h"
 #include "telemetry/Telemetry.h"
@@ -115,6 +119,8 @@ private slots:
     void initTestCase()
     {
         previous = qInstallMessageHandler(collect);
+        // The monitor page runs the app's own engine.
+        LocalProbes::keep();
         AppLook::apply(*qApp);
         AnimationClock::shared().freeze(frozenTime);
         // The sidebar shows what the app has freed so far.
@@ -339,6 +345,34 @@ private slots:
             shoot(name.arg(QStringLiteral("processes-quit")), processes->dialog());
             processes->dialog()->reject();
         }
+    }
+
+    // The startup items page listing a job of every kind and scope (the page loop above shows
+    // it empty), and its question before removing one of the system's.
+    void startupItems()
+    {
+        AppState& state = m_app->state();
+        StartupHome::build();
+        state.setSection(AppSection::startup);
+        auto* page = qobject_cast<StartupView*>(m_app->mainWindow()->page());
+        QVERIFY(page);
+        QTRY_COMPARE(page->rows()->items().size(), 10);
+        // The list's height reaches the scroll view through a few rounds of layout.
+        QTRY_VERIFY(page->scroll()->verticalScrollBar()->maximum() > 0);
+        shoot(QStringLiteral("startup-rows"), m_app->mainWindow());
+        const QList<AgentItem>& items = page->rows()->items();
+        const auto daemon = std::find_if(items.cbegin(), items.cend(),
+            [](const AgentItem& item) { return item.url.endsWith(QStringLiteral("/job.service")); });
+        QVERIFY(daemon != items.cend());
+        page->askToRemove(*daemon);
+        QPointer<QMessageBox> question = page->dialog();
+        QVERIFY(question);
+        QVERIFY(QTest::qWaitForWindowExposed(question));
+        shoot(QStringLiteral("startup-question"), question);
+        question->reject();
+        QTRY_VERIFY(!question);
+        StartupHome::clear();
+        state.setSection(AppSection::overview);
     }
 
     void busyOverlay()

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <memory>
 
@@ -68,7 +69,9 @@ private slots:
         QCOMPARE(counts.stops, 3);
     }
 
-    void minimisingStopsNothing()
+    // Nobody sees a minimised window: what it keeps live stops, and starts again when the
+    // window comes back.
+    void minimisingStopsAndRestoringStartsAgain()
     {
         Counted counts;
         Window w(counts);
@@ -76,14 +79,25 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         w.window->showMinimized();
         QTRY_VERIFY(w.window->isMinimized());
-        QCoreApplication::processEvents();
+        QCOMPARE(counts.stops, 1);
+        QVERIFY(!w.view->use().active());
         w.window->showNormal();
         QTRY_VERIFY(!w.window->isMinimized());
-        QCoreApplication::processEvents();
-        QCOMPARE(counts.starts, 1);
-        QCOMPARE(counts.stops, 0);
+        QTRY_COMPARE(counts.starts, 2);
+        QVERIFY(w.view->use().active());
         w.window->close();
-        QCOMPARE(counts.stops, 1);
+        QCOMPARE(counts.stops, 2);
+    }
+
+    // A window shown but not yet exposed shows nothing yet.
+    void startsOnceTheWindowIsExposed()
+    {
+        Counted counts;
+        Window w(counts);
+        w.window->show();
+        QCOMPARE(counts.starts, int(w.window->windowHandle()->isExposed()));
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QCOMPARE(counts.starts, 1);
     }
 
     void destroyedWhileShownStopsOnce()
@@ -92,6 +106,7 @@ private slots:
         {
             Window w(counts);
             w.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
             delete w.view;
             QCOMPARE(counts.stops, 1);
         }
@@ -113,6 +128,7 @@ private slots:
     {
         QWidget window;
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
         Counted counts;
         {
             auto* view = new QWidget(&window);

@@ -11,6 +11,7 @@
 #include "design/components/MeterBar.h"
 #include "design/components/StyledButton.h"
 #include "design/theme/DS.h"
+#include "platform/SystemPaths.h"
 #include "screens/junk/CleanDialog.h"
 #include "screens/overview/GaugeCard.h"
 #include "screens/overview/OverviewTexts.h"
@@ -21,6 +22,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSignalSpy>
 
 #include <limits>
@@ -129,10 +131,10 @@ private slots:
     {
         AppFixtures::bundle(AppFixtures::sys(QStringLiteral("/Applications/Tool.app")),
             AppFixtures::appInfo(QStringLiteral("com.example.tool"), QStringLiteral("1.0")));
-        TestEnv::writeFile(AppFixtures::home(QStringLiteral("Library/LaunchAgents/com.example.agent.plist")),
-            AppFixtures::plist({ { QStringLiteral("Label"), QStringLiteral("com.example.agent") },
-                                   { QStringLiteral("Program"), QStringLiteral("/usr/bin/true") } },
-                AppFixtures::Format::Xml));
+        const QString autostart = Platform::configHome() + QStringLiteral("/autostart");
+        const auto tidy = qScopeGuard([autostart] { TestEnv::removeTree(autostart); });
+        TestEnv::writeFile(
+            autostart + QStringLiteral("/agent.desktop"), "[Desktop Entry]\nName=Agent\nExec=/usr/bin/true\n");
         AppState st;
         SystemMonitor panel; // the menu-bar panel's own sampler
         panel.start();
@@ -164,7 +166,7 @@ private slots:
     }
 
     // Appearing polls the page's sampler first, then reads the store's figures again, then
-    // asks for the two lists; nothing of it runs before the page is shown.
+    // asks for the two lists; nothing of it runs before the page is on screen.
     void appearingRunsInOrder()
     {
         AppState st;
@@ -178,7 +180,9 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(steps, QStringList());
         page.show();
-        QCOMPARE(steps, (QStringList { QStringLiteral("poll"), QStringLiteral("stats") }));
+        // On screen once the window is exposed.
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(steps.mid(0, 2), (QStringList { QStringLiteral("poll"), QStringLiteral("stats") }));
         QTRY_VERIFY_WITH_TIMEOUT(
             steps.contains(QStringLiteral("apps")) && steps.contains(QStringLiteral("agents")), 20000);
         QCOMPARE(steps.size(), 4);

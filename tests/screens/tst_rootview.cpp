@@ -1,3 +1,4 @@
+#include "tests/support/LocalProbes.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
@@ -63,6 +64,9 @@ class RootViewTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The monitor page runs the app's own engine.
+    void initTestCase() { LocalProbes::keep(); }
+
     void opensOnTheStoresSection_data()
     {
         QTest::addColumn<std::optional<AppSection>>("section");

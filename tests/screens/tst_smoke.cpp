@@ -1,18 +1,16 @@
 // The real program under a private X display, clicked as a user would.
+#include "tests/screens/AppRun.h"
 #include "tests/screens/XSession.h"
+#include "tests/support/LocalProbes.h"
 #include "tests/support/TestEnv.h"
 
-#include "core/AppState.h"
+#include "core/AppSection.h"
 #include "screens/App.h"
 #include "screens/Sidebar.h"
-#include "screens/SidebarItem.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 
 #include <functional>
 #include <memory>
@@ -30,20 +28,6 @@ bool waitFor(const std::function<bool()>& ready, int limit)
         QTest::qWait(50);
     }
     return true;
-}
-
-// Each sidebar row's rectangle in window coordinates, from the same sidebar laid out here.
-QList<QRect> rowFrames()
-{
-    AppState state;
-    Sidebar sidebar(state);
-    sidebar.resize(Sidebar::columnWidth, App::minimumHeight);
-    sidebar.show();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QList<QRect> frames;
-    for (const SidebarItem* row : sidebar.items())
-        frames << row->geometry();
-    return frames;
 }
 
 // Whether the sidebar row around `centre` wears the accent's tint (the active row does).
@@ -73,6 +57,7 @@ class SmokeTest : public QObject {
 private slots:
     void initTestCase()
     {
+        LocalProbes::keep();
         m_shots = QStringLiteral(SMOKE_DIR);
         QDir(m_shots).removeRecursively();
         QVERIFY(QDir().mkpath(m_shots));
@@ -83,13 +68,14 @@ private slots:
     {
         XSession x;
         QVERIFY2(x.valid(), qPrintable(x.error()));
-        QProcess& app = start(x, QStringLiteral("plain"));
+        m_run = std::make_unique<AppRun>(x, QStringLiteral("plain"));
+        QProcess& app = m_run->process();
         XSession::Window main;
-        QVERIFY2(waitFor([&] { return findMain(x, main); }, 30000), qPrintable(log()));
+        QVERIFY2(waitFor([&] { return findMain(main); }, 30000), qPrintable(m_run->log()));
         QVERIFY(main.frame.width() >= App::minimumWidth && main.frame.height() >= App::minimumHeight);
 
         QList<QPoint> rows;
-        for (const QRect& frame : rowFrames()) {
+        for (const QRect& frame : AppRun::sidebarRows()) {
             // scripts/run --tour clicks here too.
             QVERIFY(frame.contains(QPoint(Sidebar::columnWidth / 2, 145 + 38 * int(rows.size()))));
             rows << frame.center();
@@ -116,12 +102,12 @@ private slots:
                                   .arg(i + 1, 2, 10, QLatin1Char('0'))
                                   .arg(AppSections::rawValue(AppSections::allCases[size_t(i)]))));
         }
-        QCOMPARE(log().count(QStringLiteral("\n== launch ")), 1);
+        QCOMPARE(m_run->log().count(QStringLiteral("\n== launch ")), 1);
 
         x.requestClose(main.id);
         QVERIFY2(app.waitForFinished(5000), "the app goes on after its window closed");
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(app.exitCode() == 0, qPrintable(log()));
+        QVERIFY2(app.exitCode() == 0, qPrintable(m_run->log()));
     }
 
     // With a tray: the icon shows the panel, a close keeps the app, the menu's quit ends it.
@@ -130,9 +116,10 @@ private slots:
         XSession x;
         QVERIFY2(x.valid(), qPrintable(x.error()));
         QVERIFY2(x.startTray(), "trayer did not start");
-        QProcess& app = start(x, QStringLiteral("tray"));
+        m_run = std::make_unique<AppRun>(x, QStringLiteral("tray"));
+        QProcess& app = m_run->process();
         XSession::Window main, icon;
-        QVERIFY2(waitFor([&] { return findMain(x, main); }, 30000), qPrintable(log()));
+        QVERIFY2(waitFor([&] { return findMain(main); }, 30000), qPrintable(m_run->log()));
         QVERIFY2(waitFor([&] { return findSmall(x, icon); }, 10000), "no icon in the tray");
 
         x.click(icon.frame.center());
@@ -153,7 +140,7 @@ private slots:
         x.click(icon.frame.center()); // closes the panel
 
         x.requestClose(main.id);
-        QVERIFY(waitFor([&] { return !findMain(x, main); }, 5000));
+        QVERIFY(waitFor([&] { return !findMain(main); }, 5000));
         QVERIFY2(!app.waitForFinished(1000), "the app ended with its window although it has a tray");
 
         // The tray's menu: its last entry quits.
@@ -162,54 +149,19 @@ private slots:
         x.keys({ QStringLiteral("Up"), QStringLiteral("Return") });
         QVERIFY2(app.waitForFinished(5000), "the tray menu's quit did not end the app");
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(app.exitCode() == 0, qPrintable(log()));
+        QVERIFY2(app.exitCode() == 0, qPrintable(m_run->log()));
     }
 
-    void cleanup()
-    {
-        if (m_app && m_app->state() != QProcess::NotRunning) {
-            m_app->kill();
-            m_app->waitForFinished(3000);
-        }
-        m_app.reset();
-    }
+    void cleanup() { m_run.reset(); }
 
 private:
-    QProcess& start(const XSession& x, const QString& name)
+    // The main window, when it shows now.
+    bool findMain(XSession::Window& main) const
     {
-        m_state = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/state-") + name);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), x.name());
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("XDG_STATE_HOME"), m_state);
-        // The X keyboard library hands strndup a buffer with no terminating zero, which the
-        // strict string checks read past; the check is meant for the app's own code.
-        environment.insert(QStringLiteral("ASAN_OPTIONS"),
-            environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":strict_string_checks=0"));
-        m_app = std::make_unique<QProcess>();
-        XSession::tieToTest(*m_app);
-        m_app->setProcessEnvironment(environment);
-        m_app->setProcessChannelMode(QProcess::ForwardedChannels);
-        m_app->start(QStringLiteral(HALCYRA_PROGRAM), {});
-        return *m_app;
-    }
-
-    // The app's log, where its standard error goes.
-    QString log() const
-    {
-        QFile file(m_state + QStringLiteral("/Halcyra/runtime.log"));
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }
-
-    static bool findMain(const XSession& x, XSession::Window& main)
-    {
-        for (const XSession::Window& w : x.windows(QStringLiteral("Halcyra"))) {
-            if (w.frame.width() >= 1000) {
-                main = w;
-                return true;
-            }
-        }
-        return false;
+        const auto found = m_run->mainWindow();
+        if (found)
+            main = *found;
+        return found.has_value();
     }
 
     static bool findSmall(const XSession& x, XSession::Window& icon)
@@ -223,8 +175,7 @@ private:
         return false;
     }
 
-    std::unique_ptr<QProcess> m_app;
-    QString m_state;
+    std::unique_ptr<AppRun> m_run;
     QString m_shots;
 };
 

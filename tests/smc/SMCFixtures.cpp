@@ -2,7 +2,9 @@
 
 #include "tests/support/TestEnv.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace SMCFixtures {
@@ -66,6 +68,35 @@ QStringList writes(const QString& tablePath, bool acceptedOnly)
             list.append(o.value(QLatin1String("key")).toString() + u'=' + o.value(QLatin1String("bytes")).toString());
     }
     return list;
+}
+
+void installSysfs(const QString& machine, const QString& root)
+{
+    QFile file(QStringLiteral(HALCYRA_SYSFS_FIXTURES "/") + machine + QStringLiteral(".json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no sysfs fixture %s", qPrintable(machine));
+    const QJsonObject fixture = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject files = fixture.value(QLatin1String("files")).toObject();
+    for (auto it = files.begin(); it != files.end(); ++it)
+        setSysfs(root, it.key(), it.value().toString().toUtf8());
+    const QJsonObject links = fixture.value(QLatin1String("links")).toObject();
+    for (auto it = links.begin(); it != links.end(); ++it) {
+        const QString link = root + u'/' + it.key();
+        QDir().mkpath(QFileInfo(link).path());
+        if (!QFile::link(it.value().toString(), link))
+            qFatal("cannot link %s", qPrintable(link));
+    }
+}
+
+QByteArray sysfsText(const QString& root, const QString& path)
+{
+    QFile file(root + u'/' + path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("(missing)");
+}
+
+void setSysfs(const QString& root, const QString& path, const QByteArray& text)
+{
+    TestEnv::writeFile(root + u'/' + path, text + '\n');
 }
 
 } // namespace SMCFixtures

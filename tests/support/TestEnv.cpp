@@ -6,11 +6,14 @@
 #include <QTemporaryDir>
 
 #include "platform/PathCodec.h"
+#include "platform/UniqueFd.h"
 
 #include <cstdlib>
 #include <fcntl.h>
 #include <ftw.h>
 #include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,6 +110,16 @@ void removeTree(const QString& path)
             return type == FTW_DP ? ::rmdir(entry) : ::unlink(entry);
         },
         64, FTW_DEPTH | FTW_PHYS);
+}
+
+bool setImmutable(const QString& path, bool on)
+{
+    const Platform::UniqueFd fd(::open(Platform::encodePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    int flags = 0;
+    if (!fd.valid() || ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) != 0)
+        return false;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    return ::ioctl(fd.get(), FS_IOC_SETFLAGS, &flags) == 0;
 }
 
 std::optional<QByteArray> asUnprivileged(const std::function<QByteArray()>& work)

@@ -29,6 +29,11 @@ QString freshFolder(const QString& path);
 // cannot remove names that are not UTF-8).
 void removeTree(const QString& path);
 
+// Sets or clears the immutable attribute of a file or folder, which makes it unchangeable even
+// for root (CI runs as root, where permissions stop nothing); false when this file system or
+// this process cannot change it.
+bool setImmutable(const QString& path, bool on);
+
 // Runs `work` in a child process as the unprivileged user 65534 when the test runs as root
 // (CI does), so that permissions apply; returns what `work` returned, or nothing when the
 // child failed. The temporary world is opened to that user for the purpose.

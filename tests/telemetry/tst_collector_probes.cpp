@@ -1,6 +1,7 @@
 // The collector's slow probes: the process table under the test's system root, the latency
-// probe's commands through a recording runner, the public address from a local HTTP server,
-// the answers of the system's services turned into readings, and asking a real process to quit.
+// probe's commands through a recording runner, the public address from a local HTTP or HTTPS
+// server named by its address or by its name, the answers of the system's services turned into
+// readings, and asking a real process to quit.
 #include "tests/support/TestEnv.h"
 
 #include "core/Defaults.h"
@@ -16,11 +17,17 @@
 #include <QDBusObjectPath>
 #include <QMutex>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <csignal>
 #include <sys/wait.h>
+#include <utility>
 
 namespace {
 
@@ -71,30 +78,84 @@ Platform::ProcessResult exited(int status, const QByteArray& out = {})
     return { true, {}, status, out, {} };
 }
 
-// Serves one answer per connection on 127.0.0.1: a status line and a body, or nothing at all.
-class EchoServer : public QTcpServer {
+// Serves one answer per connection on 127.0.0.1, over TLS when given a certificate and its
+// key: a status line and a body, or nothing at all. Keeps the Host header of the last request.
+class EchoServer {
 public:
     QByteArray response; // empty: never answers
+    QByteArray host;
+
     EchoServer()
+        : EchoServer(QSslCertificate(), QSslKey())
+    { }
+    EchoServer(const QSslCertificate& certificate, const QSslKey& key)
     {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n") || response.isEmpty())
+        if (!certificate.isNull()) {
+            auto* secure = new QSslServer(&m_owner);
+            QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+            configuration.setLocalCertificate(certificate);
+            configuration.setPrivateKey(key);
+            configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+            secure->setSslConfiguration(configuration);
+            m_server = secure;
+        } else {
+            m_server = new QTcpServer(&m_owner);
+        }
+        QObject::connect(m_server, &QTcpServer::pendingConnectionAvailable, m_server, [this] {
+            while (QTcpSocket* socket = m_server->nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    const QByteArray request = socket->readAll();
+                    if (!request.contains("\r\n\r\n"))
+                        return;
+                    static const QRegularExpression field(QStringLiteral("\r\nHost: ([^\r]*)\r\n"));
+                    host = field.match(QString::fromLatin1(request)).captured(1).toLatin1();
+                    if (response.isEmpty())
                         return;
                     socket->write(response);
                     socket->disconnectFromHost();
                 });
             }
         });
-        listen(QHostAddress::LocalHost);
+        m_server->listen(QHostAddress::LocalHost);
     }
+    [[nodiscard]] bool isListening() const { return m_server->isListening(); }
+    [[nodiscard]] quint16 serverPort() const { return m_server->serverPort(); }
     static QByteArray http(int status, const QByteArray& body)
     {
         return "HTTP/1.1 " + QByteArray::number(status) + " X\r\nContent-Type: text/plain\r\nContent-Length: "
             + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
+
+private:
+    QObject m_owner;
+    QTcpServer* m_server = nullptr;
 };
+
+// A certificate for "localhost" that this process trusts from now on, and its key; null
+// ones when they cannot be made.
+std::pair<QSslCertificate, QSslKey> trustedLocalhostCertificate()
+{
+    const QString certificate = TestEnv::root() + QStringLiteral("/localhost.crt");
+    const QString key = TestEnv::root() + QStringLiteral("/localhost.key");
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::MergedChannels);
+    openssl.start(QStringLiteral("openssl"),
+        { QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+            QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+            QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=localhost"),
+            QStringLiteral("-addext"), QStringLiteral("subjectAltName=DNS:localhost"), QStringLiteral("-keyout"), key,
+            QStringLiteral("-out"), certificate });
+    const bool made
+        = openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
+    QFile keyFile(key);
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(certificate);
+    if (!made || certificates.size() != 1 || !keyFile.open(QIODevice::ReadOnly))
+        return { QSslCertificate(), QSslKey() };
+    QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    trusting.addCaCertificate(certificates.first());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    return { certificates.first(), QSslKey(&keyFile, QSsl::Ec) };
+}
 
 using Objects = Platform::SystemBus::ManagedObjects;
 
@@ -334,6 +395,36 @@ private slots:
             &context, [&](std::optional<QString> found) { answer = found; }, 1000);
         QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 5000);
         QCOMPARE(answer->value_or(QString()), address);
+    }
+
+    // The echo service by its name: the request goes to the address the lookup found, under
+    // the service's own name, which over TLS its certificate must carry.
+    void publicAddressByName_data()
+    {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("http") << QStringLiteral("http");
+        QTest::newRow("https") << QStringLiteral("https");
+    }
+    void publicAddressByName()
+    {
+        QFETCH(QString, scheme);
+        QSslCertificate certificate;
+        QSslKey key;
+        if (scheme == QLatin1String("https")) {
+            std::tie(certificate, key) = trustedLocalhostCertificate();
+            QVERIFY2(!certificate.isNull() && !key.isNull(), "no certificate for the test's server");
+        }
+        EchoServer server(certificate, key);
+        QVERIFY(server.isListening());
+        server.response = EchoServer::http(200, "198.51.100.23\n");
+        const QString authority = QStringLiteral("localhost:%1").arg(server.serverPort());
+        Defaults::standard()->setValue(QStringLiteral("publicIPURL"), scheme + QStringLiteral("://") + authority);
+        QObject context;
+        std::optional<std::optional<QString>> answer;
+        Collector::publicIP(&context, [&](std::optional<QString> found) { answer = found; });
+        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 10000);
+        QCOMPARE(answer->value_or(QString()), QStringLiteral("198.51.100.23"));
+        QCOMPARE(server.host, authority.toLatin1());
     }
 
     void publicAddressURLSetting()

@@ -22,6 +22,7 @@
 
 using Mode = FanControl::Mode;
 using OptionalText = std::optional<QString>;
+using Platform::Host;
 
 namespace {
 
@@ -58,9 +59,10 @@ int modeOf(const QString& path)
 struct Fixture {
     double now = 1'800'000'000.25;
     std::optional<QString> bundled;
+    Host host = Platform::currentHost();
     FanControl::Options options()
     {
-        return { [this] { return now; }, [this] { return bundled; }, false };
+        return { [this] { return now; }, [this] { return bundled; }, false, host };
     }
 };
 
@@ -85,10 +87,23 @@ struct Recorder {
     }
 };
 
-void installFiles(const QByteArray& program)
+// The daemon as an installation leaves it on `host`.
+void installFiles(const QByteArray& program, Host host = Platform::currentHost())
 {
-    TestEnv::writeFile(sys(FanCommands::plistPath), FanCommands::jobFile().toUtf8());
-    TestEnv::writeFile(sys(FanCommands::helperPath), program);
+    const FanCommands::Installation installed = FanCommands::installation(host);
+    const QString job = host == Host::Linux ? FanCommands::unitFile() : FanCommands::jobFile();
+    TestEnv::writeFile(sys(installed.job), job.toUtf8());
+    TestEnv::writeFile(sys(installed.program), program);
+}
+
+void addHostRows(const char* name, const std::function<void(QTestData&)>& columns)
+{
+    for (const Host host : { Host::MacOS, Host::Linux }) {
+        QTestData& row = QTest::newRow(qPrintable(
+            QString::fromLatin1(name) + (host == Host::Linux ? QStringLiteral(", Linux") : QStringLiteral(", macOS"))));
+        row << int(host);
+        columns(row);
+    }
 }
 
 void writeStatus(const QByteArray& json)
@@ -260,31 +275,41 @@ private slots:
         QCOMPARE(fans.stateText(), text);
     }
 
+    // Both hosts: the launchd job and program on a Mac, the systemd unit and program on Linux.
     void installedState_data()
     {
+        QTest::addColumn<int>("host");
         QTest::addColumn<bool>("jobFile");
         QTest::addColumn<QByteArray>("installed"); // empty: no program
         QTest::addColumn<QByteArray>("shipped"); // empty: none in the app
         QTest::addColumn<bool>("isInstalled");
         QTest::addColumn<bool>("isOutdated");
-        QTest::newRow("job file without program") << true << QByteArray() << QByteArray("abc") << false << false;
-        QTest::newRow("program without job file") << false << QByteArray("abc") << QByteArray("abc") << false << false;
-        QTest::newRow("same bytes") << true << QByteArray("abc") << QByteArray("abc") << true << false;
-        QTest::newRow("one byte differs") << true << QByteArray("abc") << QByteArray("abd") << true << true;
-        QTest::newRow("none in the app") << true << QByteArray("abc") << QByteArray() << true << false;
+        addHostRows("job file without program",
+            [](QTestData& row) { row << true << QByteArray() << QByteArray("abc") << false << false; });
+        addHostRows("program without job file",
+            [](QTestData& row) { row << false << QByteArray("abc") << QByteArray("abc") << false << false; });
+        addHostRows("same bytes",
+            [](QTestData& row) { row << true << QByteArray("abc") << QByteArray("abc") << true << false; });
+        addHostRows("one byte differs",
+            [](QTestData& row) { row << true << QByteArray("abc") << QByteArray("abd") << true << true; });
+        addHostRows("none in the app",
+            [](QTestData& row) { row << true << QByteArray("abc") << QByteArray() << true << false; });
     }
     void installedState()
     {
+        QFETCH(int, host);
         QFETCH(bool, jobFile);
         QFETCH(QByteArray, installed);
         QFETCH(QByteArray, shipped);
         QFETCH(bool, isInstalled);
         QFETCH(bool, isOutdated);
         Fixture f;
+        f.host = Host(host);
+        const FanCommands::Installation paths = FanCommands::installation(f.host);
         if (jobFile)
-            TestEnv::writeFile(sys(FanCommands::plistPath), "job");
+            TestEnv::writeFile(sys(paths.job), "job");
         if (!installed.isEmpty())
-            TestEnv::writeFile(sys(FanCommands::helperPath), installed);
+            TestEnv::writeFile(sys(paths.program), installed);
         if (!shipped.isEmpty())
             f.bundled = TestEnv::writeFile(TestEnv::root() + QStringLiteral("/app/halcyra-fanhelper"), shipped);
         writeStatus(R"({"state":"manual","detail":"","time":1800000000})");
@@ -337,25 +362,86 @@ private slots:
                            "'/Library/Application Support/Halcyra/fan-status.json'"));
     }
 
+    void unitFileText()
+    {
+        QCOMPARE(FanCommands::unitFile(),
+            QStringLiteral("[Unit]\n"
+                           "Description=Halcyra fan helper\n"
+                           "\n"
+                           "[Service]\n"
+                           "Type=simple\n"
+                           "ExecStart=/usr/local/libexec/halcyra/halcyra-fanhelper\n"
+                           "Restart=on-failure\n"
+                           "ProtectSystem=strict\n"
+                           "ReadWritePaths=\"/Library/Application Support/Halcyra\"\n"
+                           "ReadWritePaths=-/sys/devices/platform/applesmc.768\n"
+                           "NoNewPrivileges=yes\n"
+                           "PrivateTmp=yes\n"
+                           "\n"
+                           "[Install]\n"
+                           "WantedBy=multi-user.target\n"));
+    }
+
+    void linuxCommandTexts()
+    {
+        QCOMPARE(FanCommands::linuxInstallLine(QStringLiteral("/opt/Ana's Apps/halcyra-fanhelper"),
+                     QStringLiteral("/run/user/1000/halcyra-fanhelper.service"), FanCommands::linuxHelperPath,
+                     FanCommands::unitPath, FanCommands::statusFolder, FanCommands::sharedFolder),
+            QStringLiteral("/bin/systemctl stop halcyra-fanhelper.service 2>/dev/null; "
+                           "/bin/mkdir -p -m 755 '/usr/local/libexec/halcyra' && "
+                           "/bin/cp -f '/opt/Ana'\\''s Apps/halcyra-fanhelper' "
+                           "'/usr/local/libexec/halcyra/halcyra-fanhelper' && "
+                           "/bin/chown root:root '/usr/local/libexec/halcyra/halcyra-fanhelper' && "
+                           "/bin/chmod 755 '/usr/local/libexec/halcyra/halcyra-fanhelper' && "
+                           "/bin/mkdir -p -m 1777 '/Users/Shared' && "
+                           "/bin/mkdir -p -m 755 '/Library/Application Support/Halcyra' && "
+                           "/bin/cp -f '/run/user/1000/halcyra-fanhelper.service' "
+                           "'/etc/systemd/system/halcyra-fanhelper.service' && "
+                           "/bin/chown root:root '/etc/systemd/system/halcyra-fanhelper.service' && "
+                           "/bin/chmod 644 '/etc/systemd/system/halcyra-fanhelper.service' && "
+                           "/bin/systemctl daemon-reload && /bin/systemctl enable --now halcyra-fanhelper.service"));
+        QCOMPARE(FanCommands::linuxUninstallLine(
+                     FanCommands::unitPath, FanCommands::linuxHelperPath, FanControl::statusPath),
+            QStringLiteral("/bin/systemctl disable --now halcyra-fanhelper.service 2>/dev/null; /bin/rm -f "
+                           "'/etc/systemd/system/halcyra-fanhelper.service' "
+                           "'/usr/local/libexec/halcyra/halcyra-fanhelper' "
+                           "'/Library/Application Support/Halcyra/fan-status.json' && /bin/systemctl daemon-reload"));
+    }
+
+    // The job file goes through the user's own temporary folder; the command names the
+    // system's paths (here under the test's system root).
+    void install_data()
+    {
+        QTest::addColumn<int>("host");
+        QTest::addColumn<QString>("jobName");
+        QTest::newRow("macOS") << int(Host::MacOS) << "com.norvell.Halcyra.fanhelper.plist";
+        QTest::newRow("Linux") << int(Host::Linux) << "halcyra-fanhelper.service";
+    }
     void install()
     {
+        QFETCH(int, host);
+        QFETCH(QString, jobName);
         Recorder admin;
         Fixture f;
+        f.host = Host(host);
         f.bundled = TestEnv::writeFile(TestEnv::root() + QStringLiteral("/app's/halcyra-fanhelper"), "new");
         FanControl fans(f.options());
         QSignalSpy working(&fans, &FanControl::workingChanged);
         fans.install();
         QVERIFY(fans.working());
-        const QString job = TestEnv::root() + QStringLiteral("/runtime/com.norvell.Halcyra.fanhelper.plist");
+        const QString job = TestEnv::root() + QStringLiteral("/runtime/") + jobName;
         QFile written(job);
         QVERIFY(written.open(QIODevice::ReadOnly));
-        QCOMPARE(QString::fromUtf8(written.readAll()), FanCommands::jobFile());
-        QTRY_COMPARE(admin.command(),
-            FanCommands::installLine(*f.bundled, job, sys(FanCommands::helperPath), sys(FanCommands::plistPath))
-                .toUtf8());
+        const bool onLinux = f.host == Host::Linux;
+        QCOMPARE(QString::fromUtf8(written.readAll()), onLinux ? FanCommands::unitFile() : FanCommands::jobFile());
+        const QString expected = onLinux
+            ? FanCommands::linuxInstallLine(*f.bundled, job, sys(FanCommands::linuxHelperPath),
+                sys(FanCommands::unitPath), sys(FanCommands::statusFolder), sys(FanCommands::sharedFolder))
+            : FanCommands::installLine(*f.bundled, job, sys(FanCommands::helperPath), sys(FanCommands::plistPath));
+        QTRY_COMPARE(admin.command(), expected.toUtf8());
         QCOMPARE(admin.requests.last().program, QByteArray("/usr/bin/pkexec"));
         // The command "succeeded" and put the files in place: seen only after the pause.
-        installFiles("new");
+        installFiles("new", f.host);
         QTRY_VERIFY(!fans.working());
         QVERIFY(fans.installed());
         QVERIFY(!fans.outdated());
@@ -380,7 +466,7 @@ private slots:
         Fixture f;
         f.bundled = TestEnv::writeFile(TestEnv::root() + QStringLiteral("/app/halcyra-fanhelper"), "new");
         // A folder where the job file goes: it cannot be replaced.
-        const QString job = TestEnv::root() + QStringLiteral("/runtime/com.norvell.Halcyra.fanhelper.plist");
+        const QString job = TestEnv::root() + QStringLiteral("/runtime/") + FanCommands::installation(f.host).jobName;
         TestEnv::removeTree(job);
         TestEnv::freshFolder(job + QStringLiteral("/inside"));
         FanControl fans(f.options());
@@ -422,11 +508,19 @@ private slots:
         QVERIFY(!fans.error()); // applying clears it
     }
 
+    void uninstall_data()
+    {
+        QTest::addColumn<int>("host");
+        QTest::newRow("macOS") << int(Host::MacOS);
+        QTest::newRow("Linux") << int(Host::Linux);
+    }
     void uninstall()
     {
+        QFETCH(int, host);
         Recorder admin;
         Fixture f;
-        installFiles("program");
+        f.host = Host(host);
+        installFiles("program", f.host);
         FanControl fans(f.options());
         fans.setMode(Mode::max);
         fans.apply();
@@ -434,9 +528,12 @@ private slots:
         QCOMPARE(fans.mode(), Mode::automatic);
         QCOMPARE(request(), std::optional(expected("auto", 0, f.now)));
         QVERIFY(!fans.heartbeatRunning());
+        const QString status = sys(FanControl::statusPath);
         QTRY_COMPARE(admin.command(),
-            FanCommands::uninstallLine(
-                sys(FanCommands::plistPath), sys(FanCommands::helperPath), sys(FanControl::statusPath))
+            (f.host == Host::Linux
+                    ? FanCommands::linuxUninstallLine(
+                        sys(FanCommands::unitPath), sys(FanCommands::linuxHelperPath), status)
+                    : FanCommands::uninstallLine(sys(FanCommands::plistPath), sys(FanCommands::helperPath), status))
                 .toUtf8());
         QTRY_VERIFY(!fans.working());
     }

@@ -27,8 +27,9 @@ private slots:
         HelperRun run(QStringLiteral("apple-silicon-laptop.json"));
         qputenv("HALCYRA_SYSTEM_ROOT", QFile::encodeName(run.root));
         // As the installation leaves them.
-        TestEnv::writeFile(run.root + FanCommands::plistPath, FanCommands::jobFile().toUtf8());
-        TestEnv::writeFile(run.root + FanCommands::helperPath, "daemon");
+        const FanCommands::Installation installed = FanCommands::installation(Platform::currentHost());
+        TestEnv::writeFile(run.root + installed.job, "job");
+        TestEnv::writeFile(run.root + installed.program, "daemon");
         QVERIFY(run.start());
 
         // The user at the screen picks "strong" in the app.

@@ -40,22 +40,33 @@ void Chip::setColor(const QColor& color)
 
 QSize Chip::sizeHint() const
 {
+    return size(m_text).toSize();
+}
+
+QSizeF Chip::size(const QString& text)
+{
     const QFontMetricsF m(chipFont());
-    return QSize(int(std::ceil(m.horizontalAdvance(m_text) + 16)), int(std::ceil(m.height() + 6)));
+    return { std::ceil(m.horizontalAdvance(text) + 16), std::ceil(m.height() + 6) };
 }
 
 void Chip::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    paint(p, rect(), m_text, m_color);
+}
+
+void Chip::paint(QPainter& p, const QRectF& frame, const QString& text, const QColor& color)
+{
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF frame = rect();
     p.setPen(Qt::NoPen);
-    p.setBrush(Color::withOpacity(m_color, 0.12));
+    p.setBrush(Color::withOpacity(color, 0.12));
     p.drawPath(Shapes::capsule(frame));
-    p.setPen(QPen(Color::withOpacity(m_color, 0.20), 1));
+    p.setPen(QPen(Color::withOpacity(color, 0.20), 1));
     p.setBrush(Qt::NoBrush);
     p.drawPath(Shapes::capsule(frame.adjusted(0.5, 0.5, -0.5, -0.5)));
-    p.setPen(m_color);
+    p.setPen(color);
     p.setFont(chipFont());
-    p.drawText(frame, Qt::AlignCenter, m_text);
+    p.drawText(frame, Qt::AlignCenter, text);
+    p.restore();
 }

@@ -134,13 +134,36 @@ void FlowStepper::paint(QPainter& p, const QRectF& frame, const QStringList& ste
         const bool isCurrent = i == current;
         const QFont font = labelFont(isCurrent);
         const QFontMetricsF m(font);
+        const QRectF label(cx - column / 2, frame.top() + markerHeight + spacing, column, m.height());
+        // A frame of the pulse repaints the halo alone: the labels below it are not laid out
+        // again for it.
+        if (p.hasClipping() && !p.clipBoundingRect().intersects(label))
+            continue;
         p.setFont(font);
         p.setPen(isCurrent ? DS::text() : DS::muted());
-        const QRectF label(cx - column / 2, frame.top() + markerHeight + spacing, column, m.height());
         p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, m.elidedText(steps[i], Qt::ElideRight, column));
         p.setPen(Qt::NoPen);
     }
     p.restore();
+}
+
+QRect FlowStepper::haloArea() const
+{
+    const int n = int(m_steps.size());
+    if (m_current < 0 || m_current >= n)
+        return {};
+    const double column = double(width()) / n;
+    double cx = column * (m_current + 0.5);
+    if (isRightToLeft())
+        cx = width() - cx;
+    // The halo's largest circle (1.5 × 10 points) and a pixel to spare.
+    const double reach = 15 + 1;
+    return QRectF(cx - reach, markerHeight / 2 - reach, 2 * reach, 2 * reach).toAlignedRect();
+}
+
+void FlowStepper::frame()
+{
+    update(haloArea());
 }
 
 void FlowStepper::paintEvent(QPaintEvent*)

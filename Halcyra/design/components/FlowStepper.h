@@ -47,9 +47,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A frame of the pulse changes the current marker's halo alone.
+    void frame() override;
 
 private:
     void syncPulse();
+    [[nodiscard]] QRect haloArea() const;
 
     QStringList m_steps;
     int m_current;

@@ -30,10 +30,14 @@ void RevealButton::setPath(const QString& path)
     m_path = path;
 }
 
+double RevealButton::side()
+{
+    return std::ceil(Symbols::box(symbolSize));
+}
+
 QSize RevealButton::sizeHint() const
 {
-    const int side = int(std::ceil(Symbols::box(symbolSize)));
-    return { side, side };
+    return { int(side()), int(side()) };
 }
 
 void RevealButton::paintEvent(QPaintEvent*)

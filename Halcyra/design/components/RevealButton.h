@@ -17,6 +17,8 @@ public:
 
     [[nodiscard]] QSize sizeHint() const override;
 
+    // The side of the square the button takes.
+    [[nodiscard]] static double side();
     // Draws the button's symbol centred in `frame`, for lists that paint their rows.
     static void paint(QPainter& painter, const QRectF& frame, bool rightToLeft);
 

@@ -13,5 +13,11 @@ RowDivider::RowDivider(QWidget* parent)
 
 void RowDivider::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), DS::border());
+    QPainter p(this);
+    paint(p, rect());
+}
+
+void RowDivider::paint(QPainter& painter, const QRectF& frame)
+{
+    painter.fillRect(frame, DS::border());
 }

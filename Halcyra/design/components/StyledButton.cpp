@@ -55,6 +55,13 @@ QSize StyledButton::sizeHint() const
     return QSize(int(std::ceil(w)), int(std::ceil(h)));
 }
 
+QSizeF StyledButton::size(const ButtonStyle& style, const QString& title)
+{
+    const QFontMetricsF metrics(style.font());
+    return { std::ceil(metrics.horizontalAdvance(title) + 2 * style.hPadding()),
+        std::ceil(metrics.height() + 2 * style.vPadding()) };
+}
+
 QSize StyledButton::minimumSizeHint() const
 {
     return sizeHint();
@@ -113,22 +120,41 @@ void StyledButton::changeEvent(QEvent* event)
 void StyledButton::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     p.setOpacity(m_opacity);
-    const QRectF shape = capsule();
-    const double s = ButtonStyle::scale(m_pressed);
+    p.setFont(font());
+    paintCapsule(p, QRectF(rect()), m_style, text(), m_pressed);
+}
+
+void StyledButton::paint(
+    QPainter& p, const QRectF& frame, const ButtonStyle& style, const QString& title, double pressed)
+{
+    p.save();
+    p.setFont(style.font());
+    paintCapsule(p, frame, style, title, pressed);
+    p.restore();
+}
+
+void StyledButton::paintCapsule(
+    QPainter& p, const QRectF& frame, const ButtonStyle& style, const QString& title, double pressed)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = ButtonStyle::scale(pressed);
+    const QPointF c = frame.center();
+    const QRectF shape(
+        c.x() - frame.width() * s / 2, c.y() - frame.height() * s / 2, frame.width() * s, frame.height() * s);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_style.fill(m_pressed));
+    p.setBrush(style.fill(pressed));
     p.drawPath(Shapes::capsule(shape));
-    if (m_style.stroke().alpha() > 0) {
-        p.setPen(QPen(m_style.stroke(), 1));
+    if (style.stroke().alpha() > 0) {
+        p.setPen(QPen(style.stroke(), 1));
         p.setBrush(Qt::NoBrush);
         p.drawPath(Shapes::capsule(shape.adjusted(0.5, 0.5, -0.5, -0.5)));
     }
     p.translate(shape.center());
     p.scale(s, s);
-    p.translate(-QRectF(rect()).center());
-    p.setPen(m_style.label());
-    p.setFont(font());
-    p.drawText(QRectF(rect()), Qt::AlignCenter, text());
+    p.translate(-frame.center());
+    p.setPen(style.label());
+    p.drawText(frame, Qt::AlignCenter, title);
+    p.restore();
 }

@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class DropShadow;
+class QPainter;
 class QVariantAnimation;
 
 // A push button dressed in one of the capsule styles. The style ignores whether the
@@ -29,6 +30,12 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
+    // The size a button of that style and title takes, and its capsule and title drawn into
+    // `frame` anywhere at a pressed amount (shadow aside), for lists that paint their rows.
+    [[nodiscard]] static QSizeF size(const ButtonStyle& style, const QString& title);
+    static void paint(
+        QPainter& painter, const QRectF& frame, const ButtonStyle& style, const QString& title, double pressed);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -38,6 +45,9 @@ private:
     void setPressedAmount(double amount);
     void syncShadow();
     [[nodiscard]] QRectF capsule() const;
+    // Draws in the painter's font: the widget's own, or the style's.
+    static void paintCapsule(
+        QPainter& painter, const QRectF& frame, const ButtonStyle& style, const QString& title, double pressed);
 
     ButtonStyle m_style;
     double m_pressed = 0;

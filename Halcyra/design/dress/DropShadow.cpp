@@ -161,7 +161,9 @@ void DropShadow::paint(QPainter& painter) const
         return;
     double opacity = 1;
     const QRectF shape = shapeInHost(&opacity);
-    Blur::roundedShadow(painter, shape, m_corner, m_blur, Color::withOpacity(m_color, opacity), m_offset);
+    // The opaque body without its rounded corners.
+    const QRectF hidden = m_opaque && opacity >= 1 ? shape.adjusted(m_corner, 0, -m_corner, 0) : QRectF();
+    Blur::roundedShadow(painter, shape, m_corner, m_blur, Color::withOpacity(m_color, opacity), m_offset, hidden);
 }
 
 bool DropShadow::eventFilter(QObject* watched, QEvent* event)

@@ -29,6 +29,9 @@ public:
     void setColor(const QColor& color);
     // The casting shape in the caster's coordinates; an empty rect means the whole widget.
     void setShape(const QRectF& shape, double corner);
+    // Marks a caster that fills its shape opaquely (a card): the part of the shadow under
+    // it is never seen, so it is not drawn while the caster shows at full opacity.
+    void setOpaque(bool opaque) { m_opaque = opaque; }
 
     [[nodiscard]] QWidget* caster() const { return m_caster; }
     [[nodiscard]] QWidget* host() const { return m_host; }
@@ -69,4 +72,5 @@ private:
     double m_corner;
     QRectF m_shape;
     QRect m_painted; // the extent last asked to repaint, in the host
+    bool m_opaque = false;
 };

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "design/motion/OnScreen.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-// Pairs a start with a stop for a view that uses something live while it is on screen: a
+// Pairs a start with a stop for a view that uses something live while it can be seen: a
 // sampler's start/stop, the telemetry engine's acquire/release. `start` runs when the view
-// is shown, `stop` when it is hidden, closed or destroyed, each exactly once per showing.
-// Only shows and hides the app makes count: minimising and restoring the window (which the
-// window system reports as spontaneous hides and shows) stop nothing.
+// comes on screen, `stop` when it goes (hidden, closed, destroyed, its window minimised,
+// unmapped or no longer exposed), each exactly once per showing; restoring the window
+// starts it again. What counts as on screen is OnScreen's.
 //
 // Held by value as a member of the view, declared after whatever the callbacks use, so that
 // the view's destructor runs the pending stop while those still exist. GUI thread only.
@@ -26,15 +27,13 @@ public:
     // Between a start and its stop.
     [[nodiscard]] bool active() const { return m_active; }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void begin();
     void end();
 
-    QPointer<QWidget> m_view;
     std::function<void()> m_start;
     std::function<void()> m_stop;
     bool m_active = false;
+    // Last: it may start the use as soon as it is made.
+    OnScreen m_onScreen;
 };

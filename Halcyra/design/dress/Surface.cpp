@@ -15,8 +15,10 @@ Surface::Surface(QWidget* widget, double radius)
     , m_radius(radius)
     , m_shadow(new DropShadow(widget, Color::black(0.35), 18, QPointF(0, 10), radius))
 {
-    // The card paints its own background, so the shadows of what it holds go on it.
+    // The card paints its own background, so the shadows of what it holds go on it; its fill
+    // hides the middle of its own shadow.
     DropShadow::markHost(widget);
+    m_shadow->setOpaque(true);
     PaintHooks* hooks = PaintHooks::of(widget);
     hooks->add(this, PaintHooks::fill, [this](QPainter& p) { paintFill(p, m_widget->rect(), m_radius); });
     hooks->add(this, PaintHooks::border, [this](QPainter& p) { paintBorder(p, m_widget->rect(), m_radius); });

@@ -5,6 +5,12 @@
 AnimatedWidget::AnimatedWidget(int fps, QWidget* parent)
     : QWidget(parent)
     , m_fps(fps)
+    , m_onScreen(this, [this](bool seen) {
+        sync();
+        // Whatever was drawn before it went out of sight is stale.
+        if (seen)
+            update();
+    })
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -51,21 +57,9 @@ void AnimatedWidget::frame()
     update();
 }
 
-void AnimatedWidget::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    sync();
-}
-
-void AnimatedWidget::hideEvent(QHideEvent* event)
-{
-    QWidget::hideEvent(event);
-    sync();
-}
-
 void AnimatedWidget::sync()
 {
-    if (m_animating && isVisible())
+    if (m_animating && m_onScreen.seen())
         clock().subscribe(this, m_fps, [this] { frame(); });
     else
         clock().unsubscribe(this);

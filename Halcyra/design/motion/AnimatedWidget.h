@@ -1,12 +1,16 @@
 #pragma once
 
+#include "design/motion/OnScreen.h"
+
 #include <QWidget>
 
 class AnimationClock;
 
 // A widget redrawn from the animation clock: it subscribes to the clock's frame ticks while
-// it is visible and animating, and unsubscribes when hidden, so no timer runs for a view
-// that nobody sees. Clicks pass through unless a subclass wants them.
+// it is animating and can be seen (OnScreen: shown, its window exposed and not minimised,
+// not scrolled out of view), and unsubscribes otherwise, so no timer runs for a view that
+// nobody sees. A frame repaints the whole widget unless the subclass names what moved.
+// Clicks pass through unless a subclass wants them.
 class AnimatedWidget : public QWidget {
     Q_OBJECT
 
@@ -18,6 +22,8 @@ public:
     // Whether the widget asks for frames; still drawings do not.
     [[nodiscard]] bool animating() const { return m_animating; }
     [[nodiscard]] bool ticking() const;
+    // Whether it can be seen now.
+    [[nodiscard]] bool onScreen() const { return m_onScreen.seen(); }
 
 protected:
     AnimatedWidget(int fps, QWidget* parent);
@@ -29,13 +35,12 @@ protected:
     // Called on every frame tick; repaints the whole widget unless overridden.
     virtual void frame();
 
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
     void sync();
 
     AnimationClock* m_clock = nullptr;
     int m_fps;
     bool m_animating = true;
+    // Last: it may call sync() as soon as it is made.
+    OnScreen m_onScreen;
 };

@@ -1,5 +1,6 @@
 #include "design/motion/AnimationClock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -57,18 +58,19 @@ void AnimationClock::subscribe(QObject* owner, int fps, std::function<void()> ti
     if (!owner || !tick)
         return;
     unsubscribe(owner);
-    auto& slot = m_rates[fps];
-    if (!slot) {
-        slot = std::make_unique<Rate>();
-        slot->timer.setTimerType(Qt::PreciseTimer);
-        slot->timer.setInterval(intervalFor(fps));
-        Rate* rate = slot.get();
-        connect(&slot->timer, &QTimer::timeout, this, [this, rate] { fire(*rate); });
+    if (!m_elapsed.isValid()) {
+        m_elapsed.start();
+        m_beat.setTimerType(Qt::PreciseTimer);
+        connect(&m_beat, &QTimer::timeout, this, &AnimationClock::beat);
     }
+    auto& slot = m_rates[fps];
+    if (!slot)
+        slot = std::make_unique<Rate>();
+    if (slot->ticks.isEmpty())
+        slot->due = m_elapsed.elapsed() + intervalFor(fps);
     slot->ticks.insert(owner, std::move(tick));
-    if (!slot->timer.isActive())
-        slot->timer.start();
     m_watched.insert(owner, connect(owner, &QObject::destroyed, this, [this, owner] { unsubscribe(owner); }));
+    retime();
 }
 
 void AnimationClock::unsubscribe(QObject* owner)
@@ -78,9 +80,42 @@ void AnimationClock::unsubscribe(QObject* owner)
         return;
     disconnect(watch.value());
     m_watched.erase(watch);
+    for (auto& [fps, rate] : m_rates)
+        rate->ticks.remove(owner);
+    retime();
+}
+
+void AnimationClock::retime()
+{
+    int fastest = 0;
+    for (const auto& [fps, rate] : m_rates) {
+        if (!rate->ticks.isEmpty())
+            fastest = std::max(fastest, fps);
+    }
+    if (fastest == 0) {
+        m_beat.stop();
+        return;
+    }
+    if (m_beat.interval() != intervalFor(fastest) || !m_beat.isActive())
+        m_beat.start(intervalFor(fastest));
+}
+
+void AnimationClock::beat()
+{
+    // A rate ticks on the beat at or just before its time: half a beat early counts, so a
+    // rate as fast as the beat ticks on every one.
+    const qint64 now = m_elapsed.elapsed();
+    const qint64 slack = m_beat.interval() / 2;
     for (auto& [fps, rate] : m_rates) {
-        if (rate->ticks.remove(owner) && rate->ticks.isEmpty())
-            rate->timer.stop();
+        if (rate->ticks.isEmpty() || now + slack < rate->due)
+            continue;
+        const qint64 interval = intervalFor(fps);
+        rate->due += interval;
+        // After a stall (a long paint, a suspended process) it starts afresh rather than
+        // catching up.
+        if (rate->due + slack < now)
+            rate->due = now + interval;
+        fire(*rate);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QTimer>
@@ -11,7 +12,11 @@
 // The one clock of the animated visuals. Time is absolute, in seconds since 1 January 2001
 // 00:00:00 UTC, kept as a double: a float has a step of 64 s at today's magnitudes and
 // would freeze every animation. Every visual on screen reads the same clock, so copies move
-// in step. Frame ticks are shared per rate and run only while someone is subscribed.
+// in step. Frame ticks are shared per rate and run only while someone is subscribed. One
+// timer beats at the fastest rate asked for, and each rate's subscribers tick on the beats
+// where their own interval has passed (24 a second on a 60 Hz beat: on two beats of five),
+// so visuals at different rates repaint together: each window repaint and its transfer to
+// the screen serve them all.
 class AnimationClock : public QObject {
     Q_OBJECT
 
@@ -45,11 +50,15 @@ public:
 
 private:
     struct Rate {
-        QTimer timer;
         QHash<QObject*, std::function<void()>> ticks;
+        qint64 due = 0; // when it ticks next, on m_elapsed
     };
+    void beat();
     void fire(Rate& rate);
+    void retime();
 
+    QTimer m_beat;
+    QElapsedTimer m_elapsed;
     std::map<int, std::unique_ptr<Rate>> m_rates;
     QHash<QObject*, QMetaObject::Connection> m_watched;
     double m_fixed = 0;

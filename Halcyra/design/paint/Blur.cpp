@@ -402,8 +402,8 @@ void upscale(const QImage& image, const QRectF& source, QImage& target)
     upscaler.scale(target.rect(), target);
 }
 
-void roundedShadow(
-    QPainter& painter, const QRectF& rect, double radius, double sigma, const QColor& color, QPointF offset)
+void roundedShadow(QPainter& painter, const QRectF& rect, double radius, double sigma, const QColor& color,
+    QPointF offset, const QRectF& hidden)
 {
     if (!Geometry::drawable(rect) || color.alpha() == 0)
         return;
@@ -431,6 +431,8 @@ void roundedShadow(
     const std::array<double, 4> tx = { target.left(), target.left() + m, target.right() - m, target.right() };
     const std::array<double, 4> ty = { target.top(), target.top() + m, target.bottom() - m, target.bottom() };
     const std::array<double, 4> sx = { 0, sm, side - sm, side };
+    // A repaint of a few pixels draws only the slices that reach them.
+    const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : QRectF();
     painter.save();
     painter.setOpacity(painter.opacity() * color.alphaF());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -438,6 +440,8 @@ void roundedShadow(
         for (size_t j = 0; j < 3; ++j) {
             const QRectF t(QPointF(tx[i], ty[j]), QPointF(tx[i + 1], ty[j + 1]));
             const QRectF s(QPointF(sx[i], sx[j]), QPointF(sx[i + 1], sx[j + 1]));
+            if ((!clip.isNull() && !clip.intersects(t)) || (hidden.isValid() && hidden.contains(t)))
+                continue;
             if (t.width() > 0 && t.height() > 0 && s.width() > 0 && s.height() > 0)
                 painter.drawImage(t, *image, s);
         }

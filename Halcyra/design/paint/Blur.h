@@ -62,9 +62,10 @@ private:
 // Paints the shadow of a rounded rectangle (corner radius clamped to half the shorter
 // side) with colour `color`, blurred by `sigma`, moved by `offset`. The blurred corners
 // are cached per radius, deviation, colour and scale; the sides are stretched from them,
-// so resizing a card costs no blur.
-void roundedShadow(
-    QPainter& painter, const QRectF& rect, double radius, double sigma, const QColor& color, QPointF offset);
+// so resizing a card costs no blur. Parts lying wholly inside `hidden` (what an opaque
+// caster covers) or outside the painter's clip are not drawn.
+void roundedShadow(QPainter& painter, const QRectF& rect, double radius, double sigma, const QColor& color,
+    QPointF offset, const QRectF& hidden = QRectF());
 
 // The number of shadow images made so far (for tests of the cache).
 [[nodiscard]] int shadowCacheMisses();

@@ -24,8 +24,12 @@ public:
 
     // The still layers (base colour and glow) for a frame.
     static void paintBase(QPainter& painter, const QRectF& frame);
-    // One frame; `cache` keeps the still layers between frames and may be null.
-    static void paint(QPainter& painter, const QRectF& frame, const QList<StarPoint>& stars, double t, QImage* cache);
+    // The part of a frame the glow reaches; beyond it the base colour alone shows.
+    [[nodiscard]] static QRectF glowArea(const QRectF& frame);
+    // One frame; `cache` keeps the glow's pixels between frames and may be null; with `only`,
+    // just what reaches into that region.
+    static void paint(QPainter& painter, const QRectF& frame, const QList<StarPoint>& stars, double t, QImage* cache,
+        const QRegion* only = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,5 +38,5 @@ protected:
 private:
     QList<StarPoint> m_stars;
     QImage m_base;
-    QRegion m_lastMeteor;
+    Starfield::Frames m_frames;
 };

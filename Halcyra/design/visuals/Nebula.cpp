@@ -5,6 +5,7 @@
 #include "design/theme/Fract.h"
 #include "design/theme/Geometry.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <cmath>
@@ -31,11 +32,16 @@ double referenceSize(QSizeF size)
 Nebula::Nebula(double density, QWidget* parent)
     : AnimatedWidget(24, parent)
     , m_density(density)
-{ }
+{
+    // A nebula too thin to draw asks for no frames.
+    setAnimating(strength(density).has_value());
+}
 
 void Nebula::setDensity(double density)
 {
     m_density = density;
+    setAnimating(strength(density).has_value());
+    m_layer.invalidate();
     update();
 }
 
@@ -109,8 +115,21 @@ void Nebula::paint(QPainter& p, const QRectF& frame, double density, double t, C
     p.restore();
 }
 
-void Nebula::paintEvent(QPaintEvent*)
+void Nebula::frame()
 {
+    m_layer.invalidate();
+    update();
+}
+
+void Nebula::finishLayer(QPainter&, const QRectF&) { }
+
+void Nebula::paintEvent(QPaintEvent* event)
+{
+    if (!strength(m_density))
+        return;
     QPainter p(this);
-    paint(p, rect(), m_density, now(), &m_cache);
+    m_layer.paint(p, *this, event->region(), now(), 1.0 / 24, [this](QPainter& layer) {
+        paint(layer, rect(), m_density, now(), &m_cache);
+        finishLayer(layer, rect());
+    });
 }

@@ -3,6 +3,7 @@
 #include "design/motion/AnimatedWidget.h"
 #include "design/paint/Blur.h"
 #include "design/paint/BlurLayer.h"
+#include "design/paint/FrameLayer.h"
 
 #include <QColor>
 #include <QImage>
@@ -16,7 +17,7 @@
 // Six slowly drifting, blurred colour clouds strewn with forty faint dots, masked by an
 // elliptical fade so they never reach the edges. `density` (0 to 1, animatable as a
 // property) sets how strong and how small the clouds are; at 0.01 or less nothing is
-// drawn. Clicks pass through.
+// drawn and no frame is asked for. Clicks pass through.
 class Nebula : public AnimatedWidget {
     Q_OBJECT
     Q_PROPERTY(double density READ density WRITE setDensity)
@@ -69,6 +70,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void frame() override;
+    // Called on the layer of a frame after the nebula is drawn into it, before it is laid on
+    // the widget (a mask, say). `frame` is the widget's rectangle.
+    virtual void finishLayer(QPainter& layer, const QRectF& frame);
 
 private:
     // The dots to draw: centre and colour (white at the dot's opacity).
@@ -85,4 +90,5 @@ private:
 
     double m_density;
     Cache m_cache;
+    FrameLayer m_layer;
 };

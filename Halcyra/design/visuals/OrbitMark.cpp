@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QRadialGradient>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -28,6 +29,32 @@ Palette paletteFor(bool mono)
     if (mono)
         return { Color::white(0.55), Qt::white, Qt::white, Qt::transparent, Qt::white, Qt::white, false };
     return { DS::primaryDeep(), DS::glow(), DS::primary(), DS::surface(), DS::text(), DS::glow(), true };
+}
+
+// The ring halves of the logos on screen, made once per size: a frame strokes them without
+// making them again.
+const QPolygonF& ring(double rx, double ry, double from, double to)
+{
+    struct Entry {
+        double rx = -1, ry = -1, from = 0, to = 0;
+        QPolygonF points;
+    };
+    thread_local std::array<Entry, 16> entries;
+    thread_local size_t next = 0;
+    for (const Entry& e : entries) {
+        if (e.rx == rx && e.ry == ry && e.from == from && e.to == to)
+            return e.points;
+    }
+    Entry& e = entries[next++ % entries.size()];
+    e = { rx, ry, from, to, OrbitMark::ringPoints(rx, ry, from, to) };
+    return e.points;
+}
+
+// The star with arms of 1 about the origin, scaled where it is drawn.
+const QPainterPath& unitStar()
+{
+    thread_local const QPainterPath path = OrbitMark::star(QPointF(0, 0), 1);
+    return path;
 }
 
 } // namespace
@@ -162,7 +189,7 @@ void OrbitMark::draw(QPainter& p, const Style& style, QSizeF size, double t)
     const double orx = 0.42 * s, ory = 0.118 * s;
     const double irx = 0.31 * s, iry = 0.085 * s;
     auto strokeRing = [&](double rx, double ry, double from, double to, const QColor& color, double width) {
-        Sprites::polyline(p, ringPoints(rx, ry, from, to), color, width);
+        Sprites::polyline(p, ring(rx, ry, from, to), color, width);
     };
 
     p.save();
@@ -193,7 +220,10 @@ void OrbitMark::draw(QPainter& p, const Style& style, QSizeF size, double t)
             p, starAt, 0.2 * s * (0.6 * pl.flash + 0.7), Color::withOpacity(DS::glow(), 0.35 * pl.flash + 0.35));
     p.setPen(Qt::NoPen);
     p.setBrush(palette.star);
-    p.drawPath(star(starAt, 0.085 * s * pl.scale));
+    const double arm = 0.085 * s * pl.scale;
+    p.translate(starAt);
+    p.scale(arm, arm);
+    p.drawPath(unitStar());
     p.restore();
 }
 

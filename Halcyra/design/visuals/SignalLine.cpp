@@ -5,6 +5,7 @@
 #include "design/theme/Shapes.h"
 
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -42,18 +43,21 @@ SignalLine::SignalLine(bool active, const QColor& color, int dots, QWidget* pare
 void SignalLine::setActive(bool active)
 {
     m_params.active = active;
+    m_layer.invalidate();
     update();
 }
 
 void SignalLine::setColor(const QColor& color)
 {
     m_params.color = color;
+    m_layer.invalidate();
     update();
 }
 
 void SignalLine::setDots(int dots)
 {
     m_params.dots = std::max(0, dots);
+    m_layer.invalidate();
     update();
 }
 
@@ -123,8 +127,15 @@ void SignalLine::paintDirect(QPainter& p, const QRectF& frame, const Params& par
     p.restore();
 }
 
-void SignalLine::paintEvent(QPaintEvent*)
+void SignalLine::frame()
+{
+    m_layer.invalidate();
+    update();
+}
+
+void SignalLine::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    paint(p, rect(), m_params, now(), &m_cache);
+    m_layer.paint(p, *this, event->region(), now(), 1.0 / 60,
+        [this](QPainter& layer) { paint(layer, rect(), m_params, now(), &m_cache); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "design/motion/AnimatedWidget.h"
+#include "design/paint/FrameLayer.h"
 #include "design/theme/DS.h"
 #include "design/visuals/SignalLineCanvas.h"
 #include "design/visuals/SignalLineGeometry.h"
@@ -45,8 +46,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void frame() override;
 
 private:
     Params m_params;
     SignalLineCanvas m_cache;
+    // The frame of the last tick: repaints in between copy it.
+    FrameLayer m_layer;
 };

@@ -85,8 +85,14 @@ Starfield::Meteor Starfield::meteor(QSizeF size, double brightness, double t)
     return m;
 }
 
-void Starfield::paint(
-    QPainter& p, const QRectF& frame, const QList<StarPoint>& stars, double brightness, double t, double opacity)
+QRect Starfield::starSquare(const QRectF& frame, const StarPoint& s)
+{
+    const QPointF c(frame.left() + s.x * frame.width(), frame.top() + s.y * frame.height());
+    return QRectF(c.x() - s.r - 1, c.y() - s.r - 1, 2 * s.r + 2, 2 * s.r + 2).toAlignedRect();
+}
+
+void Starfield::paint(QPainter& p, const QRectF& frame, const QList<StarPoint>& stars, double brightness, double t,
+    double opacity, const QRegion* only)
 {
     if (!Geometry::drawable(frame) || !std::isfinite(t))
         return;
@@ -95,7 +101,11 @@ void Starfield::paint(
     p.setPen(Qt::NoPen);
     const double w = frame.width();
     const double h = frame.height();
+    // The painter clips to the region; a star outside its bounds is not even looked at.
+    const QRect reach = only ? only->boundingRect() : QRect();
     for (const StarPoint& s : stars) {
+        if (only && !reach.intersects(starSquare(frame, s)))
+            continue;
         const double a = starOpacity(s, brightness, t) * opacity;
         if (!(a > 0.002))
             continue;
@@ -113,38 +123,49 @@ void Starfield::paint(
     p.restore();
 }
 
-QRegion Starfield::damage(const QRectF& frame, const QList<StarPoint>& stars, double brightness, double t)
+QRegion Starfield::starsDamage(const QRectF& frame, const QList<StarPoint>& stars)
 {
     QRegion region;
     if (!Geometry::drawable(frame))
         return region;
-    for (const StarPoint& s : stars) {
-        const QPointF c(frame.left() + s.x * frame.width(), frame.top() + s.y * frame.height());
-        region += QRectF(c.x() - s.r - 1, c.y() - s.r - 1, 2 * s.r + 2, 2 * s.r + 2).toAlignedRect();
-    }
-    return region + meteorDamage(frame, brightness, t);
+    for (const StarPoint& s : stars)
+        region += starSquare(frame, s);
+    return region;
 }
 
-QRegion Starfield::meteorDamage(const QRectF& frame, double brightness, double t)
+QRect Starfield::meteorDamage(const QRectF& frame, double brightness, double t)
 {
     const Meteor m = meteor(frame.size(), brightness, t);
-    if (!m.visible)
+    if (!m.visible || !Geometry::drawable(frame))
         return {};
-    return QRegion(
-        QRectF(m.tail, m.head).normalized().translated(frame.topLeft()).adjusted(-2, -2, 2, 2).toAlignedRect());
+    return QRectF(m.tail, m.head).normalized().translated(frame.topLeft()).adjusted(-2, -2, 2, 2).toAlignedRect();
+}
+
+void Starfield::Frames::frame(QWidget& widget, const QList<StarPoint>& stars, double brightness, double t)
+{
+    // Only the stars' squares and the streak change: widgets above the field repaint those
+    // small areas, not the whole window. The squares stay put while the size does.
+    const QRectF area = widget.rect();
+    if (widget.size() != m_size) {
+        m_size = widget.size();
+        m_stars = starsDamage(area, stars);
+    }
+    widget.update(m_stars);
+    const QRect meteor = meteorDamage(area, brightness, t);
+    if (!m_lastMeteor.isEmpty())
+        widget.update(m_lastMeteor);
+    if (!meteor.isEmpty())
+        widget.update(meteor);
+    m_lastMeteor = meteor;
 }
 
 void Starfield::frame()
 {
-    // Only the stars' squares and the shooting star change: widgets above the field repaint
-    // those small areas, not the whole window.
-    const double t = now();
-    update(damage(rect(), m_stars, m_brightness, t) + m_lastMeteor);
-    m_lastMeteor = meteorDamage(rect(), m_brightness, t);
+    m_frames.frame(*this, m_stars, m_brightness, now());
 }
 
-void Starfield::paintEvent(QPaintEvent*)
+void Starfield::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
-    paint(p, rect(), m_stars, m_brightness, now());
+    paint(p, rect(), m_stars, m_brightness, now(), 1, &event->region());
 }

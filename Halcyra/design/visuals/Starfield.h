@@ -54,15 +54,29 @@ public:
     // The shooting star over an area of `size` at time t.
     [[nodiscard]] static Meteor meteor(QSizeF size, double brightness, double t);
 
-    // Draws the stars and the shooting star into `frame`, all multiplied by `opacity`.
+    // Draws the stars and the shooting star into `frame`, all multiplied by `opacity`; with
+    // `only`, just the stars that reach into its bounds (a repaint of a small area).
     static void paint(QPainter& painter, const QRectF& frame, const QList<StarPoint>& stars, double brightness,
-        double t, double opacity = 1);
+        double t, double opacity = 1, const QRegion* only = nullptr);
+    // The square a star's dot may touch.
+    [[nodiscard]] static QRect starSquare(const QRectF& frame, const StarPoint& star);
 
-    // What a frame at time t changes within `frame`: every star's square and the shooting
-    // star's extent.
-    [[nodiscard]] static QRegion damage(
-        const QRectF& frame, const QList<StarPoint>& stars, double brightness, double t);
-    [[nodiscard]] static QRegion meteorDamage(const QRectF& frame, double brightness, double t);
+    // What a frame changes within `frame`: every star's square (they twinkle all the time),
+    // and the shooting star's streak at time t (an empty rect when none flies).
+    [[nodiscard]] static QRegion starsDamage(const QRectF& frame, const QList<StarPoint>& stars);
+    [[nodiscard]] static QRect meteorDamage(const QRectF& frame, double brightness, double t);
+
+    // Asks a widget showing a star field to repaint what a frame at time t changes: the
+    // stars' squares, kept for the widget's size, and the streak where it was and where it is.
+    class Frames {
+    public:
+        void frame(QWidget& widget, const QList<StarPoint>& stars, double brightness, double t);
+
+    private:
+        QSize m_size;
+        QRegion m_stars;
+        QRect m_lastMeteor;
+    };
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,5 +85,5 @@ protected:
 private:
     double m_brightness;
     QList<StarPoint> m_stars;
-    QRegion m_lastMeteor;
+    Frames m_frames;
 };

@@ -2,12 +2,13 @@
 
 #include "core/AppState.h"
 #include "design/motion/Easing.h"
-#include "design/paint/Sprites.h"
 #include "design/theme/DS.h"
 #include "design/theme/Shapes.h"
 
 #include <QLinearGradient>
 #include <QPainter>
+
+#include <algorithm>
 
 JunkNebula::JunkNebula(AppState& st, Mask mask, QWidget* parent)
     : Nebula(st.nebulaDensity(), parent)
@@ -52,23 +53,39 @@ void JunkNebula::applyMask(QPainter& p, const QRectF& frame, Mask mask)
     p.restore();
 }
 
-void JunkNebula::paintEvent(QPaintEvent*)
+void JunkNebula::finishLayer(QPainter& layer, const QRectF& frame)
 {
-    if (!strength(density()))
+    const QImage* target = dynamic_cast<const QImage*>(layer.device());
+    if (!target) {
+        applyMask(layer, frame, m_mask);
         return;
-    QPainter p(this);
-    // Drawn at the pixels of whatever it is drawn on (a window, a picture at scale 2).
-    const double scale = Sprites::deviceScale(p);
-    const QSize pixels = (QSizeF(size()) * scale).toSize();
-    if (m_layer.size() != pixels || m_layer.devicePixelRatio() != scale) {
-        m_layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        m_layer.setDevicePixelRatio(scale);
     }
-    m_layer.fill(Qt::transparent);
-    {
-        QPainter layer(&m_layer);
-        paint(layer, rect(), density(), now(), &m_cache);
-        applyMask(layer, rect(), m_mask);
+    if (m_maskImage.size() != target->size() || m_maskImage.devicePixelRatio() != target->devicePixelRatio()) {
+        m_maskImage = QImage(target->size(), QImage::Format_ARGB32_Premultiplied);
+        m_maskImage.setDevicePixelRatio(target->devicePixelRatio());
+        m_maskImage.fill(Qt::black);
+        QPainter mask(&m_maskImage);
+        applyMask(mask, frame, m_mask);
     }
-    p.drawImage(QRectF(rect()), m_layer);
+    // Only where the mask takes something away: the card's corners, the lower half's fade.
+    QRectF parts[4];
+    int count = 0;
+    if (m_mask == Mask::card) {
+        const double side = std::min({ 2 * DS::radius, frame.width() / 2, frame.height() / 2 });
+        parts[count++] = QRectF(frame.left(), frame.top(), side, side);
+        parts[count++] = QRectF(frame.right() - side, frame.top(), side, side);
+        parts[count++] = QRectF(frame.left(), frame.bottom() - side, side, side);
+        parts[count++] = QRectF(frame.right() - side, frame.bottom() - side, side, side);
+    } else {
+        parts[count++] = QRectF(frame.left(), frame.center().y(), frame.width(), frame.height() / 2);
+    }
+    const double scale = m_maskImage.devicePixelRatio();
+    layer.save();
+    layer.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    for (int i = 0; i < count; ++i) {
+        const QRectF part = parts[i].toAlignedRect() & frame.toAlignedRect();
+        const QRectF source((part.topLeft() - frame.topLeft()) * scale, part.size() * scale);
+        layer.drawImage(part, m_maskImage, source);
+    }
+    layer.restore();
 }

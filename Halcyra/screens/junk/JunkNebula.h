@@ -30,7 +30,7 @@ public:
     static void applyMask(QPainter& painter, const QRectF& frame, Mask mask);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void finishLayer(QPainter& layer, const QRectF& frame) override;
 
 private:
     void follow();
@@ -38,7 +38,7 @@ private:
     AppState& m_st;
     Mask m_mask;
     double m_target;
-    QImage m_layer;
-    Nebula::Cache m_cache;
+    // The mask for the widget's size, made once per size and laid over each frame.
+    QImage m_maskImage;
     QPointer<QVariantAnimation> m_animation;
 };

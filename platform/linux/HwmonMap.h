@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <optional>
+
+// The fixed mapping of the temperatures that the kernel's hwmon chips report onto SMC keys,
+// named so that the SMC client's family rule (the key's second character) files each under
+// the family a Mac would: processor, graphics, drive, ambient, battery or other.
+//
+//   chip (hwmon "name")           label                          role         keys
+//   coretemp                      "Package id N", "Physical id N" package      TC0P, TC1P, …
+//   coretemp                      "Core N"                       core         Tp00, Tp01, …
+//   k10temp                       "Tctl", none                   package      TC0P, …
+//   k10temp                       "Tdie"                         die          TC0D, …
+//   k10temp                       "TccdN"                        core         Tp00, …
+//   amdgpu, radeon, nouveau, i915 "edge", none                   gpu          TG0P, …
+//   amdgpu, radeon, nouveau, i915 "junction"                     gpuJunction  TG0D, …
+//   nvme                          "Composite"                    drive        TH0P, …
+//   drivetemp                     any or none                    drive        TH0P, …
+//   acpitz                        any or none                    ambient      TA0P, …
+//   a battery's own chip          any or none                    battery      TB0T, …
+//   any chip                      any other label                other        To00, To01, …
+//   any other chip                none                           (not offered: nothing says what it measures)
+//
+// Keys are numbered per role in the order the inputs are met (chips by their device path,
+// inputs by number), in base 36: a role with one digit has 36 keys, one with two has 1296.
+namespace Platform::HwmonMap {
+
+enum class Role { package, die, core, gpu, gpuJunction, drive, ambient, battery, other };
+
+// The role of a temperature input of `chip` labelled `label` (empty when it has none) on a
+// chip that belongs to a battery or not; nothing when it is not offered.
+[[nodiscard]] std::optional<Role> roleOf(const QByteArray& chip, const QByteArray& label, bool battery);
+
+// The key of the `n`th input of `role` (from 0); nothing past the role's last key.
+[[nodiscard]] std::optional<QByteArray> keyOf(Role role, int n);
+
+} // namespace Platform::HwmonMap

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "tests/screens/XSession.h"
+
+#include <QList>
+#include <QProcess>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+// One run of the real program on a private X display, started as a user starts it (its own
+// settings, read from the test's home), with a state folder of its own where its log goes.
+// Killed when the object goes, should it still run. Test thread only.
+class AppRun {
+public:
+    // `name` names the state folder, made afresh.
+    AppRun(const XSession& x, const QString& name);
+    ~AppRun();
+    AppRun(const AppRun&) = delete;
+    AppRun& operator=(const AppRun&) = delete;
+
+    [[nodiscard]] QProcess& process() { return m_process; }
+    // What the program wrote to its log (its standard error goes there) so far.
+    [[nodiscard]] QString log() const;
+    // The main window, when one shows now.
+    [[nodiscard]] std::optional<XSession::Window> mainWindow() const;
+
+    // Each sidebar row's rectangle in window coordinates, in the order of the sections, from
+    // the same sidebar laid out in this process.
+    [[nodiscard]] static QList<QRect> sidebarRows();
+
+private:
+    const XSession& m_x;
+    QString m_state;
+    QProcess m_process;
+};
