@@ -2,8 +2,11 @@
 
 #include "tests/support/TestEnv.h"
 
+#include "platform/SystemPaths.h"
 #include "smc/SMC.h"
 #include "telemetry/Collector.h"
+#include "telemetry/FanCommands.h"
+#include "telemetry/FanControl.h"
 
 #include <QDir>
 #include <QFile>
@@ -276,6 +279,46 @@ bool collect(Telemetry& tel, const Machine& machine, int count, double seconds)
             return false;
     }
     return true;
+}
+
+void installFanDaemon(const QByteArray& program)
+{
+    const Platform::Host host = Platform::currentHost();
+    const FanCommands::Installation installed = FanCommands::installation(host);
+    const QString job = host == Platform::Host::Linux ? FanCommands::unitFile() : FanCommands::jobFile();
+    TestEnv::writeFile(Platform::systemPath(installed.job), job.toUtf8());
+    TestEnv::writeFile(Platform::systemPath(installed.program), program);
+}
+
+void removeFanDaemon()
+{
+    const FanCommands::Installation installed = FanCommands::installation(Platform::currentHost());
+    QFile::remove(Platform::systemPath(installed.job));
+    QFile::remove(Platform::systemPath(installed.program));
+}
+
+QString fanInstallLine(const QString& bundled)
+{
+    const Platform::Host host = Platform::currentHost();
+    const FanCommands::Installation installed = FanCommands::installation(host);
+    const QString jobFile = Platform::temporaryPath() + u'/' + installed.jobName;
+    const QString program = Platform::systemPath(installed.program);
+    const QString job = Platform::systemPath(installed.job);
+    if (host == Platform::Host::Linux)
+        return FanCommands::linuxInstallLine(bundled, jobFile, program, job,
+            Platform::systemPath(FanCommands::statusFolder), Platform::systemPath(FanCommands::sharedFolder));
+    return FanCommands::installLine(bundled, jobFile, program, job);
+}
+
+QString fanUninstallLine()
+{
+    const Platform::Host host = Platform::currentHost();
+    const FanCommands::Installation installed = FanCommands::installation(host);
+    const QString program = Platform::systemPath(installed.program);
+    const QString job = Platform::systemPath(installed.job);
+    const QString status = Platform::systemPath(FanControl::statusPath);
+    return host == Platform::Host::Linux ? FanCommands::linuxUninstallLine(job, program, status)
+                                         : FanCommands::uninstallLine(job, program, status);
 }
 
 } // namespace MonFixture

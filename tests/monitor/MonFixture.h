@@ -56,4 +56,14 @@ void setDevices(const QList<BTDevice>& devices);
 // each to be published.
 [[nodiscard]] bool collect(Telemetry& tel, const Machine& machine, int count, double seconds);
 
+// The fan daemon as an installation on this host leaves it under the system root (its job
+// file and `program`), or gone again.
+void installFanDaemon(const QByteArray& program);
+void removeFanDaemon();
+
+// The administrator command lines the fan control runs on this host to install `bundled`
+// and to remove the daemon.
+[[nodiscard]] QString fanInstallLine(const QString& bundled);
+[[nodiscard]] QString fanUninstallLine();
+
 } // namespace MonFixture

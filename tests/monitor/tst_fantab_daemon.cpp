@@ -16,7 +16,6 @@
 #include "monitor/MonSensors.h"
 #include "monitor/SegmentedPicker.h"
 #include "platform/SystemPaths.h"
-#include "telemetry/FanCommands.h"
 #include "telemetry/FanControl.h"
 #include "telemetry/FanRequestFile.h"
 #include "telemetry/Prefs.h"
@@ -101,17 +100,14 @@ private slots:
         HelperRun run(QStringLiteral("apple-silicon-laptop.json"));
         qputenv("HALCYRA_SYSTEM_ROOT", QFile::encodeName(run.root));
         const QString daemon = QStringLiteral(HALCYRA_FANHELPER);
-        const QString installLine = FanCommands::installLine(daemon,
-            Platform::temporaryPath() + u'/' + FanCommands::label + QStringLiteral(".plist"),
-            Platform::systemPath(FanCommands::helperPath), Platform::systemPath(FanCommands::plistPath));
+        const QString installLine = MonFixture::fanInstallLine(daemon);
         // The administrator's commands are recorded; the installation leaves its files as the
         // command would, and the test starts the daemon itself.
         AdminRecorder admin([&](const QByteArray& command) {
             if (QString::fromUtf8(command) == installLine) {
-                TestEnv::writeFile(Platform::systemPath(FanCommands::plistPath), FanCommands::jobFile().toUtf8());
                 QFile program(daemon);
                 if (program.open(QIODevice::ReadOnly))
-                    TestEnv::writeFile(Platform::systemPath(FanCommands::helperPath), program.readAll());
+                    MonFixture::installFanDaemon(program.readAll());
             }
             Platform::ProcessResult done;
             done.started = true;
@@ -183,9 +179,7 @@ private slots:
         QCOMPARE(requests.take(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(!fan.working(), 10000);
         QCOMPARE(admin.commands.size(), 2);
-        QCOMPARE(QString::fromUtf8(admin.commands.last()),
-            FanCommands::uninstallLine(Platform::systemPath(FanCommands::plistPath),
-                Platform::systemPath(FanCommands::helperPath), Platform::systemPath(FanControl::statusPath)));
+        QCOMPARE(QString::fromUtf8(admin.commands.last()), MonFixture::fanUninstallLine());
         const auto status = run.waitForStatus([](const QJsonObject& s) { return stateOf(s) == "auto"; });
         QCOMPARE(stateOf(status), QStringLiteral("auto"));
         QVERIFY(run.writes().contains(QStringLiteral("F0md=00")));

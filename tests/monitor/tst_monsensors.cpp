@@ -23,7 +23,6 @@
 #include "monitor/WrapLabel.h"
 #include "monitor/groupName.h"
 #include "platform/SystemPaths.h"
-#include "telemetry/FanCommands.h"
 #include "telemetry/FanControl.h"
 #include "telemetry/FanRequestFile.h"
 #include "telemetry/Prefs.h"
@@ -81,8 +80,7 @@ struct Component {
 
     void install(const QByteArray& program = "new")
     {
-        TestEnv::writeFile(Platform::systemPath(FanCommands::plistPath), FanCommands::jobFile().toUtf8());
-        TestEnv::writeFile(Platform::systemPath(FanCommands::helperPath), program);
+        MonFixture::installFanDaemon(program);
         fan.refresh();
     }
     void status(const char* state, double age = 1)
@@ -508,10 +506,7 @@ private slots:
         QVERIFY(c->installButton()->isEnabled());
         QVERIFY(!c->activity()->isVisible());
         QCOMPARE(admin.commands.size(), 1);
-        QCOMPARE(QString::fromUtf8(admin.commands.first()),
-            FanCommands::installLine(t.component.bundled,
-                Platform::temporaryPath() + u'/' + FanCommands::label + QStringLiteral(".plist"),
-                Platform::systemPath(FanCommands::helperPath), Platform::systemPath(FanCommands::plistPath)));
+        QCOMPARE(QString::fromUtf8(admin.commands.first()), MonFixture::fanInstallLine(t.component.bundled));
         QVERIFY(c->errorLabel()->isVisible());
         QCOMPARE(c->errorLabel()->textFormat(), Qt::PlainText);
         QCOMPARE(c->errorLabel()->text(), QStringLiteral("<b>refused</b> & more"));
@@ -525,9 +520,7 @@ private slots:
         gate.release();
         QTRY_VERIFY_WITH_TIMEOUT(!t.component.fan.working(), 10000);
         QCOMPARE(admin.commands.size(), 2);
-        QCOMPARE(QString::fromUtf8(admin.commands.last()),
-            FanCommands::uninstallLine(Platform::systemPath(FanCommands::plistPath),
-                Platform::systemPath(FanCommands::helperPath), Platform::systemPath(FanControl::statusPath)));
+        QCOMPARE(QString::fromUtf8(admin.commands.last()), MonFixture::fanUninstallLine());
     }
 };
 

@@ -5,7 +5,6 @@
 
 #include "core/L.h"
 #include "platform/SystemPaths.h"
-#include "telemetry/FanCommands.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -105,8 +104,7 @@ Fans::~Fans()
 
 void Fans::install(const QByteArray& program)
 {
-    TestEnv::writeFile(Platform::systemPath(FanCommands::plistPath), FanCommands::jobFile().toUtf8());
-    TestEnv::writeFile(Platform::systemPath(FanCommands::helperPath), program);
+    MonFixture::installFanDaemon(program);
 }
 
 void Fans::status(const char* state, double age)
@@ -132,8 +130,7 @@ bool Fans::show(State state)
     control.apply(); // an error of the last picture goes
     switch (state) {
     case State::needsComponent:
-        QFile::remove(Platform::systemPath(FanCommands::plistPath));
-        QFile::remove(Platform::systemPath(FanCommands::helperPath));
+        MonFixture::removeFanDaemon();
         break;
     case State::installing:
         m_hold = true;
