@@ -118,10 +118,13 @@ struct Tab {
         QCoreApplication::sendPostedEvents();
         return true;
     }
-    void show()
+    // Shown and exposed: the tab counts as seen from then on.
+    [[nodiscard]] bool show()
     {
         window->show();
+        const bool exposed = QTest::qWaitForWindowExposed(window.get());
         QCoreApplication::sendPostedEvents();
+        return exposed;
     }
     [[nodiscard]] FanControlBlock* control() const { return tab->fanControl(); }
 };
@@ -243,7 +246,7 @@ private slots:
         QFETCH(bool, ready);
         QFETCH(QString, button);
         Tab t;
-        t.show();
+        QVERIFY(t.show());
         t.component.status("manual");
         if (!installed.isEmpty())
             t.component.install(installed);
@@ -262,7 +265,7 @@ private slots:
     void statusFollowsTheComponent()
     {
         Tab t;
-        t.show();
+        QVERIFY(t.show());
         t.component.install();
         t.component.status("manual");
         QVERIFY(t.snapshot());
@@ -293,7 +296,7 @@ private slots:
         QFETCH(bool, temperatures);
         QFETCH(QStringList, fans);
         Tab t(smc, false);
-        t.show();
+        QVERIFY(t.show());
         const bool nothing = !temperatures && fans.isEmpty();
         if (nothing)
             QCOMPARE(t.tab->emptyText()->text(), L("Lendo os sensores…"));
@@ -325,7 +328,7 @@ private slots:
         }
         const QString path = SMCFixtures::write(table, TestEnv::root() + QStringLiteral("/smc/fans-only.json"));
         Tab t(path);
-        t.show();
+        QVERIFY(t.show());
         QVERIFY(t.tel->snap().sensors.isEmpty());
         QCOMPARE(t.tab->temperatureCard()->value(), OptionalText(QStringLiteral("—")));
         QVERIFY(t.tab->familyTiles().isEmpty());
@@ -337,7 +340,7 @@ private slots:
     void views()
     {
         Tab t(QStringLiteral("intel-desktop.json"));
-        t.show();
+        QVERIFY(t.show());
         const CoreSnap& s = t.tel->snap();
         QCOMPARE(t.tab->familyTiles().size(), MonSensors::families(s).size());
         QCOMPARE(t.tab->familyTiles().first()->label(), MonSensors::familyLabel(MonSensors::families(s).first()));
@@ -376,7 +379,7 @@ private slots:
         QVERIFY(t.snapshot());
         QVERIFY(t.snapshot());
         QCOMPARE(status.size(), 0);
-        t.show();
+        QVERIFY(t.show());
         QCOMPARE(installed.size(), 1);
         status.clear();
         QVERIFY(t.snapshot());
@@ -391,7 +394,7 @@ private slots:
     void modes()
     {
         Tab t;
-        t.show();
+        QVERIFY(t.show());
         t.component.install();
         RequestWatch requests(requestFolder());
         QVERIFY(requests.valid());
@@ -432,7 +435,7 @@ private slots:
         QFETCH(QString, how);
         QFETCH(int, whileMoving);
         Tab t;
-        t.show();
+        QVERIFY(t.show());
         t.component.install();
         FanControlBlock* c = t.control();
         QTest::mouseClick(c->modePicker(), Qt::LeftButton, {}, segmentCentre(c->modePicker(), 4));
@@ -474,7 +477,7 @@ private slots:
     void commands()
     {
         Tab t;
-        t.show();
+        QVERIFY(t.show());
         QSemaphore gate;
         AdminRecorder admin([&gate](const QByteArray&) {
             gate.acquire();
