@@ -32,6 +32,11 @@ public:
     // Puts the whole value on the clipboard, as plain text (Bidi::plain).
     void copy() const;
 
+    // The colour of what the row stands on (a card's plain fill). Given, the row paints it
+    // itself, so a new value repaints the row alone and nothing behind it; by default the
+    // row is transparent.
+    void setGround(const QColor& ground);
+
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSizeHint() const override;
 
@@ -55,6 +60,10 @@ private:
 
     QString m_k;
     QString m_v;
+    // Their natural widths, measured when they are set.
+    double m_keyWidth = 0;
+    double m_valueWidth = 0;
     QColor m_color;
+    QColor m_ground;
     bool m_selected = false;
 };

@@ -17,12 +17,16 @@ LevelBar::LevelBar(double fraction, const QColor& color, QWidget* parent)
 
 void LevelBar::setFraction(double fraction)
 {
+    const bool same = fillWidth(fraction, width()) == fillWidth(m_fraction, width());
     m_fraction = fraction;
-    update();
+    if (!same)
+        update();
 }
 
 void LevelBar::setColor(const QColor& color)
 {
+    if (color == m_color)
+        return;
     m_color = color;
     update();
 }

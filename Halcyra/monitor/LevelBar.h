@@ -13,9 +13,11 @@ class LevelBar : public QWidget {
 public:
     explicit LevelBar(double fraction = 0, const QColor& color = DS::primary(), QWidget* parent = nullptr);
 
+    // Each repaints the bar when it changes what is drawn.
     void setFraction(double fraction);
     void setColor(const QColor& color);
     [[nodiscard]] double fraction() const { return m_fraction; }
+    [[nodiscard]] const QColor& color() const { return m_color; }
 
     // The fill's width on a bar `width` wide: the fraction clamped to 0…1 (not a number
     // counts as 0) of the width, at least 3.

@@ -4,6 +4,7 @@
 #include "design/dress/Surface.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -42,6 +43,9 @@ public:
         , m_card(card)
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        // It lies on the card's plain fill and paints that itself: a new reading repaints the
+        // header alone, nothing behind the card.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         refit();
     }
 
@@ -61,9 +65,10 @@ public:
     QSize minimumSizeHint() const override { return QSize(int(MonCard::tile), sizeHint().height()); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* event) override
     {
         QPainter p(this);
+        p.fillRect(event->rect(), DS::surface());
         p.setRenderHint(QPainter::Antialiasing);
         const bool rtl = isRightToLeft();
         const double w = width();
@@ -159,6 +164,14 @@ void MonCard::setTitle(const QString& title)
     if (title == m_title)
         return;
     m_title = title;
+    headerChanged(false);
+}
+
+void MonCard::setSymbol(const QString& symbol)
+{
+    if (symbol == m_symbol)
+        return;
+    m_symbol = symbol;
     headerChanged(false);
 }
 

@@ -28,9 +28,11 @@ public:
         const std::optional<QString>& value = {}, const std::optional<QString>& sub = {}, QWidget* parent = nullptr);
 
     void setTitle(const QString& title);
+    void setSymbol(const QString& symbol);
     void setValue(const std::optional<QString>& value);
     void setSub(const std::optional<QString>& sub);
     [[nodiscard]] const QString& title() const { return m_title; }
+    [[nodiscard]] const QString& symbol() const { return m_symbol; }
     [[nodiscard]] const std::optional<QString>& value() const { return m_value; }
     [[nodiscard]] const std::optional<QString>& sub() const { return m_sub; }
 

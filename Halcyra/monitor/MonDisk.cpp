@@ -4,7 +4,6 @@
 #include "core/Fmt.h"
 #include "core/L.h"
 #include "design/components/Chip.h"
-#include "design/components/Labels.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
 #include "design/theme/Symbols.h"
@@ -14,12 +13,12 @@
 #include "monitor/MonCard.h"
 #include "monitor/MonColor.h"
 #include "monitor/TimeGraph.h"
+#include "monitor/WrapLabel.h"
 #include "telemetry/SystemMonitor.h"
 #include "telemetry/TFmt.h"
 #include "telemetry/Telemetry.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,29 +29,6 @@ QColor faintAccent()
 {
     return Color::withOpacity(DS::primary(), 0.35);
 }
-
-// A note that wraps within its card. It takes the height its width needs as its minimum
-// instead of answering height-for-width: a scroll area that meets a height-for-width child
-// may settle on too short a page and squeeze the cards below it.
-class Note : public QLabel {
-public:
-    Note(const QString& text, QWidget* parent)
-        : QLabel(text, parent)
-    {
-        setTextFormat(Qt::PlainText);
-        setWordWrap(true);
-        setFont(DS::font(10));
-        Labels::setColor(this, DS::muted());
-    }
-    bool hasHeightForWidth() const override { return false; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QLabel::resizeEvent(event);
-        setMinimumHeight(QLabel::heightForWidth(width()));
-    }
-};
 
 } // namespace
 
@@ -92,9 +68,9 @@ void MonDisk::buildInternal()
     row->addStretch(1);
     row->addWidget(m_smart);
     m_internal->add(row);
-    m_internal->add(
-        new Note(L("Espaço purgável é ocupado por caches e cópias do iCloud que o macOS apaga sozinho quando precisa."),
-            m_internal));
+    m_internal->add(new WrapLabel(
+        L("Espaço purgável é ocupado por caches e cópias do iCloud que o macOS apaga sozinho quando precisa."),
+        DS::font(10), DS::muted(), m_internal));
 }
 
 void MonDisk::buildActivity()

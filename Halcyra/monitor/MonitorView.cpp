@@ -5,17 +5,19 @@
 #include "design/components/PageHeader.h"
 #include "design/dress/Appear.h"
 #include "design/theme/DS.h"
-#include "design/theme/Symbols.h"
 #include "monitor/MonDisk.h"
 #include "monitor/MonNetwork.h"
 #include "monitor/MonOverview.h"
+#include "monitor/MonPower.h"
+#include "monitor/MonProcesses.h"
+#include "monitor/MonSensors.h"
 #include "monitor/MonTabButton.h"
 #include "monitor/SegmentedPicker.h"
+#include "telemetry/FanControl.h"
 #include "telemetry/Prefs.h"
 #include "telemetry/Telemetry.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -23,43 +25,18 @@ namespace {
 
 constexpr int sideMargin = 32;
 
-// Stands in for a tab whose view is not part of the page yet: its symbol and name, muted.
-class TabPending : public QWidget {
-public:
-    TabPending(MonTab tab, QWidget* parent)
-        : QWidget(parent)
-        , m_tab(tab)
-    {
-        setMinimumHeight(240);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const QPointF centre = QRectF(rect()).center();
-        Symbols::paint(p, centre - QPointF(0, 18), MonTabs::symbol(m_tab), 32, DS::Weight::regular, DS::muted());
-        p.setPen(DS::muted());
-        p.setFont(DS::font(14, DS::Weight::medium));
-        p.drawText(QRectF(0, centre.y() + 10, width(), 24), Qt::AlignCenter, MonTabs::title(m_tab));
-    }
-
-private:
-    MonTab m_tab;
-};
-
 } // namespace
 
 MonitorView::MonitorView(AppState& state, QWidget* parent)
-    : MonitorView(state, Telemetry::shared(), Prefs::shared(), parent)
+    : MonitorView(state, Telemetry::shared(), Prefs::shared(), FanControl::shared(), parent)
 { }
 
-MonitorView::MonitorView(AppState& state, Telemetry& tel, Prefs& prefs, QWidget* parent)
+MonitorView::MonitorView(AppState& state, Telemetry& tel, Prefs& prefs, FanControl& fan, QWidget* parent)
     : QWidget(parent)
     , m_state(state)
     , m_tel(tel)
     , m_prefs(prefs)
+    , m_fan(fan)
     , m_live(
           this, [this] { m_tel.acquire(true); }, [this] { m_tel.release(true); })
 {
@@ -145,17 +122,19 @@ QWidget* MonitorView::makeView(MonTab tab)
 {
     switch (tab) {
     case MonTab::overview:
-        return new MonOverview(m_tel, window());
+        break;
+    case MonTab::processes:
+        return new MonProcesses(m_state, m_tel, m_prefs);
+    case MonTab::sensors:
+        return new MonSensors(m_tel, m_fan, m_prefs, window());
+    case MonTab::power:
+        return new MonPower(m_tel);
     case MonTab::network:
         return new MonNetwork(m_tel, window());
     case MonTab::disk:
         return new MonDisk(m_tel, window());
-    case MonTab::processes:
-    case MonTab::sensors:
-    case MonTab::power:
-        break;
     }
-    return new TabPending(tab, nullptr);
+    return new MonOverview(m_tel, window());
 }
 
 void MonitorView::choose(MonTab tab)

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class AppState;
+class FanControl;
 class MonTabButton;
 class MonTabView;
 class Prefs;
@@ -27,8 +28,11 @@ class MonitorView : public QWidget {
     Q_OBJECT
 
 public:
+    // The app's page: its shared telemetry engine, choices and fan control.
     explicit MonitorView(AppState& state, QWidget* parent = nullptr);
-    MonitorView(AppState& state, Telemetry& tel, Prefs& prefs, QWidget* parent = nullptr);
+    // The page over the given services (tests, pictures, benchmarks). The processes tab
+    // reports a failed quit through `state`'s message.
+    MonitorView(AppState& state, Telemetry& tel, Prefs& prefs, FanControl& fan, QWidget* parent = nullptr);
     ~MonitorView() override;
 
     // The tab a stored value shows.
@@ -60,6 +64,7 @@ private:
     AppState& m_state;
     Telemetry& m_tel;
     Prefs& m_prefs;
+    FanControl& m_fan;
     SegmentedPicker* m_picker = nullptr;
     QList<MonTabButton*> m_buttons;
     QScrollArea* m_scroll = nullptr;

@@ -2,9 +2,9 @@
 
 #include "core/AppState.h"
 #include "core/FS.h"
+#include "design/overlays/Dialogs.h"
 #include "design/visuals/AppBackground.h"
 #include "screens/CrossFade.h"
-#include "screens/Dialogs.h"
 #include "screens/Pages.h"
 #include "screens/Sidebar.h"
 

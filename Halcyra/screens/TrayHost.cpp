@@ -1,9 +1,9 @@
 #include "screens/TrayHost.h"
 
 #include "core/L.h"
+#include "design/overlays/Dialogs.h"
 #include "design/visuals/OrbitMark.h"
 #include "monitor/PanelHost.h"
-#include "screens/Dialogs.h"
 #include "screens/Pages.h"
 
 #include <QCursor>

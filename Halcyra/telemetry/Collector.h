@@ -46,11 +46,6 @@ public:
         std::optional<qint64> cycles;
         friend bool operator==(const PowerProfile&, const PowerProfile&) = default;
     };
-    // A process with the start time that, with its pid, names it for as long as it lives.
-    struct Process {
-        ProcInfo info;
-        quint64 startTicks = 0; // clock ticks after boot
-    };
     struct DiskBytes {
         quint64 read = 0;
         quint64 written = 0;
@@ -73,9 +68,10 @@ public:
 
     // One snapshot of the fast readings; the first gives zero loads and rates.
     [[nodiscard]] CoreSnap core();
-    // The running processes in the order of the process table, each with its processor use
-    // since the previous call (since it started, for a process not seen before).
-    [[nodiscard]] QList<Process> processes();
+    // The running processes in the order of the process table, each with its start time and
+    // its processor use since the previous call (since it started, for a process not seen
+    // before).
+    [[nodiscard]] QList<ProcInfo> processes();
 
     // The fast readings, each stateless.
     [[nodiscard]] static std::optional<double> gpuUsage();

@@ -6,13 +6,13 @@
 
 #include <QStringList>
 
-QList<Collector::Process> Collector::processes()
+QList<ProcInfo> Collector::processes()
 {
     const auto table = Platform::processTable();
     if (!table)
         return {};
     const double hz = table->ticksPerSecond;
-    QList<Process> list;
+    QList<ProcInfo> list;
     list.reserve(table->processes.size());
     QHash<qint32, ProcessTicks> seen;
     seen.reserve(table->processes.size());
@@ -29,7 +29,7 @@ QList<Collector::Process> Collector::processes()
             const double age = table->uptime - double(entry.startTicks) / hz;
             cpu = CounterRate::perSecond(entry.cpuTicks, 0, age) / hz * 100.0;
         }
-        list.append({ ProcInfo { entry.pid, entry.name, cpu, entry.residentBytes, entry.uid }, entry.startTicks });
+        list.append({ entry.pid, entry.name, cpu, entry.residentBytes, entry.uid, entry.startTicks });
         seen.insert(entry.pid, { entry.startTicks, entry.cpuTicks });
     }
     m_prevProcs = std::move(seen);

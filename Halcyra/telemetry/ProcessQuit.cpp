@@ -5,11 +5,12 @@
 
 namespace ProcessQuit {
 
-std::optional<QString> ask(const ProcInfo& process, std::optional<quint64> startTicks)
+std::optional<QString> ask(const ProcInfo& process)
 {
     // Without the start time of the listed process, the pid alone might name another one.
-    const Platform::TerminateOutcome outcome
-        = startTicks ? Platform::terminateProcess(process.pid, *startTicks) : Platform::TerminateOutcome::failed;
+    const Platform::TerminateOutcome outcome = process.startTicks
+        ? Platform::terminateProcess(process.pid, *process.startTicks)
+        : Platform::TerminateOutcome::failed;
     switch (outcome) {
     case Platform::TerminateOutcome::sent:
         return std::nullopt;

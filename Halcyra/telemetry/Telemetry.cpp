@@ -62,7 +62,7 @@ struct Telemetry::Plan {
 struct Telemetry::Results {
     int pending = 0;
     CoreSnap snap;
-    std::optional<QList<Collector::Process>> processes;
+    std::optional<Processes> processes;
     std::optional<Devices> bluetooth;
     std::optional<OptionalNumber> ping;
     std::optional<Collector::Smart> smart;
@@ -237,14 +237,7 @@ void Telemetry::publish(const Plan& plan, const Results& results)
 {
     apply(results.snap);
     if (results.processes) {
-        Processes list;
-        list.reserve(results.processes->size());
-        m_startTicks.clear();
-        for (const Collector::Process& process : *results.processes) {
-            list.append(process.info);
-            m_startTicks.insert(process.info.pid, process.startTicks);
-        }
-        m_processes = std::move(list);
+        m_processes = *results.processes;
         emit processesChanged();
     }
     if (results.bluetooth) {
@@ -342,6 +335,7 @@ Telemetry::OptionalNumber Telemetry::cpuTemp() const
 
 std::optional<QString> Telemetry::terminate(const ProcInfo& process)
 {
-    const auto start = m_startTicks.constFind(process.pid);
-    return ProcessQuit::ask(process, start == m_startTicks.cend() ? std::nullopt : std::optional<quint64>(*start));
+    // The record's own start time decides, not the newest list's: between the list the user
+    // clicked in and the answer to the confirmation, the pid may have passed to another process.
+    return ProcessQuit::ask(process);
 }

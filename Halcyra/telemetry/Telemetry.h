@@ -8,7 +8,6 @@
 #include "telemetry/WiFiDetail.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -25,7 +24,7 @@
 struct TelemetryProbes {
     // Background collection: called off the GUI thread, one collection at a time.
     std::function<CoreSnap()> core;
-    std::function<QList<Collector::Process>()> processes;
+    std::function<QList<ProcInfo>()> processes;
     std::function<std::optional<double>()> ping;
     std::function<Collector::PowerProfile()> powerProfile;
     // Asked on the GUI thread; each must answer exactly once, later, on the GUI thread.
@@ -117,7 +116,8 @@ public:
     // Makes the Bluetooth probe due and collects now (unless a collection runs).
     void refreshBluetoothNow();
     // Asks the process to quit (SIGTERM, never SIGKILL), only while its pid still names the
-    // process that was listed. Nothing when the request went out, else a message for the user.
+    // process the record was listed as (its start time). Nothing when the request went out,
+    // else a message for the user.
     [[nodiscard]] std::optional<QString> terminate(const ProcInfo& process);
     // The mean processor temperature of the latest snapshot.
     [[nodiscard]] OptionalNumber cpuTemp() const;
@@ -236,6 +236,4 @@ private:
     // Public-address fetches are numbered so that an older answer never replaces a newer one.
     quint64 m_ipAsked = 0;
     quint64 m_ipApplied = 0;
-    // The start time of each listed process, so terminate() signals only that process.
-    QHash<qint32, quint64> m_startTicks;
 };

@@ -5,7 +5,9 @@
 #include "design/visuals/AppBackground.h"
 #include "monitor/MonTab.h"
 #include "monitor/MonitorView.h"
+#include "smc/SMC.h"
 #include "telemetry/Collector.h"
+#include "telemetry/FanControl.h"
 #include "telemetry/Prefs.h"
 #include "telemetry/Telemetry.h"
 
@@ -16,6 +18,7 @@
 #include <QStackedLayout>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -58,9 +61,50 @@ struct Machine {
         s.net.totalIn = quint64(48e9 + t * 4e6);
         s.net.totalOut = quint64(6e9 + t * 6e5);
         s.disk = { 500'000'000'000, 180'000'000'000, 0 };
+        // Sixty sensors over the seven families, two fans, a battery and the machine's draw.
+        for (int i = 0; i < sensors; ++i) {
+            const auto group = SMC::Sensor::allGroups[size_t(i % 7)];
+            s.sensors << SMC::Sensor { QStringLiteral("T%1%2").arg(QChar(u'a' + i % 7)).arg(i, 2, 10, QChar(u'0')),
+                group, 40 + 25 * std::sin(t / 9 + i) };
+        }
+        for (int i = 0; i < 2; ++i)
+            s.fans << SMC::Fan { i, 1800 + 400 * std::sin(t / 6 + i), 1200, 5800, 0, false };
+        s.power = 18 + 6 * std::sin(t / 5);
+        BatteryDetail battery;
+        battery.level = 60 + int(t) % 5;
+        battery.cycles = 123;
+        battery.designCap = 5000;
+        battery.maxCap = 4350;
+        battery.temperature = 30 + std::sin(t / 8);
+        battery.voltage = 12000 + 100 * std::sin(t / 4);
+        battery.amperage = -1500 + 200 * std::sin(t / 3);
+        battery.minutesLeft = 100 + int(t) % 20;
+        s.battery = battery;
         return s;
     }
+
+    // The machine's processes, their processor use moving with every list.
+    QList<ProcInfo> processes()
+    {
+        const QMutexLocker locker(&lock);
+        QList<ProcInfo> list;
+        list.reserve(processCount);
+        for (int i = 0; i < processCount; ++i)
+            list.append({ 1000 + i, QStringLiteral("process-%1").arg(i), std::abs(80 * std::sin(step / 7.0 + i)),
+                qint64(i % 97 + 1) << 22, i % 9 == 0 ? 0u : 1000u, quint64(50000 + i) });
+        return list;
+    }
+
+    static constexpr int sensors = 60;
+    static constexpr int processCount = 600;
 };
+
+QList<BTDevice> devices()
+{
+    return { { QStringLiteral("AirPods Pro"), QStringLiteral("Headphones"),
+                 { { QStringLiteral("L"), 82 }, { QStringLiteral("R"), 15 }, { QStringLiteral("C"), 64 } } },
+        { QStringLiteral("MX Master 3"), QStringLiteral("Mouse"), { { QString(), 40 } } } };
+}
 
 std::unique_ptr<Telemetry> engine(const std::shared_ptr<Machine>& machine)
 {
@@ -70,11 +114,11 @@ std::unique_ptr<Telemetry> engine(const std::shared_ptr<Machine>& machine)
         return machine->now;
     };
     options.probes.core = [machine] { return machine->next(); };
-    options.probes.processes = [] { return QList<Collector::Process>(); };
+    options.probes.processes = [machine] { return machine->processes(); };
     options.probes.ping = [] { return std::optional<double>(21.5); };
     options.probes.powerProfile = [] { return Collector::PowerProfile(); };
     options.probes.bluetooth
-        = [](QObject* c, Collector::Answer<QList<BTDevice>> a) { QTimer::singleShot(0, c, [a] { a({}); }); };
+        = [](QObject* c, Collector::Answer<QList<BTDevice>> a) { QTimer::singleShot(0, c, [a] { a(devices()); }); };
     options.probes.smart = [](QObject* c, Collector::Answer<Collector::Smart> a) {
         QTimer::singleShot(0, c, [a] { a({ QStringLiteral("Verified"), QStringLiteral("Disk") }); });
     };
@@ -111,7 +155,8 @@ void run()
     window.resize(1080, 700);
     auto* layers = new QStackedLayout(&window);
     layers->setStackingMode(QStackedLayout::StackAll);
-    auto* page = new MonitorView(state, *tel, Prefs::shared());
+    FanControl fans(FanControlOptions { {}, {}, false });
+    auto* page = new MonitorView(state, *tel, Prefs::shared(), fans);
     layers->addWidget(page);
     QRandomGenerator seeded(42);
     layers->addWidget(new AppBackground(seeded));
@@ -143,14 +188,35 @@ void run()
         reference = Bench::median(Timing::times([&] { Timing::paint(bare, whole); }));
     }
     std::printf("  reference: a bare 1080x700 window painted whole   %8.3f ms\n", reference);
+    {
+        // The list the processes tab sorts, sorted whole as a plain stable sort would.
+        const QList<ProcInfo> list = machine->processes();
+        const double sorted = Bench::median(Timing::times([&] {
+            QList<ProcInfo> copy = list;
+            std::stable_sort(
+                copy.begin(), copy.end(), [](const ProcInfo& a, const ProcInfo& b) { return a.cpu > b.cpu; });
+        }));
+        std::printf("  reference: %d processes copied and stable-sorted  %8.3f ms\n", Machine::processCount, sorted);
+    }
     struct Goal {
         MonTab tab;
         const char* name;
+        const char* what;
         double limit;
     };
-    for (const Goal& goal : { Goal { MonTab::overview, "overview", 6 }, Goal { MonTab::network, "network", 4 },
-             Goal { MonTab::disk, "disk", 4 } }) {
+    Prefs::shared().setSensorsDetailed(true);
+    for (const Goal& goal :
+        { Goal { MonTab::overview, "overview", "goal monitor overview tab per snapshot (1 h window)", 6 },
+            Goal { MonTab::network, "network", "goal monitor network tab per snapshot (1 h window)", 4 },
+            Goal { MonTab::disk, "disk", "goal monitor disk tab per snapshot (1 h window)", 4 },
+            Goal { MonTab::processes, "processes",
+                "goal monitor processes tab per snapshot (600 processes sorted, 40 rows)", 3 },
+            Goal { MonTab::sensors, "sensors", "goal monitor sensors tab per snapshot (detailed, 60 sensors)", 3 },
+            Goal { MonTab::power, "power", "goal monitor power tab per snapshot", 2 } }) {
         Prefs::shared().setMonitorTab(MonTabs::rawValue(goal.tab));
+        // The process list is taken while a view asks for it, as the page does when shown.
+        if (goal.tab == MonTab::processes)
+            tel->acquire(true);
         QCoreApplication::processEvents();
         std::vector<double> applied;
         for (int i = 0; i < 5; ++i)
@@ -161,9 +227,11 @@ void run()
         const double painted = Bench::median(Timing::times([&] { Timing::paint(window, whole); }, 50));
         std::printf("  %-9s snapshot applied and repainted %8.3f ms; window painted whole %8.3f ms\n", goal.name,
             figure, painted);
-        const QByteArray what = QByteArray("goal monitor ") + goal.name + " tab per snapshot (1 h window)";
-        Bench::goal(what.constData(), figure, "<=", goal.limit, " ms", 3);
+        Bench::goal(goal.what, figure, "<=", goal.limit, " ms", 3);
+        if (goal.tab == MonTab::processes)
+            tel->release(true);
     }
+    Prefs::shared().setSensorsDetailed(false);
     Prefs::shared().setMonitorLong(false);
     Prefs::shared().setMonitorTab(QStringLiteral("overview"));
 }

@@ -1,16 +1,15 @@
 // The monitor page's cost on every telemetry snapshot, offscreen, in a Release build: the
 // time graph alone (an hour of history, shown and hidden), and each tab with a snapshot
-// applied and repainted. Prints one goal line per goal.
+// applied and repainted. Prints one goal line per goal. The choices it makes (tab, window,
+// sort, units) go to a home of its own.
 #include "bench/monitor_ui/Timing.h"
-
-#include <QApplication>
+#include "bench/support/BenchApp.h"
 
 #include <clocale>
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    const BenchApp application(argc, argv);
     // Qt takes the environment's locale; the figures keep their point whatever it is.
     std::setlocale(LC_NUMERIC, "C");
     GraphBench::run();

@@ -2,8 +2,11 @@
 
 #include "tests/support/TestEnv.h"
 
+#include "platform/SystemPaths.h"
 #include "smc/SMC.h"
 #include "telemetry/Collector.h"
+#include "telemetry/FanCommands.h"
+#include "telemetry/FanControl.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +30,11 @@ struct Counters {
     double written = 5e6;
 };
 Counters counters;
+
+// What the engines' process and Bluetooth probes answer.
+QMutex listsLock;
+QList<ProcInfo> processList;
+QList<BTDevice> deviceList;
 
 QString sys(const QString& path)
 {
@@ -114,7 +122,45 @@ void writeVolume()
     QFile::link(QStringLiteral("../../sdb1"), sys(QStringLiteral("/dev/disk/by-label/BACKUP")));
 }
 
+// The SMC client of a machine, kept as long as an engine reads it.
+std::shared_ptr<SMC> smcOf(const Machine& machine)
+{
+    if (machine.smc.isEmpty())
+        return std::shared_ptr<SMC>(&SMC::shared(), [](SMC*) {});
+    QString table;
+    if (machine.smc.startsWith(u'/'))
+        table = machine.smc;
+    else if (machine.smc != QLatin1String("none"))
+        table = QStringLiteral(HALCYRA_SMC_TABLES "/") + machine.smc;
+    return std::make_shared<SMC>(Platform::SMCSource { table, false });
+}
+
 } // namespace
+
+void writeBattery(bool charging)
+{
+    TestEnv::writeFile(sys(QStringLiteral("/sys/class/power_supply/BAT0/uevent")),
+        QByteArray("POWER_SUPPLY_NAME=BAT0\nPOWER_SUPPLY_TYPE=Battery\nPOWER_SUPPLY_STATUS=")
+            + (charging ? "Charging" : "Discharging")
+            + "\nPOWER_SUPPLY_CYCLE_COUNT=123\nPOWER_SUPPLY_CHARGE_FULL_DESIGN=5000000\n"
+              "POWER_SUPPLY_CHARGE_FULL=4350000\nPOWER_SUPPLY_CHARGE_NOW=2650000\nPOWER_SUPPLY_CURRENT_NOW=1500000\n"
+              "POWER_SUPPLY_VOLTAGE_NOW=12000000\nPOWER_SUPPLY_TEMP=305\nPOWER_SUPPLY_HEALTH=Good\n");
+    TestEnv::writeFile(sys(QStringLiteral("/sys/class/power_supply/ucsi-source-psy-USBC000:001/uevent")),
+        QByteArray("POWER_SUPPLY_TYPE=USB\nPOWER_SUPPLY_ONLINE=") + (charging ? "1" : "0")
+            + "\nPOWER_SUPPLY_VOLTAGE_MAX=20000000\nPOWER_SUPPLY_CURRENT_MAX=3250000\n");
+}
+
+void setProcesses(const QList<ProcInfo>& processes)
+{
+    const QMutexLocker locker(&listsLock);
+    processList = processes;
+}
+
+void setDevices(const QList<BTDevice>& devices)
+{
+    const QMutexLocker locker(&listsLock);
+    deviceList = devices;
+}
 
 void write(const Machine& machine)
 {
@@ -134,6 +180,8 @@ void write(const Machine& machine)
         mounts += "35 22 8:17 / " + stick.toUtf8() + " rw,nosuid shared:5 - vfat /dev/sdb1 rw\n";
     }
     TestEnv::writeFile(sys(QStringLiteral("/proc/self/mountinfo")), mounts);
+    if (machine.battery)
+        writeBattery(false);
     currentStep = 0;
     counters = {};
     advance(machine, 0, 0);
@@ -163,9 +211,10 @@ std::unique_ptr<Telemetry> engine(const Machine& machine)
         QMutex lock;
         std::optional<CoreSnap> snap;
     };
-    auto collector = std::make_shared<Collector>(SMC::shared(), [] { return clock(); });
+    const std::shared_ptr<SMC> smc = smcOf(machine);
+    auto collector = std::make_shared<Collector>(*smc, [] { return clock(); });
     auto last = std::make_shared<Last>();
-    options.probes.core = [collector, last] {
+    options.probes.core = [smc, collector, last] {
         const QMutexLocker locker(&last->lock);
         const QDateTime now = clock();
         if (!last->snap || last->snap->date != now) {
@@ -174,14 +223,18 @@ std::unique_ptr<Telemetry> engine(const Machine& machine)
         }
         return *last->snap;
     };
-    options.probes.processes = [] { return QList<Collector::Process>(); };
+    options.probes.processes = [] {
+        const QMutexLocker locker(&listsLock);
+        return processList;
+    };
     options.probes.ping = [] {
         const double t = double(clock().toSecsSinceEpoch() % 3600);
         return std::optional<double>(18 + 6 * std::sin(t / 90) + (int(t) % 54 == 0 ? 40 : 0));
     };
     options.probes.powerProfile = [] { return Collector::PowerProfile(); };
     options.probes.bluetooth = [](QObject* context, Collector::Answer<QList<BTDevice>> answer) {
-        QTimer::singleShot(0, context, [answer] { answer({}); });
+        const QMutexLocker locker(&listsLock);
+        QTimer::singleShot(0, context, [answer, devices = deviceList] { answer(devices); });
     };
     if (!machine.systemDiskHealth)
         options.probes.smart = [](QObject* context, Collector::Answer<Collector::Smart> answer) {
@@ -226,6 +279,46 @@ bool collect(Telemetry& tel, const Machine& machine, int count, double seconds)
             return false;
     }
     return true;
+}
+
+void installFanDaemon(const QByteArray& program)
+{
+    const Platform::Host host = Platform::currentHost();
+    const FanCommands::Installation installed = FanCommands::installation(host);
+    const QString job = host == Platform::Host::Linux ? FanCommands::unitFile() : FanCommands::jobFile();
+    TestEnv::writeFile(Platform::systemPath(installed.job), job.toUtf8());
+    TestEnv::writeFile(Platform::systemPath(installed.program), program);
+}
+
+void removeFanDaemon()
+{
+    const FanCommands::Installation installed = FanCommands::installation(Platform::currentHost());
+    QFile::remove(Platform::systemPath(installed.job));
+    QFile::remove(Platform::systemPath(installed.program));
+}
+
+QString fanInstallLine(const QString& bundled)
+{
+    const Platform::Host host = Platform::currentHost();
+    const FanCommands::Installation installed = FanCommands::installation(host);
+    const QString jobFile = Platform::temporaryPath() + u'/' + installed.jobName;
+    const QString program = Platform::systemPath(installed.program);
+    const QString job = Platform::systemPath(installed.job);
+    if (host == Platform::Host::Linux)
+        return FanCommands::linuxInstallLine(bundled, jobFile, program, job,
+            Platform::systemPath(FanCommands::statusFolder), Platform::systemPath(FanCommands::sharedFolder));
+    return FanCommands::installLine(bundled, jobFile, program, job);
+}
+
+QString fanUninstallLine()
+{
+    const Platform::Host host = Platform::currentHost();
+    const FanCommands::Installation installed = FanCommands::installation(host);
+    const QString program = Platform::systemPath(installed.program);
+    const QString job = Platform::systemPath(installed.job);
+    const QString status = Platform::systemPath(FanControl::statusPath);
+    return host == Platform::Host::Linux ? FanCommands::linuxUninstallLine(job, program, status)
+                                         : FanCommands::uninstallLine(job, program, status);
 }
 
 } // namespace MonFixture

@@ -20,6 +20,10 @@ struct Machine {
     bool volume = true; // a USB stick mounted
     bool pressure = false; // memory under critical pressure
     bool systemDiskHealth = false; // the disk's health asked of the system itself
+    bool battery = false; // a laptop's battery, on battery power
+    // The emulated SMC's table: a file name under resources/smc or an absolute path; empty:
+    // the app's own SMC (HALCYRA_SMC_TABLE); "none": no controller at all.
+    QString smc = {};
 };
 
 // Writes the machine's files afresh.
@@ -40,8 +44,26 @@ std::unique_ptr<Telemetry> engine(const Machine& machine);
 // collection came in time.
 [[nodiscard]] bool freeze(Telemetry& tel, int timeoutMs = 5000);
 
+// The laptop's battery files: discharging at 61 %, or charging from a 65 W adapter.
+void writeBattery(bool charging);
+
+// What the process list and the Bluetooth probe of every engine answer from now on; both
+// empty at first.
+void setProcesses(const QList<ProcInfo>& processes);
+void setDevices(const QList<BTDevice>& devices);
+
 // Runs `count` collections `seconds` apart, the counters moving between them, and waits for
 // each to be published.
 [[nodiscard]] bool collect(Telemetry& tel, const Machine& machine, int count, double seconds);
+
+// The fan daemon as an installation on this host leaves it under the system root (its job
+// file and `program`), or gone again.
+void installFanDaemon(const QByteArray& program);
+void removeFanDaemon();
+
+// The administrator command lines the fan control runs on this host to install `bundled`
+// and to remove the daemon.
+[[nodiscard]] QString fanInstallLine(const QString& bundled);
+[[nodiscard]] QString fanUninstallLine();
 
 } // namespace MonFixture

@@ -14,6 +14,7 @@
 #include "monitor/MonitorView.h"
 #include "monitor/SegmentedPicker.h"
 #include "monitor/TimeGraph.h"
+#include "telemetry/FanControl.h"
 #include "telemetry/Prefs.h"
 
 #include <QApplication>
@@ -33,6 +34,13 @@ void store(const char* key, const QVariant& value)
         Defaults::standard()->remove(QLatin1String(key));
 }
 
+// The fan control the sensors tab shows: not following the system's sleep or the app's quit.
+FanControl& fans()
+{
+    static FanControl fan(FanControlOptions { {}, {}, false });
+    return fan;
+}
+
 MonTabButton* buttonOf(MonitorView& page, MonTab tab)
 {
     for (MonTabButton* button : page.tabButtons()) {
@@ -50,7 +58,7 @@ struct Window {
     {
         window->resize(900, 700);
         auto* layout = new QVBoxLayout(window.get());
-        page = new MonitorView(state, tel, prefs, window.get());
+        page = new MonitorView(state, tel, prefs, fans(), window.get());
         layout->addWidget(page);
     }
 };
@@ -98,7 +106,7 @@ private slots:
         Prefs prefs;
         AppState state;
         const auto tel = MonFixture::engine({});
-        MonitorView page(state, *tel, prefs);
+        MonitorView page(state, *tel, prefs, fans());
         QCOMPARE(page.tab(), shown);
         QCOMPARE(page.window(), window);
         QCOMPARE(page.windowPicker()->index(), window == 3600 ? 1 : 0);
@@ -117,7 +125,7 @@ private slots:
         Prefs prefs;
         AppState state;
         const auto tel = MonFixture::engine({});
-        MonitorView page(state, *tel, prefs);
+        MonitorView page(state, *tel, prefs, fans());
         QWidget* overview = page.content();
         QVERIFY(qobject_cast<MonOverview*>(overview));
 
@@ -152,7 +160,7 @@ private slots:
         Prefs prefs;
         AppState state;
         const auto tel = MonFixture::engine({});
-        MonitorView page(state, *tel, prefs);
+        MonitorView page(state, *tel, prefs, fans());
         page.resize(900, 700);
         SegmentedPicker* picker = page.windowPicker();
         picker->resize(150, SegmentedPicker::thickness);

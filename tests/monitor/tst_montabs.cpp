@@ -1,4 +1,5 @@
-// The overview, network and disk tabs: the texts they make of the readings, and the tabs
+// The overview, network and disk tabs: the texts they make of the readings (and the figures of
+// the processes, sensors and power tabs in a decimal-comma locale), and the tabs
 // themselves over a real telemetry engine reading a fixture machine.
 #include "tests/monitor/MonFixture.h"
 #include "tests/support/TestEnv.h"
@@ -16,6 +17,9 @@
 #include "monitor/MonDisk.h"
 #include "monitor/MonNetwork.h"
 #include "monitor/MonOverview.h"
+#include "monitor/MonPower.h"
+#include "monitor/MonSensors.h"
+#include "monitor/ProcRow.h"
 #include "monitor/TimeGraph.h"
 #include "telemetry/Collector.h"
 #include "telemetry/TFmt.h"
@@ -66,6 +70,17 @@ private slots:
         QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
         QCOMPARE(MonOverview::loadText({ 1.5, 0.25, 2 }), LF("Carga média %@", QStringLiteral("1.50 · 0.25 · 2.00")));
         QCOMPARE(MonNetwork::linkSpeedText(866.7), QStringLiteral("867 Mbps"));
+        // The processes, sensors and power tabs' own figures.
+        QCOMPARE(ProcRow::cpuText(12.34), QStringLiteral("12.3%"));
+        QCOMPARE(
+            MonSensors::powerSub(18.66), std::optional<QString>(LF("Consumo do Mac: %@", QStringLiteral("18.7 W"))));
+        QCOMPARE(MonPower::systemWatts(86.4), std::optional<QString>(QStringLiteral("86 W")));
+        BatteryDetail battery;
+        battery.voltage = 12346;
+        battery.amperage = -1500;
+        const QList<MonPower::Tile> tiles = MonPower::tiles(battery, {}, {}, {});
+        QCOMPARE(tiles.at(6).value, QStringLiteral("18.5 W"));
+        QCOMPARE(tiles.at(8).value, QStringLiteral("12.35 V"));
         std::setlocale(LC_NUMERIC, "C");
         QLocale::setDefault(QLocale::c());
     }

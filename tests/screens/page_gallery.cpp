@@ -8,6 +8,7 @@
 #include "tests/core/StartupHome.h"
 #include "tests/monitor/MonFixture.h"
 #include "tests/monitor/PanelFixture.h"
+#include "tests/screens/LiveTabs.h"
 #include "tests/screens/MaintShells.h"
 #include "tests/support/LocalProbes.h"
 #include "tests/support/TestEnv.h"
@@ -20,13 +21,16 @@
 #include "core/SpaceModel.h"
 #include "core/Sweeper.h"
 #include "design/components/RollingNumber.h"
+#include "design/components/StyledButton.h"
 #include "design/components/Switch.h"
 #include "design/dress/Appear.h"
 #include "design/motion/AnimationClock.h"
 #include "design/overlays/CelebrationView.h"
 #include "monitor/MenuBarPanel.h"
+#include "monitor/MonProcesses.h"
 #include "monitor/MonTab.h"
 #include "monitor/MonitorView.h"
+#include "monitor/ProcRow.h"
 #include "platform/LoginItem.h"
 #include "platform/Process.h"
 #include "screens/App.h"
@@ -50,6 +54,7 @@
 #include "screens/tools/MaintRunner.h"
 #include "screens/tools/ToolsView.h"
 #include "telemetry/AlertEngine.h"
+#include "telemetry/FanControl.h"
 #include "telemetry/Prefs.h"
 #include "telemetry/Telemetry.h"
 
@@ -347,7 +352,7 @@ private slots:
         RootView* root = m_app->mainWindow();
         m_app->state().setSection(AppSection::monitor);
         root->page()->hide();
-        auto* page = new MonitorView(m_app->state(), *tel, prefs, root->pageHost());
+        auto* page = new MonitorView(m_app->state(), *tel, prefs, FanControl::shared(), root->pageHost());
         root->pageHost()->layout()->addWidget(page);
         page->show();
         QVERIFY(MonFixture::freeze(*tel));
@@ -361,6 +366,106 @@ private slots:
         }
         delete page;
         root->page()->show();
+    }
+
+    // The processes, sensors and power tabs on three machines and one without an SMC: a real
+    // engine reads each machine's files and its emulated SMC table; the fan control's states
+    // come from the component's files and status, and from administrator commands answered
+    // here.
+    void monitorLiveTabs_data()
+    {
+        QTest::addColumn<QString>("machine");
+        for (const char* machine : { "apple-silicon-laptop.json", "intel-desktop.json", "fanless.json", "none" })
+            QTest::newRow(machine) << QString::fromLatin1(machine);
+    }
+    void monitorLiveTabs()
+    {
+        QFETCH(QString, machine);
+        const bool laptop = machine == QLatin1String("apple-silicon-laptop.json");
+        MonFixture::Machine fixture;
+        fixture.smc = machine;
+        fixture.battery = machine != QLatin1String("intel-desktop.json");
+        MonFixture::write(fixture);
+        MonFixture::setProcesses({});
+        MonFixture::setDevices(laptop ? LiveTabs::devices() : QList<BTDevice>());
+        const auto tel = MonFixture::engine(fixture);
+        tel->acquire(true);
+        QVERIFY(MonFixture::collect(*tel, fixture, 60, 2));
+        LiveTabs::Fans fans;
+        Prefs& prefs = Prefs::shared();
+        prefs.setMonitorLong(false);
+        RootView* root = m_app->mainWindow();
+        m_app->state().setSection(AppSection::monitor);
+        root->page()->hide();
+        auto* page = new MonitorView(m_app->state(), *tel, prefs, fans.control, root->pageHost());
+        // However the test ends, the page goes before the engine and the fan control it shows.
+        const std::unique_ptr<MonitorView, std::function<void(MonitorView*)>> owned(page, [root](MonitorView* p) {
+            delete p;
+            Prefs::shared().setMonitorTab(MonTabs::rawValue(MonTab::overview));
+            root->page()->show();
+        });
+        root->pageHost()->layout()->addWidget(page);
+        page->show();
+        QVERIFY(MonFixture::freeze(*tel));
+        const QString name = QStringLiteral("monitor-%1-") + QString(machine).remove(QStringLiteral(".json"));
+        const auto shot = [&](const QString& what, bool bottom = false) {
+            // The tab takes the engine's last publication.
+            QCoreApplication::sendPostedEvents();
+            settle(root);
+            QScrollBar* bar = page->scrollArea()->verticalScrollBar();
+            bar->setValue(bottom ? bar->maximum() : 0);
+            shoot(name.arg(what), root);
+        };
+
+        prefs.setMonitorTab(MonTabs::rawValue(MonTab::sensors));
+        shot(QStringLiteral("sensors"));
+        if (laptop) {
+            shot(QStringLiteral("sensors-install"), true);
+            prefs.setSensorsDetailed(true);
+            prefs.setUseFahrenheit(true);
+            shot(QStringLiteral("sensors-detailed-f"));
+            prefs.setSensorsDetailed(false);
+            prefs.setUseFahrenheit(false);
+            for (const LiveTabs::Fans::State state : LiveTabs::Fans::allStates) {
+                QVERIFY(fans.show(state));
+                shot(QStringLiteral("sensors-") + LiveTabs::Fans::name(state), true);
+                if (QTest::currentTestFailed())
+                    break;
+            }
+        }
+
+        prefs.setMonitorTab(MonTabs::rawValue(MonTab::power));
+        shot(QStringLiteral("power"));
+        if (laptop) {
+            // Charging, with earbuds: three labelled levels, one of them low.
+            LiveTabs::charge(fixture);
+            MonFixture::setDevices(LiveTabs::earbuds());
+            tel->acquire(true);
+            QVERIFY(MonFixture::collect(*tel, fixture, 1, 2));
+            QVERIFY(MonFixture::freeze(*tel));
+            QVERIFY(tel->snap().battery && tel->snap().battery->charging);
+            QCOMPARE(tel->bluetooth(), LiveTabs::earbuds());
+            shot(QStringLiteral("power-earbuds"));
+
+            prefs.setMonitorTab(MonTabs::rawValue(MonTab::processes));
+            shot(QStringLiteral("processes-empty"));
+            MonFixture::setProcesses(LiveTabs::processes());
+            tel->acquire(true);
+            QVERIFY(MonFixture::collect(*tel, fixture, 1, 2));
+            QVERIFY(MonFixture::freeze(*tel));
+            prefs.setProcSortMem(false);
+            shot(QStringLiteral("processes-cpu"));
+            prefs.setProcSortMem(true);
+            shot(QStringLiteral("processes-mem"));
+            prefs.setProcSortMem(false);
+            auto* processes = qobject_cast<MonProcesses*>(page->content());
+            QVERIFY(processes && !processes->rows().isEmpty());
+            processes->rows().first()->quitButton()->click();
+            QVERIFY(processes->dialog());
+            QVERIFY(QTest::qWaitForWindowExposed(processes->dialog()));
+            shoot(name.arg(QStringLiteral("processes-quit")), processes->dialog());
+            processes->dialog()->reject();
+        }
     }
 
     // The startup items page listing a job of every kind and scope (the page loop above shows

@@ -2,10 +2,10 @@
 
 #include "core/Defaults.h"
 #include "core/L.h"
+#include "design/overlays/Dialogs.h"
 #include "monitor/MenuBarPanel.h"
 #include "monitor/PanelFooter.h"
 #include "screens/App.h"
-#include "screens/Dialogs.h"
 #include "screens/RootView.h"
 #include "screens/TrayHost.h"
 
@@ -183,19 +183,29 @@ private slots:
         QCOMPARE(at, screen.topLeft());
     }
 
-    // The destructive dialog: the action's button beside "Cancelar", the title as plain text,
-    // window-modal on the page; the action runs only for its button, the close every time.
+    // The two confirmations: the action's button beside "Cancelar", the title as plain text,
+    // window-modal on the page; the action runs only for its button (Return presses it only
+    // when it destroys nothing), the close every time.
     void confirmDestructive_data()
     {
+        QTest::addColumn<bool>("destructive");
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("record");
-        QTest::newRow("destructive button") << QStringLiteral("destroy") << QStringLiteral("confirmed closed");
-        QTest::newRow("cancel button") << QStringLiteral("cancel") << QStringLiteral("closed");
-        QTest::newRow("Escape") << QStringLiteral("escape") << QStringLiteral("closed");
-        QTest::newRow("Return") << QStringLiteral("return") << QStringLiteral("closed");
+        for (const bool destructive : { true, false }) {
+            const auto row = [destructive](const char* name) {
+                const QString full = QString::fromLatin1(name) + (destructive ? ", destructive" : ", plain");
+                return &QTest::newRow(qPrintable(full));
+            };
+            *row("action button") << destructive << QStringLiteral("destroy") << QStringLiteral("confirmed closed");
+            *row("cancel button") << destructive << QStringLiteral("cancel") << QStringLiteral("closed");
+            *row("Escape") << destructive << QStringLiteral("escape") << QStringLiteral("closed");
+            *row("Return") << destructive << QStringLiteral("return")
+                           << (destructive ? QStringLiteral("closed") : QStringLiteral("confirmed closed"));
+        }
     }
     void confirmDestructive()
     {
+        QFETCH(bool, destructive);
         QFETCH(QString, how);
         QFETCH(QString, record);
         QWidget window;
@@ -205,7 +215,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QStringList events;
         const QString title = QStringLiteral("Limpar <i>1 GB</i>?");
-        QMessageBox* box = Dialogs::confirmDestructive(
+        const auto ask = destructive ? &Dialogs::confirmDestructive : &Dialogs::confirm;
+        QMessageBox* box = ask(
             page, title, QStringLiteral("Caches & logs"), L("Limpar"),
             [&events] { events << QStringLiteral("confirmed"); }, [&events] { events << QStringLiteral("closed"); });
         QCOMPARE(box->parentWidget(), page);
@@ -216,7 +227,7 @@ private slots:
         QAbstractButton* destroy = nullptr;
         QAbstractButton* cancel = nullptr;
         for (QAbstractButton* button : box->buttons()) {
-            if (box->buttonRole(button) == QMessageBox::DestructiveRole)
+            if (box->buttonRole(button) == (destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole))
                 destroy = button;
             else if (box->buttonRole(button) == QMessageBox::RejectRole)
                 cancel = button;

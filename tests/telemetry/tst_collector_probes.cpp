@@ -217,26 +217,26 @@ private slots:
         TestEnv::writeFile(sys(QStringLiteral("/proc/self/stat")), "not a process folder");
         TestEnv::writeFile(sys(QStringLiteral("/proc/300/stat")), "garbage");
         Collector collector;
-        QList<Collector::Process> list = collector.processes();
+        QList<ProcInfo> list = collector.processes();
         QCOMPARE(list.size(), 2);
-        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.info.pid < b.info.pid; });
-        QCOMPARE(list.at(0).info.cpu, 1.0);
-        QCOMPARE(list.at(0).info.uid, 0u);
-        QCOMPARE(list.at(1).info.cpu, 100.0);
-        QCOMPARE(list.at(1).info.name, QStringLiteral("busy"));
-        QCOMPARE(list.at(1).info.mem, 2048 * 1024);
-        QCOMPARE(list.at(1).info.uid, 1000u);
-        QCOMPARE(list.at(1).startTicks, quint64(900 * hz));
+        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
+        QCOMPARE(list.at(0).cpu, 1.0);
+        QCOMPARE(list.at(0).uid, 0u);
+        QCOMPARE(list.at(1).cpu, 100.0);
+        QCOMPARE(list.at(1).name, QStringLiteral("busy"));
+        QCOMPARE(list.at(1).mem, 2048 * 1024);
+        QCOMPARE(list.at(1).uid, 1000u);
+        QCOMPARE(list.at(1).startTicks, std::optional<quint64>(quint64(900 * hz)));
 
         // Two seconds later: init worked 1 s of them, pid 200 is a new process started a second ago.
         writeUptime(1002);
         writeProcess(1, "init", quint64(11 * hz), 0, 0);
         writeProcess(200, "other", quint64(0.5 * hz), quint64(1001 * hz));
         list = collector.processes();
-        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.info.pid < b.info.pid; });
-        QCOMPARE(list.at(0).info.cpu, 50.0);
-        QCOMPARE(list.at(1).info.cpu, 50.0);
-        QCOMPARE(list.at(1).info.name, QStringLiteral("other"));
+        std::sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.pid < b.pid; });
+        QCOMPARE(list.at(0).cpu, 50.0);
+        QCOMPARE(list.at(1).cpu, 50.0);
+        QCOMPARE(list.at(1).name, QStringLiteral("other"));
 
         // No process table at all: no list.
         TestEnv::removeTree(sys(QStringLiteral("/proc")));
@@ -601,26 +601,29 @@ private slots:
         const auto stat
             = Platform::ProcessText::parseStat(Platform::ProcFiles::read(QStringLiteral("/proc/%1/stat").arg(pid)));
         QVERIFY(stat);
-        const ProcInfo info { pid, QStringLiteral("sleep"), 0, 0, 0 };
+        const ProcInfo info { pid, QStringLiteral("sleep"), 0, 0, 0, stat->startTicks };
 
         // A pid that names another process now (another start time): nothing is sent.
-        QCOMPARE(ProcessQuit::ask(info, stat->startTicks + 1), LF("Não foi possível encerrar “%@”.", info.name));
-        QCOMPARE(ProcessQuit::ask(info, std::nullopt), LF("Não foi possível encerrar “%@”.", info.name));
+        ProcInfo reused = info;
+        reused.startTicks = *info.startTicks + 1;
+        QCOMPARE(ProcessQuit::ask(reused), LF("Não foi possível encerrar “%@”.", info.name));
+        reused.startTicks = std::nullopt;
+        QCOMPARE(ProcessQuit::ask(reused), LF("Não foi possível encerrar “%@”.", info.name));
         QVERIFY(!child.waitForFinished(300));
 
         // Someone else's process: not permitted.
-        const auto answer = TestEnv::asUnprivileged(
-            [&] { return ProcessQuit::ask(info, stat->startTicks).value_or(QStringLiteral("sent")).toUtf8(); });
+        const auto answer
+            = TestEnv::asUnprivileged([&] { return ProcessQuit::ask(info).value_or(QStringLiteral("sent")).toUtf8(); });
         QVERIFY(answer);
         QCOMPARE(QString::fromUtf8(*answer),
             LF("“%@” é um processo do sistema e não pode ser encerrado por aqui.", info.name));
         QVERIFY(!child.waitForFinished(300));
 
-        QCOMPARE(ProcessQuit::ask(info, stat->startTicks), std::nullopt);
+        QCOMPARE(ProcessQuit::ask(info), std::nullopt);
         QVERIFY(child.waitForFinished(5000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         // Gone: the pid names nothing.
-        QCOMPARE(ProcessQuit::ask(info, stat->startTicks), LF("Não foi possível encerrar “%@”.", info.name));
+        QCOMPARE(ProcessQuit::ask(info), LF("Não foi possível encerrar “%@”.", info.name));
     }
 };
 

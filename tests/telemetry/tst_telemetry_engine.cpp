@@ -64,7 +64,7 @@ struct Probes {
         };
         p.processes = [this] {
             bump(&Probes::processes);
-            return QList<Collector::Process> { { ProcInfo { 42, QStringLiteral("worker"), 1.5, 2048, 501 }, 77 } };
+            return QList<ProcInfo> { { 42, QStringLiteral("worker"), 1.5, 2048, 501, 77 } };
         };
         p.ping = [this] {
             const QMutexLocker locker(&lock);

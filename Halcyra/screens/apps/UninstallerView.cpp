@@ -8,7 +8,7 @@
 #include "design/components/StyledButton.h"
 #include "design/dress/Appear.h"
 #include "design/dress/Surface.h"
-#include "screens/Dialogs.h"
+#include "design/overlays/Dialogs.h"
 #include "screens/PaintedList.h"
 #include "screens/apps/AppDetail.h"
 #include "screens/apps/AppListModel.h"

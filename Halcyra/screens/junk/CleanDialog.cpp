@@ -3,7 +3,7 @@
 #include "core/AppState.h"
 #include "core/Fmt.h"
 #include "core/L.h"
-#include "screens/Dialogs.h"
+#include "design/overlays/Dialogs.h"
 
 #include <QPointer>
 

@@ -7,9 +7,9 @@
 #include "design/components/StyledButton.h"
 #include "design/dress/Appear.h"
 #include "design/dress/Surface.h"
+#include "design/overlays/Dialogs.h"
 #include "platform/StartupFolders.h"
 #include "platform/Workspace.h"
-#include "screens/Dialogs.h"
 #include "screens/PageScroll.h"
 #include "screens/startup/AgentRows.h"
 

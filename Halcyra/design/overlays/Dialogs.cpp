@@ -1,4 +1,4 @@
-#include "screens/Dialogs.h"
+#include "design/overlays/Dialogs.h"
 
 #include "core/L.h"
 #include "design/theme/DS.h"
@@ -30,6 +30,26 @@ void whenClosed(QMessageBox* box, std::function<void()> closed)
 {
     if (closed)
         QObject::connect(box, &QMessageBox::finished, box, [closed = std::move(closed)] { closed(); });
+}
+
+// Adds L("Cancelar") beside the box's `action`, makes one of them the default, and opens the
+// box; `confirmed` runs only for `action`.
+QMessageBox* askFirst(QMessageBox* box, QPushButton* action, bool actionIsDefault, std::function<void()> confirmed,
+    std::function<void()> closed)
+{
+    QPushButton* cancel = box->addButton(L("Cancelar"), QMessageBox::RejectRole);
+    box->setDefaultButton(actionIsDefault ? action : cancel);
+    box->setEscapeButton(cancel);
+    if (confirmed) {
+        QObject::connect(
+            box, &QMessageBox::buttonClicked, box, [action, confirmed = std::move(confirmed)](QAbstractButton* button) {
+                if (button == action)
+                    confirmed();
+            });
+    }
+    whenClosed(box, std::move(closed));
+    box->open();
+    return box;
 }
 
 } // namespace
@@ -77,20 +97,16 @@ QMessageBox* confirmDestructive(QWidget* page, const QString& title, const QStri
     QPalette look = destroy->palette();
     look.setColor(QPalette::ButtonText, DS::danger());
     destroy->setPalette(look);
-    QPushButton* cancel = box->addButton(L("Cancelar"), QMessageBox::RejectRole);
     // Return must never destroy anything by accident.
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    if (confirmed) {
-        QObject::connect(box, &QMessageBox::buttonClicked, box,
-            [destroy, confirmed = std::move(confirmed)](QAbstractButton* button) {
-                if (button == destroy)
-                    confirmed();
-            });
-    }
-    whenClosed(box, std::move(closed));
-    box->open();
-    return box;
+    return askFirst(box, destroy, false, std::move(confirmed), std::move(closed));
+}
+
+QMessageBox* confirm(QWidget* page, const QString& title, const QString& message, const QString& action,
+    std::function<void()> confirmed, std::function<void()> closed)
+{
+    QMessageBox* box = makeBox(page, title, message);
+    QPushButton* go = box->addButton(action, QMessageBox::AcceptRole);
+    return askFirst(box, go, true, std::move(confirmed), std::move(closed));
 }
 
 } // namespace Dialogs

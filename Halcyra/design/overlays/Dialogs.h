@@ -7,7 +7,7 @@
 class QMessageBox;
 class QWidget;
 
-// The app's two kinds of dialog, both window-modal and opened without waiting (no nested
+// The app's dialogs, all window-modal and opened without waiting (no nested
 // event loop): each deletes itself once closed. Texts are shown as plain text, so a name
 // holding markup reads literally. GUI thread only.
 namespace Dialogs {
@@ -26,9 +26,15 @@ void setAlertText(QMessageBox* alert, const QString& text);
 [[nodiscard]] QString alertHead(const QString& text, int lines = 12, int characters = 800);
 
 // Asks before a destructive action: `title` (what the action concerns) over an optional
-// `message`, the destructive button `action` beside L("Cancelar"). `confirmed` runs only for
-// the destructive button, before `closed`, which runs once however the dialog ends.
+// `message`, the destructive button `action` beside L("Cancelar"), which is the default.
+// `confirmed` runs only for the destructive button, before `closed`, which runs once however
+// the dialog ends.
 QMessageBox* confirmDestructive(QWidget* page, const QString& title, const QString& message, const QString& action,
+    std::function<void()> confirmed, std::function<void()> closed = {});
+
+// Asks before an action that destroys nothing: the same, with `action` a plain button and
+// the default; L("Cancelar") and Escape only dismiss.
+QMessageBox* confirm(QWidget* page, const QString& title, const QString& message, const QString& action,
     std::function<void()> confirmed, std::function<void()> closed = {});
 
 } // namespace Dialogs
