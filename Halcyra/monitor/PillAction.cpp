@@ -1,11 +1,11 @@
 #include "monitor/PillAction.h"
 
 #include "design/components/ElidedLabel.h"
+#include "design/components/Spinner.h"
 #include "design/motion/Easing.h"
 #include "design/theme/Color.h"
 #include "design/theme/DS.h"
 #include "design/theme/Symbols.h"
-#include "monitor/Spinner.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -36,7 +36,7 @@ PillAction::PillAction(const QString& symbol, const QString& title, const QStrin
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_spinner = new Spinner(this);
+    m_spinner = new Spinner(16, this);
     m_spinner->hide();
 }
 
@@ -105,7 +105,8 @@ void PillAction::resizeEvent(QResizeEvent* event)
 {
     QAbstractButton::resizeEvent(event);
     const QRectF round = circleIn(QRectF(rect()));
-    m_spinner->move(int(round.center().x() - Spinner::side / 2), int(round.center().y() - Spinner::side / 2));
+    m_spinner->move(
+        int(round.center().x() - m_spinner->width() / 2.0), int(round.center().y() - m_spinner->height() / 2.0));
 }
 
 void PillAction::enterEvent(QEnterEvent* event)
