@@ -11,9 +11,11 @@ std::unique_ptr<Telemetry> engine(const Machine& machine)
     TelemetryOptions options;
     const CoreSnap snap = machine.snap;
     options.probes.core = [snap] { return snap; };
-    QList<Collector::Process> processes;
-    for (const ProcInfo& info : machine.processes)
-        processes << Collector::Process { info, quint64(info.pid) };
+    QList<ProcInfo> processes = machine.processes;
+    for (ProcInfo& info : processes) {
+        if (!info.startTicks)
+            info.startTicks = quint64(info.pid);
+    }
     options.probes.processes = [processes] { return processes; };
     const std::optional<double> ping = machine.ping;
     options.probes.ping = [ping] { return ping; };

@@ -103,7 +103,7 @@ private slots:
         const QString installLine = MonFixture::fanInstallLine(daemon);
         // The administrator's commands are recorded; the installation leaves its files as the
         // command would, and the test starts the daemon itself.
-        AdminRecorder admin([&](const QByteArray& command) {
+        AdminRecorder admin([&](const QByteArray& command, const QByteArray&) {
             if (QString::fromUtf8(command) == installLine) {
                 QFile program(daemon);
                 if (program.open(QIODevice::ReadOnly))

@@ -481,7 +481,7 @@ private slots:
         QFETCH(QString, message);
         const auto used = m_host.used;
         used->store(8'000'000'000);
-        AdminRecorder admin([granted, after, used](const QByteArray&) {
+        AdminRecorder admin([granted, after, used](const QByteArray&, const QByteArray&) {
             Platform::ProcessResult result;
             result.started = true;
             result.exitStatus = granted ? 0 : 126;

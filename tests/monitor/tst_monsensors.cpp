@@ -479,7 +479,7 @@ private slots:
         Tab t;
         QVERIFY(t.show());
         QSemaphore gate;
-        AdminRecorder admin([&gate](const QByteArray&) {
+        AdminRecorder admin([&gate](const QByteArray&, const QByteArray&) {
             gate.acquire();
             Platform::ProcessResult refused;
             refused.started = true;

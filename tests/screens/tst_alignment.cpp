@@ -17,6 +17,7 @@
 #include "screens/junk/JunkItemDelegate.h"
 #include "screens/junk/JunkItemRow.h"
 #include "screens/junk/JunkView.h"
+#include "telemetry/FanControl.h"
 #include "telemetry/Prefs.h"
 
 #include <QApplication>
@@ -131,7 +132,9 @@ private slots:
         Prefs prefs;
         AppState state;
         const auto tel = MonFixture::engine({});
-        auto* page = new MonitorView(state, *tel, prefs);
+        // A fan control that follows neither the system's sleep nor the app's quit.
+        FanControl fans(FanControlOptions { {}, {}, false });
+        auto* page = new MonitorView(state, *tel, prefs, fans);
         const auto w = window(page, direction);
         const auto places = [page] {
             QList<QRect> shown;
