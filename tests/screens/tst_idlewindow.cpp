@@ -95,7 +95,9 @@ private slots:
         QTest::addColumn<bool>("junkFound");
         QTest::addColumn<double>("share");
         // The stars and the logo.
-        QTest::newRow("a page still to come") << AppSection::large << false << 0.015;
+        QTest::newRow("a page without an animated card") << AppSection::startup << false << 0.015;
+        // And the scan intro card's logo and signal line.
+        QTest::newRow("large files, before a scan") << AppSection::large << false << 0.1;
         // And the scan panel: its nebula, its calm signal line and its stepper's halo.
         QTest::newRow("overview") << AppSection::overview << false << 0.3;
         // And the nebula over the header, the intro card's logo and signal line.

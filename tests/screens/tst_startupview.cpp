@@ -274,7 +274,8 @@ private slots:
         QCOMPARE(shell.lines, shellLine.isEmpty() ? QStringList() : QStringList { shellLine });
         QCOMPARE(admin.commands.size(), adminLine.isEmpty() ? 0 : 1);
         if (!adminLine.isEmpty())
-            QVERIFY(admin.commands.first().startsWith(adminLine.toUtf8() + "; "));
+            // The switch-off leaves the standard input to the root helper's list.
+            QVERIFY(admin.commands.first().startsWith(adminLine.toUtf8() + " </dev/null; "));
         QCOMPARE(FS::exists(path), !grant);
         QCOMPARE(FS::exists(Platform::trashFilesFolder() + u'/' + name), grant);
         QCOMPARE(FS::exists(Platform::trashInfoFolder() + u'/' + name + QStringLiteral(".trashinfo")), grant);
