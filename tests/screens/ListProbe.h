@@ -22,9 +22,13 @@ public:
     // the next look starts from nothing.
     void settle()
     {
-        // A view lays its rows out from a timer of no delay, then paints at the next turn.
-        for (int pass = 0; pass < 5; ++pass)
+        // A view lays its rows out from a timer of no delay, then paints at the next turn, and
+        // a busy machine may take several turns to get there: settled is a few quiet turns.
+        for (int pass = 0, quiet = 0; pass < 200 && quiet < 5; ++pass) {
+            const int before = m_paints;
             QCoreApplication::processEvents();
+            quiet = m_paints == before ? quiet + 1 : 0;
+        }
         m_painted = QRegion();
         m_paints = 0;
     }
