@@ -8,7 +8,7 @@
 // Whether the app opens when the user logs in. On a Mac that is the app's own login item; on
 // Linux the desktop's autostart entry for the app, Halcyra.desktop in the autostart folder of
 // the user's configuration ($XDG_CONFIG_HOME when it holds an absolute path, else ~/.config),
-// as the freedesktop.org autostart and desktop entry specifications describe it. The change
+// as freedesktop.org's autostart and desktop entry formats lay it out. The change
 // is a short file write, made on the calling thread. Any thread.
 namespace Platform::LoginItem {
 
@@ -29,7 +29,7 @@ namespace Platform::LoginItem {
 [[nodiscard]] QByteArray entryText(const QString& program);
 
 // `program` as the value of an Exec key: quoted as one argument where it holds a character
-// the specification reserves, every "%" doubled, then escaped as any string value is (so a
+// the desktop entry format reserves, every "%" doubled, then escaped as any string value is (so a
 // backslash of the quoting is written twice).
 [[nodiscard]] QString execValue(const QString& program);
 
