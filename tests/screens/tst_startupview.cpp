@@ -5,6 +5,7 @@
 #include "tests/core/AdminPrompts.h"
 #include "tests/core/ShellRecorder.h"
 #include "tests/core/StartupHome.h"
+#include "tests/screens/UrlCatcher.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
@@ -19,7 +20,6 @@
 #include "screens/startup/AgentRows.h"
 #include "screens/startup/StartupView.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -28,19 +28,6 @@
 #include <QSignalSpy>
 
 #include <memory>
-
-// Takes the URLs the page hands to the desktop instead of opening them.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls << url; }
-};
 
 namespace {
 
