@@ -129,3 +129,51 @@ void PaintedList::scrollContentsBy(int dx, int dy)
     if (m_hovered >= 0 || viewport()->underMouse())
         hoverAt(viewport()->mapFromGlobal(QCursor::pos()));
 }
+
+QList<RowClick::Button> PaintedList::buttonsOf(const QModelIndex& index) const
+{
+    auto* delegate = dynamic_cast<RowClick::Buttons*>(itemDelegateForIndex(index));
+    if (!delegate || !index.isValid())
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    return delegate->buttons(option, index);
+}
+
+bool PaintedList::pressButton(const QMouseEvent& event)
+{
+    const QModelIndex index = indexAt(event.position().toPoint());
+    return m_press.press(event, QPersistentModelIndex(index), buttonsOf(index));
+}
+
+// The base view reports a click of the row at any release over the row it was pressed on,
+// whatever the delegate made of the press and the release: a press a button takes, and all
+// that follows it until its release, never reach it.
+void PaintedList::mousePressEvent(QMouseEvent* event)
+{
+    if (!pressButton(*event))
+        QListView::mousePressEvent(event);
+}
+
+void PaintedList::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A quick second click on a button is that button's second click.
+    if (!pressButton(*event))
+        QListView::mouseDoubleClickEvent(event);
+}
+
+void PaintedList::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_press.held())
+        QListView::mouseMoveEvent(event);
+}
+
+void PaintedList::mouseReleaseEvent(QMouseEvent* event)
+{
+    const auto buttonsNow = [this](const QPersistentModelIndex& row) {
+        return row.isValid() ? buttonsOf(row) : QList<RowClick::Button>();
+    };
+    if (!m_press.release(*event, buttonsNow))
+        QListView::mouseReleaseEvent(event);
+}

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "screens/RowClick.h"
+
 #include <QListView>
+#include <QPersistentModelIndex>
 
 // The view of the pages' long lists: rows of one height drawn by the page's delegate on the
 // card behind it (no frame, no fill, no selection, no focus frame), scrolled by the pixel and
-// vertically only, clicks left to the delegate. A change to rows repaints only those of them
-// on screen (the base view lays out and repaints everything it shows for any change), and
-// the row under the pointer is reported whenever it changes. With `fitRows`, the list asks
+// vertically only. A delegate whose rows hold buttons tells them through RowClick::Buttons:
+// a click on one is the button's alone, and the view reports no click of the row for it
+// (`clicked` is a click elsewhere on a row). A change to rows repaints only those of them on
+// screen (the base view lays out and repaints everything it shows for any change). The row
+// under the pointer is reported whenever it changes. With `fitRows`, the list asks
 // for the height of all its rows, so a card around it ends with its last row (and scrolls
 // once the page gives it less). GUI thread.
 class PaintedList : public QListView {
@@ -35,11 +40,19 @@ protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
     bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void setHovered(int row);
     void hoverAt(const QPoint& point);
+    // Whether a button of the row under `event` takes that press.
+    bool pressButton(const QMouseEvent& event);
+    [[nodiscard]] QList<RowClick::Button> buttonsOf(const QModelIndex& index) const;
 
     bool m_fitRows;
     int m_hovered = -1;
+    RowClick::Press<QPersistentModelIndex> m_press;
 };

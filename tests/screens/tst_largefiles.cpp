@@ -3,6 +3,7 @@
 // alone, and the whole road from a scan to files in the Trash.
 #include "tests/core/AppFixtures.h"
 #include "tests/screens/ListProbe.h"
+#include "tests/screens/UrlCatcher.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
@@ -246,6 +247,104 @@ private slots:
         dialog->reject();
         QTRY_VERIFY(!page->confirm());
         QVERIFY(FS::exists(home("Backups/old.zip")));
+    }
+
+    // Clicks on a row as a person makes them: the box ticks the file and the reveal button
+    // shows it, and neither is a click of the row; anywhere else is the row's and ticks nothing.
+    void rowClicks_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<bool>("revealed");
+        QTest::addColumn<int>("rowClicks");
+        QTest::newRow("box") << "box" << false << true << false << 0;
+        QTest::newRow("reveal button") << "reveal" << false << false << true << 0;
+        QTest::newRow("name") << "name" << false << false << false << 1;
+        QTest::newRow("box, right to left") << "box" << true << true << false << 0;
+        QTest::newRow("reveal button, right to left") << "reveal" << true << false << true << 0;
+    }
+    void rowClicks()
+    {
+        QFETCH(QString, part);
+        QFETCH(bool, rightToLeft);
+        QFETCH(bool, ticked);
+        QFETCH(bool, revealed);
+        QFETCH(int, rowClicks);
+        UrlCatcher desktop;
+        sparseHome();
+        AppState st;
+        scan(st, 100 * mb);
+        const auto page = shown(st);
+        if (rightToLeft)
+            page->setLayoutDirection(Qt::RightToLeft);
+        for (Appear* appear : page->findChildren<Appear*>())
+            appear->setProgress(1);
+        PaintedList* list = page->list();
+        const int row = 2;
+        QCOMPARE(page->model()->file(row).url, home("Films/Rock & Roll.mkv"));
+        const auto at = LargeFileDelegate::parts(
+            QRectF(list->visualRect(page->model()->index(row, 0))), 60, list->layoutDirection() == Qt::RightToLeft);
+        const QRectF area = part == QLatin1String("box") ? at.box
+            : part == QLatin1String("reveal")            ? at.reveal
+                                                         : at.name;
+        QSignalSpy clicks(list, &QAbstractItemView::clicked);
+        ListProbe::click(list, area.center().toPoint());
+        QCOMPARE(clicks.size(), rowClicks);
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(st.largeFiles().at(i).selected, ticked && i == row);
+        if (revealed)
+            QTRY_COMPARE(desktop.urls, QList<QUrl> { QUrl::fromLocalFile(home("Films")) });
+        else
+            QVERIFY(desktop.urls.isEmpty());
+    }
+
+    // A press on one button let go over another (of another row or of its own) acts on
+    // neither, nor is it a click of a row; a whole click after it still acts, on its own row.
+    void pressedOnOneButtonReleasedOnAnother_data()
+    {
+        QTest::addColumn<QString>("pressed");
+        QTest::addColumn<int>("releasedRow");
+        QTest::addColumn<QString>("released");
+        QTest::newRow("reveal button, on another row's") << "reveal" << 2 << "reveal";
+        QTest::newRow("box, on another row's") << "box" << 2 << "box";
+        QTest::newRow("box, on its reveal button") << "box" << 0 << "reveal";
+        QTest::newRow("reveal button, on its box") << "reveal" << 0 << "box";
+    }
+    void pressedOnOneButtonReleasedOnAnother()
+    {
+        QFETCH(QString, pressed);
+        QFETCH(int, releasedRow);
+        QFETCH(QString, released);
+        UrlCatcher desktop;
+        sparseHome();
+        AppState st;
+        scan(st, 100 * mb);
+        const auto page = shown(st);
+        for (Appear* appear : page->findChildren<Appear*>())
+            appear->setProgress(1);
+        PaintedList* list = page->list();
+        QWidget* viewport = list->viewport();
+        const auto point = [list, &page](int row, const QString& part) {
+            const auto at = LargeFileDelegate::parts(
+                QRectF(list->visualRect(page->model()->index(row, 0))), 60, list->layoutDirection() == Qt::RightToLeft);
+            return (part == QLatin1String("box") ? at.box : at.reveal).center().toPoint();
+        };
+        QCOMPARE(page->model()->file(0).url, home("Backups/disk.img"));
+        QCOMPARE(page->model()->file(2).url, home("Films/Rock & Roll.mkv"));
+        QSignalSpy clicks(list, &QAbstractItemView::clicked);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, point(0, pressed));
+        QTest::mouseMove(viewport, point(releasedRow, released));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, point(releasedRow, released));
+        for (const LargeFile& file : st.largeFiles())
+            QVERIFY(!file.selected);
+        QVERIFY(clicks.isEmpty());
+
+        ListProbe::click(list, point(0, QStringLiteral("reveal")));
+        // Handed on in order: anything the first release revealed would come first.
+        QTRY_VERIFY(!desktop.urls.isEmpty());
+        QCOMPARE(desktop.urls, QList<QUrl> { QUrl::fromLocalFile(home("Backups")) });
+        QVERIFY(clicks.isEmpty());
     }
 
     void nothingFound()

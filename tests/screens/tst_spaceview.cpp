@@ -359,6 +359,55 @@ private slots:
         QVERIFY(m_sounds.isEmpty());
     }
 
+    // Clicks on the rows as a person makes them: a box ticks its child, a folder's too (the
+    // only way to pick one), a locked one's nothing; anywhere else on a folder's row opens it
+    // and on a file's row does nothing. The action bar counts what is ticked.
+    void rowClicks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("onBox");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<bool>("picked");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("file box") << "notes.txt" << true << false << true << false;
+        QTest::newRow("folder box") << "Clips" << true << false << true << false;
+        QTest::newRow("locked folder box") << "Documents" << true << false << false << false;
+        QTest::newRow("folder row") << "Clips" << false << false << false << true;
+        QTest::newRow("file row") << "notes.txt" << false << false << false << false;
+        QTest::newRow("locked folder row") << "Documents" << false << false << false << true;
+        QTest::newRow("folder box, right to left") << "Clips" << true << true << true << false;
+        QTest::newRow("folder row, right to left") << "Clips" << false << true << false << true;
+    }
+    void rowClicks()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, onBox);
+        QFETCH(bool, rightToLeft);
+        QFETCH(bool, picked);
+        QFETCH(bool, opened);
+        TestEnv::writeFile(home(QStringLiteral("notes.txt")), QByteArray(3000, 'n'));
+        TestEnv::writeFile(home(QStringLiteral("Clips/trip.mov")), QByteArray(9000, 'c'));
+        TestEnv::writeFile(home(QStringLiteral("Documents/letter.txt")), QByteArray(2000, 'd'));
+        AppState st;
+        const auto page = shown(st);
+        if (rightToLeft)
+            page->setLayoutDirection(Qt::RightToLeft);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        for (Appear* appear : page->findChildren<Appear*>())
+            appear->setProgress(1);
+        PaintedList* list = page->list();
+        const int row = rowNamed(*page, name);
+        QVERIFY(row >= 0);
+        QCOMPARE(page->entries()->locked(row), name == QLatin1String("Documents"));
+        list->scrollTo(page->entries()->index(row));
+        ListProbe::click(list, onBox ? boxOf(*page, row) : ListProbe::rowPoint(list, row));
+        QCOMPARE(page->model().current(), opened ? home(name) : home());
+        QCOMPARE(page->model().history(), opened ? QStringList { home() } : QStringList());
+        QCOMPARE(page->model().selected(), picked ? QSet<QString> { home(name) } : QSet<QString>());
+        QCOMPARE(page->actionBar()->caption(), LF("%ld selecionados", picked ? 1 : 0).toUpper());
+        QCOMPARE(page->actionBar()->disabled(), !picked);
+    }
+
     // At "/": no crumbs, the sun's own name, and not one child that may be picked; a folder's
     // planet still opens it, with the tick at a quarter of the volume.
     void theWholeDisk()

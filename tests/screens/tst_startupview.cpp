@@ -319,6 +319,51 @@ private slots:
         QVERIFY(!page->dialog());
     }
 
+    // A press on one row's button let go over another row's acts on neither: only the button
+    // pressed, of the row it was pressed on, may act, and a whole click after it still does.
+    void pressedOnOneRowReleasedOnAnother_data()
+    {
+        QTest::addColumn<bool>("reveal");
+        QTest::newRow("reveal button") << true;
+        QTest::newRow("Remover") << false;
+    }
+    void pressedOnOneRowReleasedOnAnother()
+    {
+        QFETCH(bool, reveal);
+        UrlCatcher desktop;
+        StartupHome::build();
+        AppState st;
+        const auto page = shown(st);
+        QTRY_COMPARE(st.agents().size(), 10);
+        AgentRows* rows = page->rows();
+        const int pressed = rowOf(*page, QStringLiteral("job.service"));
+        const int other = rowOf(*page, QStringLiteral("sync.desktop"));
+        QVERIFY(pressed >= 0 && other >= 0);
+        const auto button = [rows, reveal](int row) {
+            const AgentRows::Parts at = rows->parts(row);
+            return (reveal ? at.reveal : at.remove).center().toPoint();
+        };
+        QTest::mousePress(rows, Qt::LeftButton, {}, button(pressed));
+        QTest::mouseMove(rows, button(other));
+        QTest::mouseRelease(rows, Qt::LeftButton, {}, button(other));
+        QVERIFY(!page->dialog());
+
+        QTest::mouseClick(rows, Qt::LeftButton, {}, button(pressed));
+        if (reveal) {
+            // Handed on in order: anything the first release revealed would come first.
+            QTRY_VERIFY(!desktop.urls.isEmpty());
+            QCOMPARE(desktop.urls,
+                QList<QUrl> { QUrl::fromLocalFile(Platform::systemPath(QStringLiteral("/etc/systemd/system"))) });
+        } else {
+            QPointer<QMessageBox> box = page->dialog();
+            QVERIFY(box);
+            QCOMPARE(page->pending().value_or(AgentItem()).url, StartupHome::path(QStringLiteral("job.service")));
+            box->reject();
+            QTRY_VERIFY(!box);
+            QVERIFY(desktop.urls.isEmpty());
+        }
+    }
+
     // Right to left, a row reads from the right: the tile there, the remove button at the left.
     void rightToLeft()
     {

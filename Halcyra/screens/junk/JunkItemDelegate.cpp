@@ -116,24 +116,22 @@ void JunkItemDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, co
     p->restore();
 }
 
-bool JunkItemDelegate::editorEvent(
-    QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
+QList<RowClick::Button> JunkItemDelegate::buttons(const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     const bool rightToLeft = option.direction == Qt::RightToLeft;
     const QString size = Fmt::bytes(index.data(JunkItemsModel::SizeRole).toLongLong());
     const Parts at = parts(
         QRectF(option.rect), std::ceil(QFontMetricsF(sizeFont()).horizontalAdvance(size)), rightToLeft, m_padding);
-    // The actions run within this call, while `index` holds.
-    return RowClick::take(event,
-        { { at.box,
-              [this, &index, &option] {
-                  if (!m_toggle)
-                      return;
-                  const bool on = !index.data(JunkItemsModel::SelectedRole).toBool();
-                  ease(index, option.widget, on);
-                  m_toggle(index.data(JunkItemsModel::IdRole).toUuid(), on);
-              } },
-            { at.reveal, [&index] { FS::reveal(index.data(JunkItemsModel::UrlRole).toString()); } } });
+    const QString url = index.data(JunkItemsModel::UrlRole).toString();
+    return { { at.box,
+                 [this, row = QPersistentModelIndex(index), view = option.widget] {
+                     if (!m_toggle || !row.isValid())
+                         return;
+                     const bool on = !row.data(JunkItemsModel::SelectedRole).toBool();
+                     ease(row, view, on);
+                     m_toggle(row.data(JunkItemsModel::IdRole).toUuid(), on);
+                 } },
+        { at.reveal, [url] { FS::reveal(url); } } };
 }
 
 bool JunkItemDelegate::helpEvent(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/RowClick.h"
 #include "screens/junk/JunkItemRow.h"
 
 #include <QHash>
@@ -28,7 +29,7 @@ struct JunkItemPadding {
 // to `toggle`, and the box's fill eases towards it as a CheckBox's does; a click on the reveal
 // button shows the item in the file manager; both take only their own clicks. Reads the rows
 // from JunkItemsModel's roles. Main thread.
-class JunkItemDelegate : public QStyledItemDelegate {
+class JunkItemDelegate : public QStyledItemDelegate, public RowClick::Buttons {
     Q_OBJECT
 
 public:
@@ -55,10 +56,8 @@ public:
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
         const QModelIndex& index) override;
-
-protected:
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-        const QModelIndex& index) override;
+    [[nodiscard]] QList<RowClick::Button> buttons(
+        const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 private:
     // How far the box of `index` is filled: easing after a click, else as the item is.

@@ -142,18 +142,17 @@ void LargeFileDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     p->restore();
 }
 
-bool LargeFileDelegate::editorEvent(
-    QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
+QList<RowClick::Button> LargeFileDelegate::buttons(const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     const Parts at
         = parts(QRectF(option.rect), widthOf(dateText(index), dateFont()), option.direction == Qt::RightToLeft);
-    // The actions run within this call, while `index` holds.
-    return RowClick::take(event,
-        { { at.box,
-              [this, &index] {
-                  if (m_toggle)
-                      m_toggle(index.data(LargeFilesModel::IdRole).toUuid(),
-                          !index.data(LargeFilesModel::SelectedRole).toBool());
-              } },
-            { at.reveal, [&index] { FS::reveal(index.data(LargeFilesModel::UrlRole).toString()); } } });
+    const QUuid id = index.data(LargeFilesModel::IdRole).toUuid();
+    const bool on = !index.data(LargeFilesModel::SelectedRole).toBool();
+    const QString url = index.data(LargeFilesModel::UrlRole).toString();
+    return { { at.box,
+                 [toggle = m_toggle, id, on] {
+                     if (toggle)
+                         toggle(id, on);
+                 } },
+        { at.reveal, [url] { FS::reveal(url); } } };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/RowClick.h"
+
 #include <QRectF>
 #include <QStyledItemDelegate>
 #include <QUuid>
@@ -12,7 +14,7 @@
 // ticked file's row is tinted. A click on the box hands the file's new value to `toggle`; a
 // click on the reveal button shows the file in the file manager. Reads LargeFilesModel's
 // roles. Main thread.
-class LargeFileDelegate : public QStyledItemDelegate {
+class LargeFileDelegate : public QStyledItemDelegate, public RowClick::Buttons {
     Q_OBJECT
 
 public:
@@ -42,10 +44,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-protected:
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-        const QModelIndex& index) override;
+    [[nodiscard]] QList<RowClick::Button> buttons(
+        const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 private:
     Toggle m_toggle;

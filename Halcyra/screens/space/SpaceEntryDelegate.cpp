@@ -93,12 +93,11 @@ void SpaceEntryDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, 
     p->restore();
 }
 
-bool SpaceEntryDelegate::editorEvent(
-    QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option, const QModelIndex& index)
+QList<RowClick::Button> SpaceEntryDelegate::buttons(const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     const Parts at = parts(QRectF(option.rect), sizeWidth(sizeText(index)), option.direction == Qt::RightToLeft);
     std::function<void()> tick;
     if (m_toggle && !index.data(SpaceEntriesModel::LockedRole).toBool())
-        tick = [this, row = index.row()] { m_toggle(row); };
-    return RowClick::take(event, { { at.box, std::move(tick) } });
+        tick = [toggle = m_toggle, row = index.row()] { toggle(row); };
+    return { { at.box, std::move(tick) } };
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screens/RowClick.h"
+
 #include <QRectF>
 #include <QStyledItemDelegate>
 
@@ -8,9 +10,10 @@
 // Paints the children of the folder on the disk-space page, one row each: box, file icon,
 // name (plain text, shortened in the middle) and size ("…" until measured); the hovered row
 // is tinted; a child that may not be picked has its box at a quarter of its strength, and
-// the box takes no tick. A click on an open box hands the row to `toggle`; other clicks are
-// the view's (a folder's row opens it). Reads SpaceEntriesModel's roles. Main thread.
-class SpaceEntryDelegate : public QStyledItemDelegate {
+// the box takes no tick. A click on an open box hands the row to `toggle`, one on a shut box
+// does nothing; other clicks are the view's (a folder's row opens it). Reads
+// SpaceEntriesModel's roles. Main thread.
+class SpaceEntryDelegate : public QStyledItemDelegate, public RowClick::Buttons {
     Q_OBJECT
 
 public:
@@ -36,10 +39,8 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     [[nodiscard]] QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-
-protected:
-    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-        const QModelIndex& index) override;
+    [[nodiscard]] QList<RowClick::Button> buttons(
+        const QStyleOptionViewItem& option, const QModelIndex& index) override;
 
 private:
     Toggle m_toggle;

@@ -81,7 +81,7 @@ void AgentRows::setItems(QList<AgentItem> items)
 {
     m_items = std::move(items);
     m_laid.assign(size_t(m_items.size()), std::nullopt);
-    m_pressed = -1;
+    m_press = {}; // its row names another item now
     setFixedHeight(int(m_items.size()) * pitch());
     update();
 }
@@ -216,52 +216,46 @@ void AgentRows::paintRow(QPainter& p, int index) const
     ElidedLabel::drawLine(p, at.program, texts.at(1), rightToLeft);
     Chip::paint(p, at.chip, texts.at(2), shown.color);
     RevealButton::paint(p, at.reveal, rightToLeft);
-    StyledButton::paint(p, at.remove, ButtonStyle::ghostSmall, removeTitle(), index == m_pressed ? 1 : 0);
+    StyledButton::paint(p, at.remove, ButtonStyle::ghostSmall, removeTitle(), removeHeld(index) ? 1 : 0);
     RowDivider::paint(p, QRectF(0, double(index) * pitch() + rowHeight(), width(), divider));
+}
+
+QList<RowClick::Button> AgentRows::buttons(int row) const
+{
+    if (row < 0 || row >= m_items.size())
+        return {};
+    const Parts at = parts(row);
+    // The item is copied: what `remove` starts may replace the list.
+    return { { at.remove,
+                 [remove = m_remove, item = m_items.at(row)] {
+                     if (remove)
+                         remove(item);
+                 } },
+        { at.reveal, [url = m_items.at(row).url] { FS::reveal(url); } } };
+}
+
+bool AgentRows::removeHeld(int row) const
+{
+    return m_press.held() && m_press.button() == 0 && m_press.row() == row;
 }
 
 void AgentRows::mousePressEvent(QMouseEvent* event)
 {
-    const int row = event->button() == Qt::LeftButton ? rowAt(event->position().y()) : -1;
-    if (row < 0) {
+    const int row = rowAt(event->position().y());
+    if (!m_press.press(*event, row, buttons(row))) {
         event->ignore();
         return;
     }
-    const Parts at = parts(row);
-    if (at.remove.contains(event->position())) {
-        m_pressed = row;
-        update(at.remove.toAlignedRect());
-    } else if (at.reveal.contains(event->position())) {
-        m_pressedReveal = true;
-    } else {
-        event->ignore();
-    }
+    if (removeHeld(row))
+        update(parts(row).remove.toAlignedRect());
 }
 
 void AgentRows::mouseReleaseEvent(QMouseEvent* event)
 {
-    const int pressed = m_pressed;
-    const bool reveal = m_pressedReveal;
-    m_pressed = -1;
-    m_pressedReveal = false;
-    const int row = rowAt(event->position().y());
-    if (pressed >= 0)
-        update(parts(pressed).remove.toAlignedRect());
-    if (event->button() != Qt::LeftButton || row < 0) {
+    if (m_press.held() && m_press.button() == 0)
+        update(parts(m_press.row()).remove.toAlignedRect());
+    if (!m_press.release(*event, [this](int row) { return buttons(row); }))
         event->ignore();
-        return;
-    }
-    const Parts at = parts(row);
-    // The item is copied first: what `remove` starts may replace the list.
-    const AgentItem item = m_items.at(row);
-    if (pressed == row && at.remove.contains(event->position())) {
-        if (m_remove)
-            m_remove(item);
-    } else if (reveal && at.reveal.contains(event->position())) {
-        FS::reveal(item.url);
-    } else {
-        event->ignore();
-    }
 }
 
 bool AgentRows::event(QEvent* event)

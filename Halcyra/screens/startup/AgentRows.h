@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AgentItem.h"
+#include "screens/RowClick.h"
 
 #include <QColor>
 #include <QList>
@@ -18,7 +19,8 @@
 // upper-case chip, the button that shows the job file in the file manager and the small
 // "Remover" button. The rows are painted, and only those in view, so that a list of any
 // length costs no more than the rows on screen. A click on "Remover" hands the item to
-// `remove`; the buttons take only their own clicks. Main thread.
+// `remove`, one on the reveal button shows its job file in the file manager; the buttons
+// take only their own clicks (RowClick). Main thread.
 class AgentRows : public QWidget {
     Q_OBJECT
 
@@ -79,6 +81,9 @@ private:
     [[nodiscard]] const Laid& laid(int row) const;
     [[nodiscard]] Parts layOut(int row) const;
     [[nodiscard]] int rowAt(double y) const;
+    // The buttons of row `row`: "Remover", then the reveal button.
+    [[nodiscard]] QList<RowClick::Button> buttons(int row) const;
+    [[nodiscard]] bool removeHeld(int row) const;
     void paintRow(QPainter& painter, int index) const;
 
     Remove m_remove;
@@ -86,7 +91,5 @@ private:
     // Each row once laid out, until the items, the width or the direction change: a repaint
     // (the window's background moves behind the list) measures no text again.
     mutable std::vector<std::optional<Laid>> m_laid;
-    // The row whose "Remover" is held down, and whether the press began on a reveal button.
-    int m_pressed = -1;
-    bool m_pressedReveal = false;
+    RowClick::Press<int> m_press;
 };
