@@ -51,9 +51,14 @@ void PaintedList::setInsets(int top, int bottom)
 void PaintedList::reset()
 {
     QListView::reset();
-    // Other records lie under the pointer now: the next move reports its row again.
-    m_hovered = -1;
     updateGeometry();
+    // Other records lie under the pointer now, whatever their row: told even when it is the
+    // same row, so that no page keeps the highlight of a record that has moved or gone.
+    const int row = rowUnderPointer();
+    if (row < 0 && m_hovered < 0)
+        return;
+    m_hovered = row;
+    emit hoveredRowChanged(row);
 }
 
 QPair<int, int> PaintedList::rowsOnScreen() const
@@ -101,19 +106,25 @@ void PaintedList::setHovered(int row)
     emit hoveredRowChanged(row);
 }
 
-void PaintedList::hoverAt(const QPoint& point)
+int PaintedList::rowUnderPointer()
 {
-    const QModelIndex index = indexAt(point);
-    setHovered(index.isValid() ? index.row() : -1);
+    if (!m_pointer)
+        return -1;
+    // Rows listed anew are laid out at the next turn; the pointer asks where they lie now.
+    executeDelayedItemsLayout();
+    const QModelIndex index = indexAt(*m_pointer);
+    return index.isValid() ? index.row() : -1;
 }
 
 bool PaintedList::viewportEvent(QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseMove:
-        hoverAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        m_pointer = static_cast<QMouseEvent*>(event)->position().toPoint();
+        setHovered(rowUnderPointer());
         break;
     case QEvent::Leave:
+        m_pointer.reset();
         setHovered(-1);
         break;
     default:
@@ -126,8 +137,7 @@ void PaintedList::scrollContentsBy(int dx, int dy)
 {
     QListView::scrollContentsBy(dx, dy);
     // The rows move under a pointer that stays put.
-    if (m_hovered >= 0 || viewport()->underMouse())
-        hoverAt(viewport()->mapFromGlobal(QCursor::pos()));
+    setHovered(rowUnderPointer());
 }
 
 QList<RowClick::Button> PaintedList::buttonsOf(const QModelIndex& index) const

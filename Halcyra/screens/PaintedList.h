@@ -5,13 +5,16 @@
 #include <QListView>
 #include <QPersistentModelIndex>
 
+#include <optional>
+
 // The view of the pages' long lists: rows of one height drawn by the page's delegate on the
 // card behind it (no frame, no fill, no selection, no focus frame), scrolled by the pixel and
 // vertically only. A delegate whose rows hold buttons tells them through RowClick::Buttons:
 // a click on one is the button's alone, and the view reports no click of the row for it
 // (`clicked` is a click elsewhere on a row). A change to rows repaints only those of them on
 // screen (the base view lays out and repaints everything it shows for any change). The row
-// under the pointer is reported whenever it changes. With `fitRows`, the list asks
+// under the pointer is reported whenever it changes, and again whenever the rows are listed
+// anew under it (other records lie there then). With `fitRows`, the list asks
 // for the height of all its rows, so a card around it ends with its last row (and scrolls
 // once the page gives it less). GUI thread.
 class PaintedList : public QListView {
@@ -47,12 +50,14 @@ protected:
 
 private:
     void setHovered(int row);
-    void hoverAt(const QPoint& point);
+    // The row under the pointer as the rows lie now.
+    [[nodiscard]] int rowUnderPointer();
     // Whether a button of the row under `event` takes that press.
     bool pressButton(const QMouseEvent& event);
     [[nodiscard]] QList<RowClick::Button> buttonsOf(const QModelIndex& index) const;
 
     bool m_fitRows;
     int m_hovered = -1;
+    std::optional<QPoint> m_pointer; // over the viewport, in its coordinates
     RowClick::Press<QPersistentModelIndex> m_press;
 };

@@ -112,6 +112,31 @@ SizeEntry entry(const QString& url, qint64 size, bool isDir = false)
     return { url, size, isDir };
 }
 
+// A folder holding one folder, "inner", of five files f1 to f5 of 10 to 50 kB, made smallest
+// last so that no listing order is already the order by size; beside it `larger` files that
+// come before it once sorted.
+QString hoverFolder(int larger = 0)
+{
+    const QString folder = TestEnv::freshFolder(home(QStringLiteral("hovering")));
+    for (int i = 5; i >= 1; --i)
+        TestEnv::writeFile(folder + QStringLiteral("/inner/f%1").arg(i), QByteArray(i * 10'000, 'f'));
+    for (int i = 0; i < larger; ++i)
+        TestEnv::writeFile(folder + QStringLiteral("/larger%1").arg(i), QByteArray(200'000 + i * 4096, 'l'));
+    return folder;
+}
+
+// The rows drawn lit.
+QList<int> hoveredRows(const SpaceView& page)
+{
+    const SpaceEntriesModel* rows = page.entries();
+    QList<int> lit;
+    for (int row = 0; row < rows->rowCount(); ++row) {
+        if (rows->data(rows->index(row), SpaceEntriesModel::HoveredRole).toBool())
+            lit << row;
+    }
+    return lit;
+}
+
 } // namespace
 
 class SpaceViewTest : public QObject {
@@ -406,6 +431,79 @@ private slots:
         QCOMPARE(page->model().selected(), picked ? QSet<QString> { home(name) } : QSet<QString>());
         QCOMPARE(page->actionBar()->caption(), LF("%ld selecionados", picked ? 1 : 0).toUpper());
         QCOMPARE(page->actionBar()->disabled(), !picked);
+    }
+
+    // The highlight follows the pointer through every new listing of the rows under it.
+    // Opened from its row: the child that comes under the pointer is lit, listed and sorted.
+    void hoverOpeningFromARow()
+    {
+        const QString folder = hoverFolder();
+        AppState st;
+        const auto page = shown(st);
+        page->openFolder(folder);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        PaintedList* list = page->list();
+        SpaceModel& m = page->model();
+        QTest::mouseMove(list->viewport(), ListProbe::rowPoint(list, 0));
+        QCOMPARE(m.hovered(), std::optional(folder + QStringLiteral("/inner")));
+        ListProbe::click(list, ListProbe::rowPoint(list, 0));
+        QCOMPARE(m.current(), folder + QStringLiteral("/inner"));
+        QCOMPARE(m.hovered(), std::optional(page->entries()->entry(0).id()));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        QCOMPARE(m.hovered(), std::optional(page->entries()->entry(0).id()));
+        QCOMPARE(hoveredRows(*page), QList<int> { 0 });
+    }
+
+    // Back with the pointer on the back button, from a folder opened from a row below its
+    // last child: nothing lit.
+    void hoverGoingBack()
+    {
+        const QString folder = hoverFolder(6);
+        AppState st;
+        const auto page = shown(st);
+        page->openFolder(folder);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        PaintedList* list = page->list();
+        const int inner = rowNamed(*page, QStringLiteral("inner"));
+        QCOMPARE(inner, 6);
+        QTest::mouseMove(list->viewport(), ListProbe::rowPoint(list, inner));
+        ListProbe::click(list, ListProbe::rowPoint(list, inner));
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        QCOMPARE(page->entries()->rowCount(), 5);
+        QTest::mouseMove(page->nav()->backButton());
+        QTest::mouseClick(page->nav()->backButton(), Qt::LeftButton);
+        QCOMPARE(page->model().current(), folder);
+        QCOMPARE(page->model().hovered(), std::nullopt);
+        QCOMPARE(hoveredRows(*page), QList<int>());
+    }
+
+    // Sorted by size under a pointer that stays put: the child that comes under it is lit.
+    void hoverSorting()
+    {
+        const QString inner = hoverFolder() + QStringLiteral("/inner");
+        AppState st;
+        const auto page = shown(st);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        PaintedList* list = page->list();
+        SpaceEntriesModel* rows = page->entries();
+        SpaceModel& m = page->model();
+        HeldPool held; // the sizes wait until the pointer rests on a row
+        page->openFolder(inner);
+        QCOMPARE(rows->rowCount(), 5);
+        // A row whose child moves once sorted, the largest first.
+        const auto sortedAt = [&inner](int row) { return inner + QStringLiteral("/f%1").arg(5 - row); };
+        int row = 0;
+        while (row < 5 && rows->entry(row).url == sortedAt(row))
+            ++row;
+        QVERIFY(row < 5);
+        QTRY_COMPARE(list->indexAt(ListProbe::rowPoint(list, row)).row(), row); // laid out
+        QTest::mouseMove(list->viewport(), ListProbe::rowPoint(list, row));
+        QCOMPARE(m.hovered(), std::optional(rows->entry(row).id()));
+        held.release();
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        QCOMPARE(rows->entry(row).url, sortedAt(row));
+        QCOMPARE(m.hovered(), std::optional(sortedAt(row)));
+        QCOMPARE(hoveredRows(*page), QList<int> { row });
     }
 
     // At "/": no crumbs, the sun's own name, and not one child that may be picked; a folder's
