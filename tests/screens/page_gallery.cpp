@@ -37,6 +37,7 @@
 #include "screens/AppLook.h"
 #include "screens/CrossFade.h"
 #include "screens/Pages.h"
+#include "screens/PaintedList.h"
 #include "screens/RootView.h"
 #include "screens/SectionLook.h"
 #include "screens/apps/SearchField.h"
@@ -48,6 +49,8 @@
 #include "screens/overview/ScanPanel.h"
 #include "screens/settings/GeneralSettings.h"
 #include "screens/settings/SettingsView.h"
+#include "screens/space/SpaceEntriesModel.h"
+#include "screens/space/SpaceEntryDelegate.h"
 #include "screens/space/SpaceView.h"
 #include "screens/startup/AgentRows.h"
 #include "screens/startup/StartupView.h"
@@ -254,8 +257,9 @@ private slots:
             TestEnv::removeTree(AppFixtures::home(name.section(u'/', 0, 0)));
     }
 
-    // The disk-space page at home, in a deep folder with hostile names, at "/" just opened, and
-    // in a folder whose sizes are all still to come.
+    // The disk-space page at home, in a deep folder with hostile names, there with a folder
+    // ticked by a click on its box, at "/" just opened, and in a folder whose sizes are all
+    // still to come.
     void diskSpace()
     {
         AppState& state = m_app->state();
@@ -274,6 +278,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!page->model().loading(), 20000);
         page->model().toggle(page->model().entries().at(1));
         shoot(QStringLiteral("space-deep"), m_app->mainWindow());
+        page->reload();
+        QTRY_VERIFY_WITH_TIMEOUT(!page->model().loading(), 20000);
+        settle(m_app->mainWindow());
+        const QString drafts = deep + QStringLiteral("/Rascunhos");
+        const QModelIndex draftsRow = page->entries()->index(page->entries()->rowOf(drafts));
+        QVERIFY(draftsRow.isValid());
+        PaintedList* list = page->list();
+        list->scrollTo(draftsRow);
+        const bool rightToLeft = list->layoutDirection() == Qt::RightToLeft;
+        const QPointF box
+            = SpaceEntryDelegate::parts(QRectF(list->visualRect(draftsRow)), 40, rightToLeft).box.center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.toPoint());
+        QCOMPARE(page->model().current(), deep);
+        QCOMPARE(page->model().selected(), QSet<QString> { drafts });
+        shoot(QStringLiteral("space-folder-ticked"), m_app->mainWindow());
         {
             HeldPool held; // every size still to come, as the pictures are taken
             page->openFolder(deep.section(u'/', 0, -2));
