@@ -35,6 +35,9 @@ QFont programFont()
     return DS::mono(10);
 }
 
+// Where "Remover" stands among a row's buttons.
+constexpr int removeButton = 0;
+
 QString removeTitle()
 {
     return L("Remover");
@@ -236,7 +239,7 @@ QList<RowClick::Button> AgentRows::buttons(int row) const
 
 bool AgentRows::removeHeld(int row) const
 {
-    return m_press.held() && m_press.button() == 0 && m_press.row() == row;
+    return m_press.held() && m_press.button() == removeButton && m_press.row() == row;
 }
 
 void AgentRows::mousePressEvent(QMouseEvent* event)
@@ -252,7 +255,7 @@ void AgentRows::mousePressEvent(QMouseEvent* event)
 
 void AgentRows::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_press.held() && m_press.button() == 0)
+    if (m_press.held() && m_press.button() == removeButton)
         update(parts(m_press.row()).remove.toAlignedRect());
     if (!m_press.release(*event, [this](int row) { return buttons(row); }))
         event->ignore();
