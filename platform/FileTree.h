@@ -28,9 +28,11 @@ namespace Platform {
 // Deletes `name` in the open folder `dirFd` for good: a file or a link is unlinked (never what
 // a link points at), a folder is emptied and removed. What lies on another file system or mount
 // than `dirFd` (a folder mounted inside, or the item itself when it is a mount point) is left
-// whole. What can be removed is, even when a part cannot. 0 when nothing is left of the item;
-// otherwise the error that kept part of it (EXDEV for another file system; ENOENT when nothing
-// was there to begin with).
+// whole. What can be removed is, even when a part cannot. Any depth, with a few dozen
+// descriptors at most: a folder above the deepest ones is closed and later opened again through
+// ".." of its child, only when that is still the very folder (else the work stops, ESTALE).
+// 0 when nothing is left of the item; otherwise the error that kept part of it (EXDEV for
+// another file system; ENOENT when nothing was there to begin with).
 [[nodiscard]] int removeTreeAt(int dirFd, const QByteArray& name);
 
 // Which file an entry is, whatever its name: its device and inode.

@@ -20,7 +20,9 @@ namespace Platform::LoginItem {
 [[nodiscard]] bool enabled();
 
 // Writes the entry that starts `program` (an absolute path) at login, replacing one that is
-// there, or removes it. Nothing on success, else the system's description of what failed.
+// there, or removes it. What stands at the entry's name is replaced or removed itself: a link
+// there is never written or removed through, so what it points at stays as it was. Nothing on
+// success, else the system's description of what failed.
 [[nodiscard]] std::optional<QString> setEnabled(bool on, const QString& program);
 // The same for this program.
 [[nodiscard]] std::optional<QString> setEnabled(bool on);

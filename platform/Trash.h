@@ -16,8 +16,17 @@ QString trashInfoFolder();
 
 // Moves the item at `path` (a link is moved as the link) into the Trash: the home one for
 // what lies on its file system, the volume's own Trash for an item on another volume. Returns
-// where it went, or nothing when it could not be moved; the item is then where it was.
+// where it went, or nothing when it could not be moved; the item is then where it was. A
+// Trash's own folder (isTrashFolder) and what already lies in a Trash, however the path
+// reaches it, are never moved.
 [[nodiscard]] std::optional<QString> moveToTrash(const QString& path);
+
+// Whether the item at `path` is one of the user's Trashes or a folder of one, told where it
+// really is (its folder with every link resolved, then its own name; a link there is only a
+// link): the home Trash with its files, info and expunged folders, and a volume's
+// $topdir/.Trash-$uid or $topdir/.Trash/$uid with the same three. moveToTrash() refuses them:
+// moving one would take that Trash apart.
+[[nodiscard]] bool isTrashFolder(const QString& path);
 
 // Makes the home Trash's folders, private to the user, when they are missing: before
 // something else moves an item into it (the root helper). False when they cannot be made.

@@ -43,6 +43,11 @@ QList<Entry> firstPass(const QList<Entry>& entries, const QString& trash, Outcom
                     Platform::forgetTrashEntry(entry.url);
                 continue;
             }
+        } else if (FS::isProtected(entry.url)) {
+            // Refused whoever asks, and not retried: no page's check can be got around.
+            if (FS::exists(entry.url))
+                outcome.failureNames.append(lastComponent(entry.url));
+            continue;
         } else if (Platform::moveToTrash(entry.url)) {
             outcome.trashed += entry.size;
             continue;
@@ -144,16 +149,11 @@ std::optional<QString> retryTarget(const QString& path, const QStringList& prefi
 {
     if (!path.startsWith(u'/') || path.split(u'/').contains(QStringLiteral("..")))
         return std::nullopt;
-    const QString clean = QDir::cleanPath(path);
-    const QString name = lastComponent(clean);
-    if (name.isEmpty())
+    const auto target = FS::realPlace(path);
+    if (!target || lastComponent(*target).isEmpty())
         return std::nullopt;
-    const auto parent = FS::resolved(PathNames::parent(clean));
-    if (!parent)
-        return std::nullopt;
-    const QString target = (*parent == QLatin1String("/") ? QString() : *parent) + u'/' + name;
     for (const QString& prefix : prefixes) {
-        if (target.startsWith(prefix) && target.size() > prefix.size())
+        if (target->startsWith(prefix) && target->size() > prefix.size())
             return target;
     }
     return std::nullopt;

@@ -50,7 +50,8 @@ struct Places {
 
 // Deletes or trashes every entry in order; the failures below the protected places are
 // retried once, together, in one administrator command. An entry that no longer exists is
-// neither retried nor counted. Blocks for as long as that takes.
+// neither retried nor counted. A move of an item FS::isProtected() holds is refused (a failure,
+// never retried), whichever way its path leads there. Blocks for as long as that takes.
 [[nodiscard]] Outcome clean(const QList<Entry>& entries);
 
 // The one message for what could not be removed: the count, then at most six names.

@@ -100,7 +100,10 @@ QList<Child> children(const QString& folder, bool hidden)
     return result;
 }
 
-bool isProtected(const QString& path)
+namespace {
+
+// The rules on a path as it reads, `h` being the home folder.
+bool protectedAt(const QString& p, const QString& h)
 {
     static const QStringList systemFolders = [] {
         QStringList folders { QStringLiteral("/System"), QStringLiteral("/usr"), QStringLiteral("/bin"),
@@ -113,12 +116,8 @@ bool isProtected(const QString& path)
         QStringLiteral("/Documents"), QStringLiteral("/Downloads"), QStringLiteral("/Movies"), QStringLiteral("/Music"),
         QStringLiteral("/Pictures"), QStringLiteral("/Public"), QStringLiteral("/Applications") };
 
-    // Every rule reads the resolved path: "/tmp/../etc" is "/etc".
-    const QString p = QDir::cleanPath(path);
     const QString parent = PathNames::parent(p);
     const QString name = PathNames::lastComponent(p);
-    const QString h = home();
-
     if (p == QLatin1String("/") || parent == QLatin1String("/"))
         return true;
     if (p == QLatin1String("/Users") || parent == QLatin1String("/Users"))
@@ -129,14 +128,30 @@ bool isProtected(const QString& path)
     }
     if (parent == h && name.startsWith(u'.'))
         return true;
-    // The user's Trash: ~/.Trash on a Mac, the freedesktop Trash here.
-    if (p == h || p == QDir::cleanPath(Platform::trashFilesFolder()))
+    if (p == h)
         return true;
     for (const QString& folder : homeFolders) {
         if (p == h + folder)
             return true;
     }
     return false;
+}
+
+} // namespace
+
+bool isProtected(const QString& path)
+{
+    // Every rule reads the resolved path: "/tmp/../etc" is "/etc".
+    const QString p = QDir::cleanPath(path);
+    const QString h = home();
+    if (protectedAt(p, h))
+        return true;
+    // The same place reached through a link is the same place: the rules again where the item
+    // really is, with the home folder's own links resolved too.
+    if (const auto real = realPlace(p); real && protectedAt(*real, resolved(h).value_or(h)))
+        return true;
+    // The user's Trash and its folders: ~/.Trash on a Mac, the freedesktop Trashes here.
+    return Platform::isTrashFolder(p);
 }
 
 bool hasFullDiskAccess()
@@ -189,6 +204,19 @@ std::optional<QString> resolved(const QString& path)
     const QString result = Platform::decodePath(real, qsizetype(::strlen(real)));
     std::free(real);
     return result;
+}
+
+std::optional<QString> realPlace(const QString& path)
+{
+    if (!path.startsWith(u'/'))
+        return std::nullopt;
+    const QString clean = QDir::cleanPath(path);
+    if (clean == QLatin1String("/"))
+        return clean;
+    const auto folder = resolved(PathNames::parent(clean));
+    if (!folder)
+        return std::nullopt;
+    return (*folder == QLatin1String("/") ? QString() : *folder) + u'/' + PathNames::lastComponent(clean);
 }
 
 bool isDeletable(const QString& path)

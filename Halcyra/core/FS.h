@@ -35,9 +35,11 @@ struct Child {
 QList<Child> children(const QString& folder, bool hidden);
 
 // True for an item the cleaner must never offer: the system's own folders, anything
-// directly in the root folder or in /Users, the home folder and its standard folders (the
-// user's Trash among them, Platform::trashFilesFolder() on this host), and
-// hidden items directly in the home folder. Decided on the path with "." and ".." resolved.
+// directly in the root folder or in /Users, the home folder and its standard folders, hidden
+// items directly in the home folder, and the user's Trash (on this host every Trash of the
+// user and its own folders, Platform::isTrashFolder). Decided on the path with "." and ".."
+// resolved, and again on its real place (realPlace, against the home folder resolved too), so
+// that no link leads around a rule.
 bool isProtected(const QString& path);
 
 // Whether the app may read the places only Full Disk Access opens: always where the system
@@ -62,6 +64,11 @@ bool exists(const QString& path);
 // The path with every link and every "." and ".." resolved; nothing when something on the
 // way is missing.
 [[nodiscard]] std::optional<QString> resolved(const QString& path);
+
+// Where the item at the absolute `path` really is: its folder with every link and every "."
+// and ".." resolved, followed by its own name (a link there is the link itself, which is what a
+// move moves). Nothing when the folder cannot be resolved.
+[[nodiscard]] std::optional<QString> realPlace(const QString& path);
 
 // Whether this user may remove the item: it is there, its folder is writable to the user
 // and, when that folder is sticky, the item or the folder is the user's.

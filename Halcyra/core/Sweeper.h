@@ -47,8 +47,9 @@ using Count = std::function<void(qint64 visited)>;
 // The folders of the user's Library searched for what an application leaves behind.
 const QStringList& leftoverDirs();
 
-// What the application left in those folders: names holding its bundle identifier, or
-// equal to its name when that is longer than three characters. Largest first, all ticked.
+// What the application left in those folders: names holding its bundle identifier (one of
+// four characters or more, with a dot and no empty part), or equal to its name when that is
+// longer than three characters. Those folders themselves never are. Largest first, all ticked.
 [[nodiscard]] QList<JunkItem> leftovers(const AppInfo& app);
 
 // The startup items of `host` (platform/StartupFolders.h): the jobs of the user, of every

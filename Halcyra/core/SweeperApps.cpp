@@ -66,11 +66,15 @@ QString stemOf(const QString& name)
 }
 
 // An identifier the identifier rule may look for: a reverse-domain name of four characters
-// or more. A short one ("e", "com", ".") is contained in nearly every name, so it would claim
-// most of the Library; an empty one in every name.
+// or more, every part of it named. A short one ("e", "com", ".") is contained in nearly every
+// name, so it would claim most of the Library; an empty one in every name; one with an empty
+// part ("com.", ".com.x", "com..x") in the names of every other vendor's files.
 bool isDistinctive(const QString& bundleID)
 {
-    return bundleID.size() >= 4 && bundleID.contains(u'.');
+    if (bundleID.size() < 4 || !bundleID.contains(u'.'))
+        return false;
+    const QStringList parts = bundleID.split(u'.');
+    return std::none_of(parts.cbegin(), parts.cend(), [](const QString& part) { return part.isEmpty(); });
 }
 
 } // namespace
@@ -112,9 +116,15 @@ QList<JunkItem> leftovers(const AppInfo& app)
     const QString id = isDistinctive(app.bundleID) ? app.bundleID.toLower() : QString();
     const QString name = app.name.toLower();
     const QString library = FS::home() + QStringLiteral("/Library/");
+    // The folders searched are nobody's leftovers, whatever an app is named.
+    QSet<QString> searched;
+    for (const QString& dir : leftoverDirs())
+        searched.insert(library + dir);
     QList<JunkItem> items;
     for (const QString& dir : leftoverDirs()) {
         for (const FS::Child& child : FS::children(library + dir, false)) {
+            if (searched.contains(child.path))
+                continue;
             const QString stem = stemOf(PathNames::lastComponent(child.path));
             const bool belongs = (!id.isEmpty() && stem.contains(id)) || (name.size() > 3 && stem == name);
             if (belongs)

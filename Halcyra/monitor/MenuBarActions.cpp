@@ -96,12 +96,18 @@ void MenuBarPanel::emptyTrash()
 
 void MenuBarPanel::startEmptying()
 {
+    // One at a time: a second would count what the first deletes as its own failures.
+    if (m_emptying)
+        return;
+    m_emptying = true;
     const QPointer<AppState> store(&m_st);
     const QPointer<MenuBarPanel> panel(this);
     const QString trash = Platform::trashFilesFolder();
     (void)QtConcurrent::run([store, panel, trash] {
         const PanelWork::TrashOutcome outcome = PanelWork::emptyTrash(trash);
         MainThread::post(store, [panel, outcome](AppState& st) {
+            if (panel)
+                panel->m_emptying = false;
             st.addFreed(outcome.freed);
             if (outcome.freed >= 1) {
                 Sound::play(QStringLiteral("clean"));

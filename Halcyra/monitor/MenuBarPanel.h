@@ -60,7 +60,8 @@ public:
     void openMain(std::optional<AppSection> section);
     void freeRAM();
     void testSpeed();
-    // Asks first; then empties the Trash for good in the background.
+    // Asks first; then empties the Trash for good in the background, unless an emptying
+    // started earlier still runs.
     void emptyTrash();
     void eject(const VolumeInfo& volume);
     void setLaunchAtLogin(bool on);
@@ -125,6 +126,7 @@ private:
 
     bool m_testing = false;
     bool m_freeing = false;
+    bool m_emptying = false; // the Trash is being emptied
     std::optional<QString> m_speed;
     QDateTime m_speedAt; // when the shown result came
     QTimer m_speedTimer;

@@ -16,15 +16,12 @@ TrashOutcome emptyTrash(const QString& folder)
 {
     TrashOutcome outcome;
     for (const FS::Child& entry : FS::children(folder, true)) {
-        const QString name = PathNames::lastComponent(entry.path);
-        if (name == QLatin1String(".DS_Store"))
-            continue;
         const qint64 size = FS::size(entry.path);
         if (FS::removeTree(entry.path)) {
             outcome.freed += size;
             Platform::forgetTrashEntry(entry.path);
-        } else {
-            outcome.failed << name;
+        } else if (FS::exists(entry.path)) {
+            outcome.failed << PathNames::lastComponent(entry.path);
         }
     }
     return outcome;

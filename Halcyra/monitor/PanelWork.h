@@ -18,10 +18,11 @@ struct TrashOutcome {
     QStringList failed; // names of the entries still there, in listing order
 };
 
-// Deletes every entry of the Trash folder `folder` for good, hidden ones included, except the
-// Finder's ".DS_Store": each is measured, removed without following any link (a link goes as
-// the link), and its record in the Trash forgotten. A folder that cannot be listed gives
-// nothing to delete.
+// Deletes every entry of the Trash folder `folder` for good, hidden ones included (a
+// ".DS_Store" there is something the user trashed, with its record, not the Finder's file of
+// a Mac's Trash): each is measured, removed without following any link (a link goes as the
+// link), and its record in the Trash forgotten. An entry gone meanwhile is neither freed nor a
+// failure. A folder that cannot be listed gives nothing to delete.
 [[nodiscard]] TrashOutcome emptyTrash(const QString& folder);
 
 // The free-memory command of this host, run with administrator rights.

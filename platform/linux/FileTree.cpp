@@ -6,11 +6,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
+#include <memory>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -85,28 +87,136 @@ int openFolderOn(int dirFd, const char* name, const Mount& home, int& fd)
     return 0;
 }
 
-int removeAt(int dirFd, const char* name, const Mount& home)
+// How many folders of one removal stay open at once: the deepest ones. A tree may be deeper
+// than the process has descriptors (RLIMIT_NOFILE, shared with all else it does), so a folder
+// above them is closed, the names it still holds kept, and opened again through ".." of its
+// child once that is gone, checked to be the very folder it was.
+constexpr size_t openLevels = 32;
+
+// A folder on the way down of a removal, and what is left to remove in it.
+class Level {
+public:
+    Level(QByteArray name, int fd, FileId id)
+        : name(std::move(name))
+        , id(id)
+        , m_listing(std::make_unique<Listing>(fd))
+    { }
+
+    QByteArray name; // in the folder above
+    FileId id;
+    int error = 0; // the first that kept something in it
+
+    [[nodiscard]] int fd() const
+    {
+        if (m_listing)
+            return m_listing->valid() ? m_listing->fd() : -1;
+        return m_reopened.get();
+    }
+    [[nodiscard]] bool isOpen() const { return fd() >= 0; }
+
+    // The next name to remove; false when none is left.
+    bool take(QByteArray& next)
+    {
+        if (m_listing) {
+            const char* entry = m_listing->valid() ? m_listing->next() : nullptr;
+            next = entry;
+            return entry != nullptr;
+        }
+        if (m_next >= m_rest.size())
+            return false;
+        next = m_rest[m_next++];
+        return true;
+    }
+
+    // Gives its descriptor back, keeping the names still to remove.
+    void close()
+    {
+        while (const char* entry = m_listing && m_listing->valid() ? m_listing->next() : nullptr)
+            m_rest.append(QByteArray(entry));
+        m_listing.reset();
+        m_reopened.reset();
+    }
+
+    // Opens the folder again from its open child: ".." is the folder the child lies in now, so
+    // it must still be this one, on the same mount; ESTALE when the tree was moved meanwhile.
+    int reopen(int childFd, const Mount& home)
+    {
+        UniqueFd fd(::openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st { };
+        if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+            return errno;
+        const auto where = mountOf(fd.get());
+        if (st.st_dev != id.device || st.st_ino != id.inode || !where || !(*where == home))
+            return ESTALE;
+        m_reopened = std::move(fd);
+        return 0;
+    }
+
+private:
+    std::unique_ptr<Listing> m_listing; // while open from the way down
+    UniqueFd m_reopened; // once opened again
+    QList<QByteArray> m_rest;
+    qsizetype m_next = 0;
+};
+
+// Removes `name` in `dirFd` when it is no folder, or a folder that cannot be entered (an empty
+// one still goes); a folder entered is added to `way`, to be emptied first. The error that
+// kept the item, else 0.
+int removeOrEnter(int dirFd, const QByteArray& name, const Mount& home, std::vector<Level>& way)
 {
     struct stat st { };
-    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? 0 : errno;
     if (!S_ISDIR(st.st_mode))
-        return ::unlinkat(dirFd, name, 0) == 0 || errno == ENOENT ? 0 : errno;
+        return ::unlinkat(dirFd, name.constData(), 0) == 0 || errno == ENOENT ? 0 : errno;
     int fd = -1;
-    int error = openFolderOn(dirFd, name, home, fd);
+    const int error = openFolderOn(dirFd, name.constData(), home, fd);
+    if (fd >= 0) {
+        if (::fstat(fd, &st) != 0) {
+            const int failed = errno;
+            ::close(fd);
+            return failed;
+        }
+        way.emplace_back(name, fd, FileId { st.st_dev, st.st_ino });
+        return 0;
+    }
     if (error == EXDEV)
         return error; // another file system: left whole
-    if (fd >= 0) {
-        Listing listing(fd);
-        while (const char* child = listing.valid() ? listing.next() : nullptr) {
-            const int failed = removeAt(listing.fd(), child, home);
-            if (!error)
-                error = failed;
+    return ::unlinkat(dirFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : error;
+}
+
+// Depth first, without recursion: each folder is emptied, then removed from the one above.
+int removeAt(int top, const QByteArray& name, const Mount& home)
+{
+    std::vector<Level> way;
+    int result = removeOrEnter(top, name, home, way);
+    QByteArray child;
+    while (!way.empty()) {
+        const size_t at = way.size() - 1;
+        if (way[at].take(child)) {
+            const int failed = removeOrEnter(way[at].fd(), child, home, way);
+            if (failed && !way[at].error)
+                way[at].error = failed;
+            if (way.size() > openLevels)
+                way[way.size() - 1 - openLevels].close();
+            continue;
         }
+        const Level done = std::move(way.back());
+        way.pop_back();
+        if (!way.empty() && !way.back().isOpen()) {
+            if (const int lost = way.back().reopen(done.fd(), home))
+                return lost;
+        }
+        const int above = way.empty() ? top : way.back().fd();
+        int kept = 0;
+        if (::unlinkat(above, done.name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT)
+            kept = done.error ? done.error : errno;
+        if (way.empty())
+            result = kept;
+        else if (kept && !way.back().error)
+            way.back().error = kept;
     }
-    if (::unlinkat(dirFd, name, AT_REMOVEDIR) == 0 || errno == ENOENT)
-        return 0;
-    return error ? error : errno;
+    return result;
 }
 
 // What the user may be given back of an entry the move took: root's or already the user's,
@@ -191,7 +301,7 @@ int removeTreeAt(int dirFd, const QByteArray& name)
     const auto home = mountOf(dirFd);
     if (!home)
         return errno;
-    return removeAt(dirFd, name.constData(), *home);
+    return removeAt(dirFd, name, *home);
 }
 
 int giveTreeAt(int dirFd, const QByteArray& name, uid_t uid, FileId moved)

@@ -2,16 +2,18 @@
 
 #include "platform/PathCodec.h"
 #include "platform/SystemPaths.h"
+#include "platform/UniqueFd.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace Platform::LoginItem {
@@ -46,6 +48,32 @@ bool validKey(QStringView key)
             return false;
     }
     return true;
+}
+
+// Writes `text` beside the entry under a name of its own, then renames it over the entry: the
+// entry is replaced whole, in one step, and whatever stood there (a link included, which a
+// write through the name would follow into its target) is only unlinked.
+std::optional<QString> replaceEntry(int dir, const QByteArray& name, const QByteArray& text)
+{
+    QByteArray temporary;
+    UniqueFd file;
+    for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+        temporary = '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        file.reset(::openat(dir, temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+        if (!file.valid() && errno != EEXIST)
+            break;
+    }
+    if (!file.valid())
+        return qt_error_string(errno);
+    const bool written = writeAll(file.get(), text) && ::fsync(file.get()) == 0;
+    int error = written ? 0 : errno;
+    file.reset();
+    if (written && ::renameat(dir, temporary.constData(), dir, name.constData()) != 0)
+        error = errno;
+    if (error == 0)
+        return std::nullopt;
+    ::unlinkat(dir, temporary.constData(), 0);
+    return qt_error_string(error);
 }
 
 } // namespace
@@ -151,15 +179,13 @@ std::optional<QString> setEnabled(bool on, const QString& program)
             return qt_error_string(errno);
         return std::nullopt;
     }
-    // The folder may be missing; when it cannot be made, the write below says why.
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    const QByteArray text = entryText(program);
-    if (file.write(text) != text.size() || !file.commit())
-        return file.errorString();
-    return std::nullopt;
+    // The folder may be missing; when it cannot be made, opening it says why.
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    const UniqueFd dir(::open(encodePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir.valid())
+        return qt_error_string(errno);
+    return replaceEntry(dir.get(), encodePath(QFileInfo(path).fileName()), entryText(program));
 }
 
 std::optional<QString> setEnabled(bool on)

@@ -64,6 +64,70 @@ QByteArray baseName(const QByteArray& path)
     return slash < 0 ? path : path.mid(slash + 1);
 }
 
+// Where the item really is: its folder with every link resolved, then its own name (a link
+// there is itself). Nothing when the folder cannot be resolved.
+std::optional<QByteArray> realPlace(const QByteArray& path)
+{
+    if (path == "/")
+        return path;
+    const QByteArray name = baseName(path);
+    if (name.isEmpty())
+        return std::nullopt;
+    const auto folder = resolvedPath(parentOf(path));
+    if (!folder)
+        return std::nullopt;
+    return (*folder == "/" ? QByteArray() : *folder) + '/' + name;
+}
+
+// Whether `path` is the top of the mount it lies on, as topOf() tells it.
+bool isMountTop(const QByteArray& path)
+{
+    struct stat st { };
+    struct stat above { };
+    if (::lstat(path.constData(), &st) != 0)
+        return false;
+    return path == "/" || ::lstat(parentOf(path).constData(), &above) != 0 || above.st_dev != st.st_dev;
+}
+
+// Whether the folder at the real place `path` is one of the user's Trashes: the home one
+// (`home`, resolved), or a volume's $topdir/.Trash-$uid or $topdir/.Trash/$uid.
+bool isTrashRoot(const QByteArray& path, const QByteArray& home)
+{
+    if (path == home)
+        return true;
+    const QByteArray uid = QByteArray::number(::geteuid());
+    const QByteArray name = baseName(path);
+    const QByteArray folder = parentOf(path);
+    if (name == ".Trash-" + uid)
+        return isMountTop(folder);
+    return name == uid && baseName(folder) == ".Trash" && isMountTop(parentOf(folder));
+}
+
+// The home Trash's own folder, resolved when it exists.
+QByteArray homeTrashRoot()
+{
+    const QByteArray trash = encodePath(QDir::cleanPath(dataHome() + QStringLiteral("/Trash")));
+    return resolvedPath(trash).value_or(trash);
+}
+
+bool isTrashFolderAt(const QByteArray& path, const QByteArray& home)
+{
+    if (isTrashRoot(path, home))
+        return true;
+    const QByteArray name = baseName(path);
+    return (name == "files" || name == "info" || name == "expunged") && isTrashRoot(parentOf(path), home);
+}
+
+// Whether the real place `path` lies in the files/ folder of one of the user's Trashes.
+bool isInTrash(const QByteArray& path, const QByteArray& home)
+{
+    for (QByteArray folder = parentOf(path); folder != "/"; folder = parentOf(folder)) {
+        if (baseName(folder) == "files" && isTrashRoot(parentOf(folder), home))
+            return true;
+    }
+    return false;
+}
+
 // mkdir -p, each missing folder private to the user.
 bool makePrivateFolders(const QByteArray& path)
 {
@@ -235,12 +299,24 @@ QString trashInfoFolder()
     return dataHome() + QStringLiteral("/Trash/info");
 }
 
+bool isTrashFolder(const QString& path)
+{
+    // A place that cannot be resolved (a Trash not made yet) is judged on its text.
+    const QByteArray absolute = encodePath(QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path)));
+    return isTrashFolderAt(realPlace(absolute).value_or(absolute), homeTrashRoot());
+}
+
 std::optional<QString> moveToTrash(const QString& path)
 {
     const QString absolute = QDir::cleanPath(QDir(QDir::currentPath()).absoluteFilePath(path));
     const QByteArray source = encodePath(absolute);
     struct stat st { };
     if (::lstat(source.constData(), &st) != 0)
+        return std::nullopt;
+    // A Trash's own folders, and what is in one already, wherever the path comes through.
+    const QByteArray ownTrash = homeTrashRoot();
+    const auto place = realPlace(source);
+    if (!place || isTrashFolderAt(*place, ownTrash) || isInTrash(*place, ownTrash))
         return std::nullopt;
     if (homeTrashDevice() == st.st_dev) {
         const auto home = homeTrash();

@@ -2,6 +2,7 @@
 
 #include "tests/core/AdminPrompts.h"
 #include "tests/core/JunkHome.h"
+#include "tests/core/LinkedPlaces.h"
 
 #include "core/Cleaner.h"
 #include "core/FS.h"
@@ -260,6 +261,38 @@ private slots:
         QCOMPARE(outcome.freed, qint64(0));
         QCOMPARE(outcome.trashed, qint64(0));
         QVERIFY(outcome.failureNames.isEmpty());
+    }
+
+    // A move of a place the cleaner must never offer is refused, whichever way a link leads
+    // there and whoever asks: nothing moves, the name is a failure, and nothing goes behind the
+    // password. Its neighbours move.
+    void guardedPlacesNeverMove_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("guarded");
+        QTest::addColumn<int>("setting");
+        for (const LinkedPlaces::Case& place : LinkedPlaces::cases())
+            QTest::newRow(place.name) << place.path << place.guarded << int(place.setting);
+    }
+    void guardedPlacesNeverMove()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, guarded);
+        QFETCH(int, setting);
+        const LinkedPlaces::Scene scene { LinkedPlaces::Setting(setting) };
+        if (!scene.ready())
+            QSKIP("mounting a volume needs root");
+        const QString real
+            = FS::resolved(path.section(u'/', 0, -2)).value_or(QString()) + u'/' + path.section(u'/', -1);
+        const QStringList inTrash = QDir(trash()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        AdminRecorder admin(true);
+        const Cleaner::Outcome outcome = Cleaner::clean({ { path, false, 100 } });
+        QVERIFY(admin.commands.isEmpty());
+        QCOMPARE(FS::exists(real), guarded);
+        QCOMPARE(outcome.trashed, qint64(guarded ? 0 : 100));
+        QCOMPARE(outcome.failureNames, guarded ? QStringList { path.section(u'/', -1) } : QStringList());
+        if (guarded)
+            QCOMPARE(QDir(trash()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), inTrash);
     }
 
     // Granted, the retry does its work for real: what the user could not delete is gone, what

@@ -1,3 +1,4 @@
+#include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/FS.h"
@@ -8,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -174,6 +177,45 @@ private slots:
         QVERIFY(!QFile::exists(item + QStringLiteral("/blob")));
         QVERIFY(!QFile::exists(item + QStringLiteral("/sub/more")));
         QVERIFY(QFile::exists(item));
+    }
+
+    // A tree deeper than the process may open descriptors goes as a shallow one does: whole,
+    // a link at its bottom going as the link; a volume mounted down there is left whole, and so
+    // is the way down to it, a failure.
+    void removeTreeAtAnyDepth_data()
+    {
+        QTest::addColumn<bool>("mountAtTheBottom");
+        QTest::newRow("1,100 folders deep") << false;
+        QTest::newRow("a volume mounted 1,100 folders deep") << true;
+    }
+    void removeTreeAtAnyDepth()
+    {
+        QFETCH(bool, mountAtTheBottom);
+        const QString item = scratch + QStringLiteral("/deep");
+        QString bottom = item;
+        for (int level = 0; level < 1100; ++level)
+            bottom += QStringLiteral("/d");
+        TestEnv::writeFile(bottom + QStringLiteral("/file"), "junk");
+        const QString outside = TestEnv::writeFile(scratch + QStringLiteral("/elsewhere/precious"), "keep");
+        link(scratch + QStringLiteral("/elsewhere"), bottom + QStringLiteral("/link"));
+        std::optional<Mounts::Tmpfs> volume;
+        if (mountAtTheBottom) {
+            QDir().mkpath(bottom + QStringLiteral("/volume"));
+            volume.emplace(bottom + QStringLiteral("/volume"));
+            if (!volume->mounted())
+                QSKIP("mounting needs root");
+            TestEnv::writeFile(bottom + QStringLiteral("/volume/precious"), "keep");
+        }
+        bool removed = false;
+        {
+            const TestEnv::FewDescriptors few(64);
+            removed = FS::removeTree(item);
+        }
+        QCOMPARE(removed, !mountAtTheBottom);
+        QVERIFY(QFile::exists(outside));
+        QCOMPARE(FS::exists(bottom + QStringLiteral("/volume/precious")), mountAtTheBottom);
+        QVERIFY(!FS::exists(bottom + QStringLiteral("/file")));
+        QVERIFY(!FS::exists(bottom + QStringLiteral("/link")));
     }
 
     void removeTreeRefusesDotDot()

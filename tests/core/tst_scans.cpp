@@ -491,36 +491,60 @@ private slots:
     }
 
     // The identifier rule looks only for a distinctive identifier: one shorter than four
-    // characters, or without a dot, is contained in nearly every name and matches nothing; the
-    // name rule still applies.
+    // characters, without a dot, or with an empty part, is contained in the names of other
+    // vendors' files and matches nothing; the name rule still applies. The folders searched are
+    // never a leftover, whatever the app is named.
     void leftoversOfAShortIdentifier_data()
     {
+        QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("bundleID");
         QTest::addColumn<QStringList>("found");
         const QStringList byName { "~/Library/Application Support/Planner" };
-        QTest::newRow("one letter") << "e" << byName;
-        QTest::newRow("a top-level domain") << "com" << byName;
-        QTest::newRow("a dot") << "." << byName;
-        QTest::newRow("three characters with a dot") << "e.x" << byName;
-        QTest::newRow("long, without a dot") << "planner-preferences" << byName;
+        QTest::newRow("one letter") << "Planner"
+                                    << "e" << byName;
+        QTest::newRow("a top-level domain") << "Planner"
+                                            << "com" << byName;
+        QTest::newRow("a dot") << "Planner"
+                               << "." << byName;
+        QTest::newRow("three characters with a dot") << "Planner"
+                                                     << "e.x" << byName;
+        QTest::newRow("long, without a dot") << "Planner"
+                                             << "planner-preferences" << byName;
+        QTest::newRow("a trailing dot") << "Planner"
+                                        << "com." << byName;
+        QTest::newRow("a leading dot") << "Planner"
+                                       << ".com.x" << byName;
+        QTest::newRow("a doubled dot") << "Planner"
+                                       << "com..x" << byName;
         QTest::newRow("four characters with a dot")
+            << "Planner"
             << "x.ab" << QStringList { "~/Library/Application Support/Planner", "~/Library/Caches/x.ab" };
-        QTest::newRow("a whole identifier") << "com.example.planner"
-                                            << QStringList { "~/Library/Application Support/Planner",
-                                                   "~/Library/Preferences/com.example.planner.plist" };
+        QTest::newRow("a whole identifier")
+            << "Planner"
+            << "com.example.planner"
+            << QStringList { "~/Library/Application Support/Planner", "~/Library/Preferences/com.example.planner.plist",
+                   "~/Library/Preferences/ByHost/com.example.planner.0000.plist" };
+        QTest::newRow("an app named like a folder searched") << "ByHost"
+                                                             << "com.example.byhost" << QStringList();
     }
     void leftoversOfAShortIdentifier()
     {
+        QFETCH(QString, name);
         QFETCH(QString, bundleID);
         QFETCH(QStringList, found);
         const QString lib = home("Library/");
         TestEnv::writeFile(lib + "Application Support/Planner/p", QByteArray(30000, 'n'));
         TestEnv::writeFile(lib + "Preferences/com.example.planner.plist", QByteArray(5000, 'p'));
+        TestEnv::writeFile(lib + "Preferences/ByHost/com.example.planner.0000.plist", QByteArray(3000, 'p'));
+        TestEnv::writeFile(lib + "Preferences/ByHost/com.other.app.0000.plist", QByteArray(3000, 'p'));
+        TestEnv::writeFile(lib + "Preferences/com.apple.finder.plist", QByteArray(4000, 'f'));
         TestEnv::writeFile(lib + "Caches/x.ab", QByteArray(1000, 'x'));
         TestEnv::writeFile(lib + "Caches/com.example.other/z", QByteArray(60000, 'o'));
+        TestEnv::writeFile(lib + "Caches/group.com.xyz.shared/z", QByteArray(500, 's'));
+        TestEnv::writeFile(lib + "Caches/com..xyz/z", QByteArray(500, 's'));
         TestEnv::writeFile(lib + "Preferences/.GlobalPreferences.plist", QByteArray(100, 'g'));
         TestEnv::writeFile(lib + "Logs/system.log", QByteArray(2000, 'l'));
-        QCOMPARE(names(Sweeper::leftovers({ "/Applications/Planner.app", "Planner", bundleID, "" })), found);
+        QCOMPARE(names(Sweeper::leftovers({ "/Applications/" + name + ".app", name, bundleID, "" })), found);
     }
 
     // The launch folders, as a Mac scans them.

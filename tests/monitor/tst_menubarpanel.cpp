@@ -510,7 +510,7 @@ private slots:
         QTest::addColumn<int>("deleted"); // entries gone
         QTest::addColumn<QStringList>("kept"); // names still there (in listing order when failed)
         QTest::addColumn<bool>("failures");
-        QTest::newRow("only .DS_Store") << "dsstore" << 0 << QStringList { ".DS_Store" } << false;
+        QTest::newRow("only a trashed .DS_Store") << "dsstore" << 1 << QStringList() << false;
         QTest::newRow("3 entries, 1 locked") << "oneLocked" << 2 << QStringList { "locked.pdf" } << true;
         QTest::newRow("8 locked") << "eightLocked" << 0 << QStringList() << true;
         QTest::newRow("a link to a folder outside") << "link" << 1 << QStringList() << false;
@@ -527,7 +527,7 @@ private slots:
         });
         QString outside;
         if (fixture == QLatin1String("dsstore")) {
-            TestEnv::writeFile(trashFiles() + QStringLiteral("/.DS_Store"), QByteArray(6000, 'd'));
+            trashed(QStringLiteral(".DS_Store"), QByteArray(6000, 'd'));
         } else if (fixture == QLatin1String("oneLocked")) {
             trashed(QStringLiteral("a.txt"));
             TestEnv::writeFile(trashFiles() + QStringLiteral("/folder/inner.bin"), QByteArray(9000, 'f'));
@@ -598,9 +598,9 @@ private slots:
             QCOMPARE(target.readAll(), QByteArray("keep me"));
         }
         if (fixture == QLatin1String("dsstore")) {
-            // What is left still counts, so the row keeps its size and its button.
+            // Gone with its record, like any entry: the Trash is empty.
+            QVERIFY(!exists(Platform::trashInfoFolder() + QStringLiteral("/.DS_Store.trashinfo")));
             QCOMPARE(panel->monitor().trashSize(), FS::size(trashFiles()));
-            QVERIFY(*panel->monitor().trashSize() > 0);
         }
     }
 
@@ -619,6 +619,32 @@ private slots:
         QCOMPARE(freed.count(), 0);
         QVERIFY(exists(trashFiles() + QStringLiteral("/report.pdf")));
         QVERIFY(m_sounds.isEmpty());
+    }
+
+    // "Esvaziar" pressed again while the Trash is being emptied starts no second emptying: the
+    // Trash's size counts once, and nothing the first one deleted is reported as a failure.
+    void aSecondPressWhileEmptying()
+    {
+        qint64 total = 0;
+        for (int i = 0; i < 300; ++i)
+            total += FS::size(trashed(QStringLiteral("entry-%1").arg(i), QByteArray(3000, 'e')));
+        const qint64 before = m_st->totalFreed();
+        auto panel = makePanel();
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        panel->apply(PanelFixture::laptop(total, 40, m_host.clock));
+        QVERIFY(panel->emptyButton()->isVisible());
+        QTRY_VERIFY(!panel->emptyButton()->geometry().isEmpty()); // laid out
+        QSignalSpy freed(m_st.get(), &AppState::totalFreedChanged);
+        QTest::mouseClick(panel->emptyButton(), Qt::LeftButton);
+        QTest::mouseClick(panel->emptyButton(), Qt::LeftButton);
+        QCOMPARE(m_host.asked.size(), 2);
+        QVERIFY(freed.wait(20000));
+        // A second emptying, had one started beside the first, would report as soon.
+        QVERIFY(!freed.wait(2000));
+        QCOMPARE(m_st->totalFreed(), before + total);
+        QCOMPARE(m_st->message(), std::nullopt);
+        QVERIFY(FS::children(trashFiles(), true).isEmpty());
     }
 
     // The outcome counts through the store when the panel is gone meanwhile.

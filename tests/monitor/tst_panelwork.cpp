@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QScopeGuard>
 
+#include <latch>
 #include <sys/stat.h>
+#include <thread>
 
 class PanelWorkTest : public QObject {
     Q_OBJECT
@@ -43,6 +45,29 @@ private slots:
         QFETCH(QString, message);
         const auto said = PanelWork::freedMessage(before, after);
         QCOMPARE(said.value_or(QString()), message);
+    }
+
+    // Two emptyings of one Trash side by side: an entry the other one deleted first is no
+    // failure of either, and in the end nothing is left.
+    void anEntryGoneMeanwhileIsNoFailure()
+    {
+        const QString files = TestEnv::freshFolder(Platform::trashFilesFolder());
+        for (int i = 0; i < 400; ++i) {
+            const QString name = QStringLiteral("entry-%1").arg(i);
+            TestEnv::writeFile(files + u'/' + name + (i % 2 ? QStringLiteral("/inside") : QString()), "x");
+        }
+        std::latch start(2);
+        PanelWork::TrashOutcome other;
+        std::thread second([&] {
+            start.arrive_and_wait();
+            other = PanelWork::emptyTrash(files);
+        });
+        start.arrive_and_wait();
+        const PanelWork::TrashOutcome first = PanelWork::emptyTrash(files);
+        second.join();
+        QCOMPARE(first.failed, QStringList());
+        QCOMPARE(other.failed, QStringList());
+        QVERIFY(FS::children(files, true).isEmpty());
     }
 
     // A Trash its owner may not list: nothing is deleted and nothing counted.

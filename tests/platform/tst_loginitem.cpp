@@ -131,6 +131,39 @@ private slots:
         QVERIFY(QFile::exists(target));
     }
 
+    // On replaces a link standing at the entry's name with the entry itself: what the link
+    // points at, a file or a folder, is never written; nothing else is left beside the entry.
+    void onReplacesALink_data()
+    {
+        QTest::addColumn<bool>("toFolder");
+        QTest::newRow("a link to a file") << false;
+        QTest::newRow("a link to a folder") << true;
+    }
+    void onReplacesALink()
+    {
+        QFETCH(bool, toFolder);
+        const QString entry = Platform::LoginItem::entryPath();
+        const QString target = toFolder ? TestEnv::freshFolder(TestEnv::home() + QStringLiteral("/notes"))
+                                        : TestEnv::writeFile(TestEnv::home() + QStringLiteral("/notes.txt"), "mine");
+        if (toFolder)
+            TestEnv::writeFile(target + QStringLiteral("/inside.txt"), "mine");
+        QVERIFY(QFile::link(target, entry));
+
+        QCOMPARE(Platform::LoginItem::setEnabled(true, QStringLiteral("/usr/bin/halcyra")), std::nullopt);
+        QVERIFY(!QFileInfo(entry).isSymLink());
+        QCOMPARE(contents(entry), Platform::LoginItem::entryText(QStringLiteral("/usr/bin/halcyra")));
+        QVERIFY(Platform::LoginItem::enabled());
+        QCOMPARE(QDir(autostart()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList { QStringLiteral("Halcyra.desktop") });
+        if (toFolder) {
+            QCOMPARE(QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList { QStringLiteral("inside.txt") });
+            QCOMPARE(contents(target + QStringLiteral("/inside.txt")), QByteArray("mine"));
+        } else {
+            QCOMPARE(contents(target), QByteArray("mine"));
+        }
+    }
+
     // A folder that cannot be changed: the system's reason comes back and the state stays.
     void unchangeable_data()
     {

@@ -259,6 +259,28 @@ private slots:
         QVERIFY(!exists(victim + QStringLiteral("/moved")));
     }
 
+    // A tree deeper than the helper may open descriptors is removed whole, as a shallow one
+    // is: a link at its bottom goes as the link.
+    void removingAtAnyDepth()
+    {
+        const QString folder = scratch + QStringLiteral("/Caches");
+        QString bottom = folder + QStringLiteral("/deep");
+        for (int level = 0; level < 1100; ++level)
+            bottom += QStringLiteral("/d");
+        TestEnv::writeFile(bottom + QStringLiteral("/file"), "junk");
+        const QString outside = TestEnv::writeFile(scratch + QStringLiteral("/elsewhere/precious"), "keep");
+        QVERIFY(QFile::link(scratch + QStringLiteral("/elsewhere"), bottom + QStringLiteral("/link")));
+        Run run;
+        {
+            const TestEnv::FewDescriptors few(64); // the helper inherits the limit
+            run = runHelper({ RootOp::remove(folder, QStringLiteral("deep")) });
+        }
+        QCOMPARE(run.exitStatus, 0);
+        QVERIFY(run.results[0].done);
+        QVERIFY(!exists(folder + QStringLiteral("/deep")));
+        QVERIFY(exists(outside));
+    }
+
     // A list that is not well formed is refused whole: nothing of it is done.
     void malformedLists_data()
     {

@@ -1,3 +1,4 @@
+#include "tests/core/LinkedPlaces.h"
 #include "tests/support/TestEnv.h"
 
 #include "platform/PathCodec.h"
@@ -265,6 +266,44 @@ private slots:
         QVERIFY(!exists(infoFor(entry) + QStringLiteral(".new")));
         // Only direct entries of the Trash have records.
         QVERIFY(!Platform::recordTrashEntry(scratch + QStringLiteral("/elsewhere"), QStringLiteral("/x")));
+    }
+
+    // A Trash's own folders never go into a Trash, however the path reaches them, nor does what
+    // lies in one already; a folder merely named like one does.
+    void aTrashsOwnFoldersStay_data()
+    {
+        const QString trash = TestEnv::home() + QStringLiteral("/.local/share/Trash");
+        const QString uid = QString::number(::geteuid());
+        const QString volume = LinkedPlaces::volume();
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("onVolume");
+        QTest::addColumn<QString>("kind"); // "own": a Trash's folder; "in": in a Trash; "free"
+        QTest::newRow("the Trash") << trash << false << "own";
+        QTest::newRow("its files") << trash + "/files" << false << "own";
+        QTest::newRow("its info") << trash + "/info" << false << "own";
+        QTest::newRow("its expunged") << trash + "/expunged" << false << "own";
+        QTest::newRow("its info through a link") << TestEnv::home() + "/trashlink/info" << false << "own";
+        QTest::newRow("an entry through a link") << TestEnv::home() + "/trashlink/files/old" << false << "in";
+        QTest::newRow("a folder named info elsewhere") << TestEnv::home() + "/project/info" << false << "free";
+        QTest::newRow("a volume's .Trash-uid") << volume + "/.Trash-" + uid << true << "own";
+        QTest::newRow("a volume's .Trash-uid/info") << volume + "/.Trash-" + uid + "/info" << true << "own";
+        QTest::newRow("a volume's .Trash/uid") << volume + "/.Trash/" + uid << true << "own";
+        QTest::newRow("a volume's .Trash/uid/info") << volume + "/.Trash/" + uid + "/info" << true << "own";
+        QTest::newRow("a .Trash-uid below the volume's top") << volume + "/dir/.Trash-" + uid << true << "free";
+    }
+    void aTrashsOwnFoldersStay()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, onVolume);
+        QFETCH(QString, kind);
+        const LinkedPlaces::Scene scene(onVolume ? LinkedPlaces::Setting::Volume : LinkedPlaces::Setting::Plain);
+        if (!scene.ready())
+            QSKIP("mounting a volume needs root");
+        TestEnv::writeFile(Platform::trashFilesFolder() + QStringLiteral("/old"), "old");
+        const bool stays = kind != QLatin1String("free");
+        QCOMPARE(Platform::isTrashFolder(path), kind == QLatin1String("own"));
+        QCOMPARE(Platform::moveToTrash(path).has_value(), !stays);
+        QCOMPARE(exists(path), stays);
     }
 
     void refusals()

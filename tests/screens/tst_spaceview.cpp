@@ -4,6 +4,7 @@
 // outliving nothing, and the walks it starts staying off what is mounted below a child.
 #include "tests/core/HeldPool.h"
 #include "tests/core/JunkHome.h"
+#include "tests/core/LinkedPlaces.h"
 #include "tests/screens/ListProbe.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
@@ -228,6 +229,29 @@ private slots:
         QFETCH(QString, resolvedFolder);
         QFETCH(bool, locked);
         QCOMPARE(SpacePaths::locked(path, resolvedFolder, Platform::trashFilesFolder()), locked);
+    }
+
+    // Protected places reached through links, a home that is one, and the Trash's own folders
+    // at home and on a volume are locked where they really lie; their neighbours stay free.
+    void lockedWhereItReallyLies_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<int>("setting");
+        for (const LinkedPlaces::Case& place : LinkedPlaces::cases())
+            QTest::newRow(place.name) << place.path << place.guarded << int(place.setting);
+    }
+    void lockedWhereItReallyLies()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, locked);
+        QFETCH(int, setting);
+        const LinkedPlaces::Scene scene { LinkedPlaces::Setting(setting) };
+        if (!scene.ready())
+            QSKIP("mounting a volume needs root");
+        const QString folder = FS::resolved(path.section(u'/', 0, -2)).value_or(QString());
+        QVERIFY(!folder.isEmpty());
+        QCOMPARE(SpacePaths::locked(path, folder, Platform::trashFilesFolder()), locked);
     }
 
     // Every way between folders, and what it leaves in the history; the selection is gone

@@ -9,6 +9,7 @@
 #include "platform/UniqueFd.h"
 
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <grp.h>
@@ -16,6 +17,7 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -127,6 +129,31 @@ bool setImmutable(const QString& path, bool on)
         return false;
     flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
     return ::ioctl(fd.get(), FS_IOC_SETFLAGS, &flags) == 0;
+}
+
+FewDescriptors::FewDescriptors(int spare)
+{
+    struct rlimit limit { };
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        qFatal("cannot read the descriptor limit");
+    m_normal = { limit.rlim_cur, limit.rlim_max };
+    int open = 0;
+    if (DIR* fds = ::opendir("/proc/self/fd")) {
+        while (const dirent* entry = ::readdir(fds))
+            open += entry->d_name[0] != '.';
+        ::closedir(fds);
+    }
+    limit.rlim_cur = rlim_t(open + spare);
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+        qFatal("cannot lower the descriptor limit");
+}
+
+FewDescriptors::~FewDescriptors()
+{
+    const struct rlimit normal {
+        rlim_t(m_normal.soft), rlim_t(m_normal.hard)
+    };
+    ::setrlimit(RLIMIT_NOFILE, &normal);
 }
 
 std::optional<QByteArray> asUnprivileged(const std::function<QByteArray()>& work)

@@ -39,6 +39,23 @@ bool setImmutable(const QString& path, bool on);
 // child failed. The temporary world is opened to that user for the purpose.
 std::optional<QByteArray> asUnprivileged(const std::function<QByteArray()>& work);
 
+// For as long as it lives, this process may open only the descriptors it has open now and
+// `spare` more (RLIMIT_NOFILE, soft), as may the processes it starts meanwhile: the depth of a
+// tree then outruns them, whatever the machine's own limit is.
+class FewDescriptors {
+public:
+    explicit FewDescriptors(int spare);
+    ~FewDescriptors();
+    FewDescriptors(const FewDescriptors&) = delete;
+    FewDescriptors& operator=(const FewDescriptors&) = delete;
+
+private:
+    struct Limit {
+        unsigned long long soft = 0;
+        unsigned long long hard = 0;
+    } m_normal;
+};
+
 } // namespace TestEnv
 
 #define HALCYRA_TEST_MAIN_IMPL(AppClass, TestObject)                                                                   \

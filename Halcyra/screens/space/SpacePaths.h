@@ -8,9 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-// What the disk-space page derives from the folder it shows, from the paths' text alone:
-// its breadcrumbs, the name on the sun, which children may be picked and what a move of the
-// picked ones hands to the cleaner. Pure functions; any thread.
+// What the disk-space page derives from the folder it shows: its breadcrumbs, the name on the
+// sun and what a move of the picked ones hands to the cleaner, from the paths' text alone; and
+// which children may be picked, which also asks the disk where a child really is. Any thread.
 namespace SpacePaths {
 
 // The breadcrumb folders of `current`: the folder itself and at most four of its nearest
@@ -27,11 +27,12 @@ namespace SpacePaths {
 // Whether `path` is the Trash's folder of trashed items or lies below it.
 [[nodiscard]] bool insideTrash(const QString& path, const QString& trashFiles);
 
-// Whether the child at `path` may not be picked: one the cleaner must never offer, or the
-// Trash's folder or anything in it, told by where the child lies in the folder shown with
-// its links resolved (`resolvedFolder`), so that a way in through a link is caught too. A
-// move to the Trash would fail there, and the retry behind the password would delete the
-// item for good.
+// Whether the child at `path` may not be picked: one the cleaner must never offer
+// (FS::isProtected, which also judges the child where it really is: a protected place reached
+// through a link is as protected, and the Trash's own folders are), or anything in the
+// Trash's folder, told by where the child lies in the folder shown with its links resolved
+// (`resolvedFolder`). A move to the Trash would fail there, and the retry behind the password
+// would delete the item for good.
 [[nodiscard]] bool locked(const QString& path, const QString& resolvedFolder, const QString& trashFiles);
 
 // The picked entries as moves to the Trash, in the order of `entries`; a size not measured
