@@ -36,9 +36,9 @@ App::App(bool withTray)
 {
     // The app decides itself when closing a window ends it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    // The application joins its worker threads when it ends: a reading still waiting for the
-    // network (an echo request) is stopped first, so that quitting never waits for one.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &Platform::stopReadings);
+    // The application joins its worker threads when it ends: every command still waiting (an
+    // echo request, a password prompt) is ended first, so that quitting never waits for one.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &Platform::stopCommands);
     if (withTray)
         m_tray = std::make_unique<TrayHost>(m_state, actions());
     queueStartBlock();
