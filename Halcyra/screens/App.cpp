@@ -1,6 +1,6 @@
 #include "screens/App.h"
 
-#include "platform/Process.h"
+#include "core/WaitingWork.h"
 #include "screens/Pages.h"
 #include "screens/RootView.h"
 #include "screens/TrayHost.h"
@@ -37,8 +37,9 @@ App::App(bool withTray)
     // The app decides itself when closing a window ends it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     // The application joins its worker threads when it ends: every command still waiting (an
-    // echo request, a password prompt) is ended first, so that quitting never waits for one.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &Platform::stopCommands);
+    // echo request, a password prompt, the speed test) is ended first, and what waited for it
+    // returns at once, so that quitting never waits for an answer nobody would read.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &WaitingWork::stop);
     if (withTray)
         m_tray = std::make_unique<TrayHost>(m_state, actions());
     queueStartBlock();
