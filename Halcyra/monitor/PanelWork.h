@@ -21,7 +21,7 @@ struct TrashOutcome {
 // Deletes every entry of the Trash folder `folder` for good, hidden ones included, except the
 // Finder's ".DS_Store": each is measured, removed without following any link (a link goes as
 // the link), and its record in the Trash forgotten. A folder that cannot be listed gives
-// nothing to delete.
+// nothing to delete. Once the app quits, no further entry is begun.
 [[nodiscard]] TrashOutcome emptyTrash(const QString& folder);
 
 // The free-memory command of this host, run with administrator rights.
