@@ -9,8 +9,9 @@
 
 // Every external command of the app starts here. Arguments are bytes, handed to the new
 // process exactly as given: a command line may hold file names that are not UTF-8, and
-// QProcess would pass them through Qt's lossy codec. Tests install a runner of their own
-// (a recorder) in place of the real one.
+// QProcess would pass them through Qt's lossy codec. Each command leads a process group of its
+// own, which whatever it starts joins, so that quitting can end it all (stopCommands). Tests
+// install a runner of their own (a recorder) in place of the real one.
 namespace Platform {
 
 struct ProcessRequest {
@@ -26,9 +27,6 @@ struct ProcessRequest {
     QList<QByteArray> arguments; // without the program itself
     bool mergeErrors = false; // standard error into the same pipe as standard output
     QByteArray input; // standard input: these bytes, then its end (empty: nothing to read)
-    // A reading of no use once the app quits (a latency probe): it runs in a process group
-    // of its own, so that stopReadings() ends it together with everything it started.
-    bool reading = false;
 };
 
 struct ProcessResult {
@@ -49,10 +47,13 @@ using ProcessRunner = std::function<ProcessResult(const ProcessRequest&)>;
 // fill up, and waits for it.
 [[nodiscard]] ProcessResult spawnProcess(const ProcessRequest& request);
 
-// Ends the readings running now, and refuses every reading asked for later (not started,
-// with a start error), for the rest of the process: the app calls it when it quits, so that
-// quitting never waits for an answer from the network that nobody would read. Any thread.
-void stopReadings();
+// Ends the commands running now, and refuses every command asked for later (not started, with
+// a start error), for the rest of the process: the app calls it when it quits, so that quitting
+// never waits for an answer that nobody would read (the network's, a password prompt's). Each
+// command's group is killed, and each run waiting for one returns at once, as a command that
+// did not end normally, also when a part of it may not be signalled (run as root behind the
+// prompt): its pipes close, which ends such a part at its next read or write. Any thread.
+void stopCommands();
 
 // Installs `runner` in place of the current one (an empty one restores the real runner)
 // and returns the one it replaced.

@@ -157,7 +157,8 @@ public:
     void loadApps();
     // Chooses an application and gathers its bundle and leftovers in the background.
     void selectApp(OptionalText id);
-    // Quits the chosen application and moves its ticked files to the Trash.
+    // Quits the chosen application and moves its ticked files to the Trash in the background:
+    // a bundle only the administrator may move first, behind the prompt, then the rest.
     void uninstallSelected();
     // Ticks or unticks one of the chosen application's files, as setLargeSelected does.
     void setAppFileSelected(const QUuid& itemId, bool on);
@@ -168,8 +169,8 @@ public:
 
     // Lists the launch agents and daemons in the background.
     void loadAgents();
-    // Disables a job and moves its file to the Trash; reports in `message`, then lists
-    // again.
+    // Disables a job and moves its file to the Trash in the background; then reports in
+    // `message` and lists again.
     void removeAgent(const AgentItem& item);
 
 signals:
@@ -228,6 +229,8 @@ private:
     void setAppLoading(bool loading);
     void publishApps(Apps apps);
     void measureApps(Apps pending);
+    // Hands the application's files to perform(); its outcome then decides what is listed.
+    void removeApp(const AppInfo& app, QList<Cleaner::Entry> entries);
     void finishUninstall(const AppInfo& app);
     void setAgents(Agents agents);
 

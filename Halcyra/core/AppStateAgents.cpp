@@ -7,6 +7,7 @@
 #include "core/MainThread.h"
 #include "core/Shell.h"
 #include "core/Sweeper.h"
+#include "core/WaitingWork.h"
 #include "platform/Trash.h"
 
 #include <QPointer>
@@ -42,23 +43,26 @@ void AppState::loadAgents()
 void AppState::removeAgent(const AgentItem& item)
 {
     const QString disable = AgentCommands::disableLine(item, ::getuid());
-    if (!item.userOwned) {
-        const QPointer<AppState> self(this);
-        (void)QtConcurrent::run([self, item, disable] {
+    const QPointer<AppState> self(this);
+    // Both ways wait on a command, the administrator's on the password prompt and the user's own
+    // on the unit's stop (systemd gives a unit up to 90 s), so neither runs on the GUI thread.
+    WaitingWork::start([self, item, disable] {
+        if (!item.userOwned) {
             const Shell::Result moved = AdminFiles::moveToTrash(item.url, disable);
-            MainThread::post(self, [item, moved](AppState& store) {
+            WaitingWork::post(self, [item, moved](AppState& store) {
                 store.setMessage(moved.ok ? removedMessage(item) : LF("Não removido: %@", moved.out));
                 store.loadAgents();
             });
+            return;
+        }
+        if (!disable.isEmpty())
+            (void)Shell::run(disable);
+        errno = 0;
+        const bool moved = Platform::moveToTrash(item.url).has_value();
+        const int error = errno;
+        WaitingWork::post(self, [item, moved, error](AppState& store) {
+            store.setMessage(moved ? removedMessage(item) : LF("Não foi possível remover: %@", qt_error_string(error)));
+            store.loadAgents();
         });
-        return;
-    }
-    if (!disable.isEmpty())
-        (void)Shell::run(disable);
-    errno = 0;
-    if (Platform::moveToTrash(item.url))
-        setMessage(removedMessage(item));
-    else
-        setMessage(LF("Não foi possível remover: %@", qt_error_string(errno)));
-    loadAgents();
+    });
 }

@@ -7,6 +7,7 @@
 #include "core/MainThread.h"
 #include "core/PathNames.h"
 #include "core/Sweeper.h"
+#include "core/WaitingWork.h"
 #include "platform/PathCodec.h"
 #include "platform/RunningApplications.h"
 #include "platform/SystemPaths.h"
@@ -148,15 +149,29 @@ void AppState::uninstallSelected()
     const auto bundle = std::find_if(
         entries.begin(), entries.end(), [&app](const Cleaner::Entry& entry) { return entry.url == app->url; });
     // A bundle gone meanwhile needs no password: there is nothing to move.
-    if (bundle != entries.end() && FS::exists(app->url) && !FS::isDeletable(app->url)) {
-        // Moved with administrator rights before anything else, and never counted.
-        const Shell::Result moved = AdminFiles::moveToTrash(app->url);
-        if (!moved.ok)
-            setMessage(LF("Não removido: %@", moved.out));
-        entries.erase(bundle);
+    if (bundle == entries.end() || !FS::exists(app->url) || FS::isDeletable(app->url)) {
+        removeApp(*app, std::move(entries));
+        return;
     }
+    // Moved with administrator rights before anything else, and never counted. The prompt
+    // waits on the user, so it waits off the GUI thread, with the window covered meanwhile.
+    entries.erase(bundle);
+    setBusy(true);
     const QPointer<AppState> self(this);
-    perform(std::move(entries), [self, app = *app] {
+    WaitingWork::start([self, app = *app, entries = std::move(entries)]() mutable {
+        const Shell::Result moved = AdminFiles::moveToTrash(app.url);
+        WaitingWork::post(self, [app, moved, entries = std::move(entries)](AppState& store) mutable {
+            if (!moved.ok)
+                store.setMessage(LF("Não removido: %@", moved.out));
+            store.removeApp(app, std::move(entries));
+        });
+    });
+}
+
+void AppState::removeApp(const AppInfo& app, QList<Cleaner::Entry> entries)
+{
+    const QPointer<AppState> self(this);
+    perform(std::move(entries), [self, app] {
         if (self)
             self->finishUninstall(app);
     });
@@ -168,7 +183,8 @@ void AppState::finishUninstall(const AppInfo& app)
         selectApp(app.id());
         return;
     }
-    (void)QtConcurrent::run([bundle = app.url] { removeEmptyParent(bundle); });
+    // Waiting work: a folder the user may not remove goes behind the password prompt.
+    WaitingWork::start([bundle = app.url] { removeEmptyParent(bundle); });
     Apps apps = m_apps;
     apps.removeIf([&app](const AppInfo& other) { return other.id() == app.id(); });
     setApps(std::move(apps));

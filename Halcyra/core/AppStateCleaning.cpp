@@ -6,6 +6,7 @@
 #include "core/MainThread.h"
 #include "core/Sound.h"
 #include "core/Sweeper.h"
+#include "core/WaitingWork.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -78,9 +79,10 @@ void AppState::perform(QList<Cleaner::Entry> entries, std::function<void()> then
 {
     setBusy(true);
     const QPointer<AppState> self(this);
-    (void)QtConcurrent::run([self, entries = std::move(entries), then = std::move(then)]() mutable {
+    // Waiting work: what the user may not remove is retried behind the password prompt.
+    WaitingWork::start([self, entries = std::move(entries), then = std::move(then)]() mutable {
         const Cleaner::Outcome outcome = Cleaner::clean(entries);
-        MainThread::post(
+        WaitingWork::post(
             self, [outcome, then = std::move(then)](AppState& store) { store.finishPerform(outcome, then); });
     });
 }

@@ -18,18 +18,6 @@ QString strictUtf8(const QByteArray& bytes)
     return decoder.hasError() ? QString() : text;
 }
 
-Result runThroughZsh(const QString& command, bool reading)
-{
-    // encodePath turns the escapes of names that are not UTF-8 back into their bytes.
-    Platform::ProcessRequest request(
-        QByteArrayLiteral("/bin/zsh"), { QByteArrayLiteral("-c"), Platform::encodePath(command) }, true);
-    request.reading = reading;
-    const Platform::ProcessResult result = Platform::runProcess(request);
-    if (!result.started)
-        return { false, result.startError };
-    return { result.exitStatus == 0, strictUtf8(result.out) };
-}
-
 } // namespace
 
 QString q(const QString& text)
@@ -41,12 +29,12 @@ QString q(const QString& text)
 
 Result run(const QString& command)
 {
-    return runThroughZsh(command, false);
-}
-
-Result runReading(const QString& command)
-{
-    return runThroughZsh(command, true);
+    // encodePath turns the escapes of names that are not UTF-8 back into their bytes.
+    const Platform::ProcessResult result = Platform::runProcess(
+        { QByteArrayLiteral("/bin/zsh"), { QByteArrayLiteral("-c"), Platform::encodePath(command) }, true });
+    if (!result.started)
+        return { false, result.startError };
+    return { result.exitStatus == 0, strictUtf8(result.out) };
 }
 
 std::optional<AdminCommand> rootHelperCommand(const QList<Platform::RootOp>& ops)

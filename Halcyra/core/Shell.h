@@ -22,16 +22,15 @@ struct Result {
 
 // Runs the line through /bin/zsh -c and waits for its end. `out` is standard output and
 // standard error as they came, decoded as UTF-8 ("" when not valid UTF-8), not trimmed;
-// when the shell cannot start, `ok` is false and `out` says why.
+// when the shell cannot start, `ok` is false and `out` says why. Quitting ends it at once
+// (Platform::stopCommands), and it then answers as a command that failed.
 [[nodiscard]] Result run(const QString& command);
-// The same for a reading of no use once the app quits (a latency probe): quitting ends it
-// at once (Platform::stopReadings), and it then answers as a command that failed.
-[[nodiscard]] Result runReading(const QString& command);
 
 // Runs the line as administrator behind the system's password prompt, `input` on its standard
 // input, and waits for the answer and the command's end. A dismissed prompt gives
 // L("Cancelado"); another failure gives the error output, trimmed. Gather all privileged work
-// of one action into one line so that the user is asked once.
+// of one action into one line so that the user is asked once. Quitting ends it as it ends run(),
+// the prompt with it.
 [[nodiscard]] Result runAdmin(const QString& command, const QByteArray& input = {});
 
 // A command for the administrator prompt: its line, and what it reads on its standard input.

@@ -9,8 +9,8 @@
 #include "core/Defaults.h"
 #include "core/Fmt.h"
 #include "core/L.h"
-#include "core/MainThread.h"
 #include "core/Sound.h"
+#include "core/WaitingWork.h"
 #include "monitor/PanelFooter.h"
 #include "monitor/PanelTexts.h"
 #include "monitor/PanelWork.h"
@@ -19,7 +19,6 @@
 #include "platform/Trash.h"
 
 #include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -50,9 +49,9 @@ void MenuBarPanel::freeRAM()
     const QPointer<AppState> store(&m_st);
     const QPointer<MenuBarPanel> panel(this);
     const std::function<quint64()> used = m_host.usedMemory;
-    (void)QtConcurrent::run([store, panel, used] {
+    WaitingWork::start([store, panel, used] {
         const PanelWork::PurgeOutcome outcome = PanelWork::purge(used);
-        MainThread::post(store, [panel, outcome, used](AppState& st) {
+        WaitingWork::post(store, [panel, outcome, used](AppState& st) {
             if (panel) {
                 panel->setFreeing(false);
                 panel->m_mon.refresh();
@@ -71,9 +70,9 @@ void MenuBarPanel::testSpeed()
 {
     setTesting(true);
     const QPointer<MenuBarPanel> panel(this);
-    (void)QtConcurrent::run([panel] {
+    WaitingWork::start([panel] {
         const QString result = PanelWork::speedTest();
-        MainThread::post(panel, [result](MenuBarPanel& self) {
+        WaitingWork::post(panel, [result](MenuBarPanel& self) {
             self.setTesting(false);
             self.showSpeed(result);
             Sound::play(QStringLiteral("scan_done"));
@@ -103,9 +102,9 @@ void MenuBarPanel::startEmptying()
     const QPointer<AppState> store(&m_st);
     const QPointer<MenuBarPanel> panel(this);
     const QString trash = Platform::trashFilesFolder();
-    (void)QtConcurrent::run([store, panel, trash] {
+    WaitingWork::start([store, panel, trash] {
         const PanelWork::TrashOutcome outcome = PanelWork::emptyTrash(trash);
-        MainThread::post(store, [panel, outcome](AppState& st) {
+        WaitingWork::post(store, [panel, outcome](AppState& st) {
             if (panel)
                 panel->m_emptying = false;
             st.addFreed(outcome.freed);

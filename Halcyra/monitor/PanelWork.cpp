@@ -5,6 +5,7 @@
 #include "core/L.h"
 #include "core/PathNames.h"
 #include "core/Shell.h"
+#include "core/WaitingWork.h"
 #include "monitor/PanelTexts.h"
 #include "platform/Trash.h"
 
@@ -16,6 +17,8 @@ TrashOutcome emptyTrash(const QString& folder)
 {
     TrashOutcome outcome;
     for (const FS::Child& entry : FS::children(folder, true)) {
+        if (WaitingWork::stopping())
+            break;
         const qint64 size = FS::size(entry.path);
         if (FS::removeTree(entry.path)) {
             outcome.freed += size;

@@ -22,7 +22,8 @@ struct TrashOutcome {
 // ".DS_Store" there is something the user trashed, with its record, not the Finder's file of
 // a Mac's Trash): each is measured, removed without following any link (a link goes as the
 // link), and its record in the Trash forgotten. An entry gone meanwhile is neither freed nor a
-// failure. A folder that cannot be listed gives nothing to delete.
+// failure. A folder that cannot be listed gives nothing to delete. Once the app quits, no
+// further entry is begun.
 [[nodiscard]] TrashOutcome emptyTrash(const QString& folder);
 
 // The free-memory command of this host, run with administrator rights.

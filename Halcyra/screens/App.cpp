@@ -1,6 +1,6 @@
 #include "screens/App.h"
 
-#include "platform/Process.h"
+#include "core/WaitingWork.h"
 #include "screens/Pages.h"
 #include "screens/RootView.h"
 #include "screens/TrayHost.h"
@@ -36,11 +36,15 @@ App::App(bool withTray)
 {
     // The app decides itself when closing a window ends it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
-    // The application joins its worker threads when it ends: a reading still waiting for the
-    // network (an echo request) is stopped first, so that quitting never waits for one.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &Platform::stopReadings);
-    if (withTray)
+    // The application joins its worker threads when it ends: every command still waiting (an
+    // echo request, a password prompt, the speed test) is ended first, and what waited for it
+    // returns at once, so that quitting never waits for an answer nobody would read.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &WaitingWork::stop);
+    if (withTray) {
         m_tray = std::make_unique<TrayHost>(m_state, actions());
+        // The open panel takes the keys while it shows.
+        addQuitShortcut(m_tray->popup());
+    }
     queueStartBlock();
 }
 
@@ -111,6 +115,10 @@ void App::openSettings()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(Pages::settings(window));
         addShortcuts(window);
+        // Closed from the keyboard as a settings window is: the platform's close keys, Escape.
+        auto* close = new QShortcut(window);
+        close->setKeys(QKeySequence::keyBindings(QKeySequence::Close) << QKeySequence(Qt::Key_Escape));
+        connect(close, &QShortcut::activated, window, &QWidget::close);
         m_settings = window;
     }
     bringToFront(m_settings);
@@ -128,6 +136,11 @@ void App::addShortcuts(QWidget* window)
 {
     connect(
         new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), window), &QShortcut::activated, this, &App::openSettings);
+    addQuitShortcut(window);
+}
+
+void App::addQuitShortcut(QWidget* window)
+{
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), window), &QShortcut::activated, this, &App::quit);
 }
 

@@ -16,7 +16,8 @@ class TrayHost;
 // panel, and one settings window. main() makes it once after the application's look is set
 // (tests and benchmarks make the same); the first one made also queues the start block, on
 // the next turn of the event loop and once per process. With a tray, closing the main window
-// keeps the app running; without one, it quits. GUI thread only.
+// keeps the app running; without one, it quits. Ctrl+Q quits from every window, the open panel
+// included; quitting ends the waiting work (WaitingWork::stop). GUI thread only.
 class App : public QObject {
     Q_OBJECT
 
@@ -47,7 +48,9 @@ public:
 private:
     static void queueStartBlock();
     static void startBlock();
+    // Ctrl+, for the settings and Ctrl+Q; only the latter for the menu-bar panel.
     void addShortcuts(QWidget* window);
+    void addQuitShortcut(QWidget* window);
     void mainClosed();
 
     AppState m_state;

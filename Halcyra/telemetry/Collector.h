@@ -83,7 +83,7 @@ public:
 
     // The slow probes.
     // Echo latency in milliseconds to the first target that answers; nothing when neither does,
-    // and at once when the app quits (its commands are readings: Shell::runReading).
+    // and at once when the app quits (Platform::stopCommands ends its commands).
     [[nodiscard]] static std::optional<double> ping();
     [[nodiscard]] static PowerProfile powerProfile();
     static void bluetooth(QObject* context, Answer<QList<BTDevice>> answer);

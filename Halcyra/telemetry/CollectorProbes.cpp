@@ -38,7 +38,7 @@ std::optional<double> connectMilliseconds(const QString& target)
 {
     QElapsedTimer clock;
     clock.start();
-    if (!Shell::runReading(Collector::connectCommand(target)).ok)
+    if (!Shell::run(Collector::connectCommand(target)).ok)
         return std::nullopt;
     return double(clock.nsecsElapsed()) / 1e6;
 }
@@ -91,7 +91,7 @@ std::optional<double> Collector::ping()
 {
     const QStringList targets = pingTargets();
     for (const QString& target : targets) {
-        const Shell::Result echo = Shell::runReading(pingCommand(target));
+        const Shell::Result echo = Shell::run(pingCommand(target));
         if (!echo.ok)
             continue;
         if (const auto ms = parsePingTime(echo.out))

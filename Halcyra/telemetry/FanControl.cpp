@@ -2,6 +2,7 @@
 
 #include "core/L.h"
 #include "core/Shell.h"
+#include "core/WaitingWork.h"
 #include "platform/Bundle.h"
 #include "platform/SleepWatcher.h"
 #include "platform/SystemPaths.h"
@@ -16,8 +17,6 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QSaveFile>
-#include <QThread>
-#include <QThreadPool>
 
 namespace {
 
@@ -266,17 +265,13 @@ void FanControl::run(const QString& command)
     publish(m_working, true, &FanControl::workingChanged);
     publish(m_error, OptionalText(), &FanControl::errorChanged);
     const QPointer<FanControl> self(this);
-    QThreadPool::globalInstance()->start([self, command] {
+    // The prompt waits on the user: waiting work, apart from the readings.
+    WaitingWork::start([self, command] {
         const Shell::Result result = Shell::runAdmin(command);
-        // launchd needs a moment before the installed state and the status mean anything.
-        QThread::msleep(1500);
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, result] {
-                if (self)
-                    self->finishRun(result.ok, result.out);
-            },
-            Qt::QueuedConnection);
+        WaitingWork::post(self, [result](FanControl& fans) {
+            // launchd needs a moment before the installed state and the status mean anything.
+            QTimer::singleShot(settleMs, &fans, [&fans, result] { fans.finishRun(result.ok, result.out); });
+        });
     });
 }
 

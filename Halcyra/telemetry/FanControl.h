@@ -32,7 +32,8 @@ struct FanControlOptions {
 // automatic control on sleep and on quit; and reads the daemon's status file. It has no other
 // channel to the daemon than those two files. One instance for the app (shared()), created
 // by the start-up block; tests make their own. GUI thread only; the administrator command
-// runs in the background. Every published property announces each write.
+// runs in the background as waiting work (WaitingWork). Every published property announces
+// each write.
 class FanControl : public QObject {
     Q_OBJECT
 
@@ -51,6 +52,8 @@ public:
     using Options = FanControlOptions;
 
     static constexpr int heartbeatMs = 8000;
+    // How long after its administrator command ends the daemon's state is read again.
+    static constexpr int settleMs = 1500;
     static constexpr double staleSeconds = 20;
     static inline const QString statusPath = QStringLiteral("/Library/Application Support/Halcyra/fan-status.json");
 

@@ -11,7 +11,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,12 +27,17 @@ namespace {
 QMutex runnerLock;
 ProcessRunner installedRunner;
 
-// The process groups of the readings running now, and whether readings have been stopped.
-// A group is listed from its spawn, under the lock, until before its leader is reaped, so
-// that stopReadings() never signals a process id that the system gave out again.
-QMutex readingsLock;
-QList<pid_t> readingGroups;
-bool readingsStopped = false;
+// The process groups of the commands running now, and whether commands have been stopped. A
+// group is listed from its spawn, under the lock, until its leader has ended and before it is
+// reaped, or given up, so that stopCommands() never signals a process id that the system gave
+// out again (a leader given up and not reaped stays a zombie, its id taken, until this process
+// ends).
+QMutex commandsLock;
+QList<pid_t> commandGroups;
+bool commandsStopped = false;
+// Readable from the moment commands are stopped, and for good: every run waits on it beside
+// its pipes. Made with the first command, under the lock, and never closed.
+int stopEvent = -1;
 
 struct Pipe {
     UniqueFd read;
@@ -108,20 +115,25 @@ ProcessResult startFailure(int error)
 
 // Feeds `input` into `inFd` (closing it at the end) while reading both output pipes to their
 // ends, whichever is ready first: a child that writes much before it has read all its input
-// never waits on a full pipe.
-void exchange(UniqueFd inFd, const QByteArray& input, int outFd, int errFd, QByteArray& out, QByteArray& err)
+// never waits on a full pipe. False when `stopFd` turned readable first: the commands were
+// stopped, and the rest is not waited for.
+bool exchange(
+    UniqueFd inFd, const QByteArray& input, int outFd, int errFd, int stopFd, QByteArray& out, QByteArray& err)
 {
-    pollfd fds[3] = { { outFd, POLLIN, 0 }, { errFd, POLLIN, 0 }, { inFd.valid() ? inFd.get() : -1, POLLOUT, 0 } };
+    pollfd fds[4] = { { outFd, POLLIN, 0 }, { errFd, POLLIN, 0 }, { inFd.valid() ? inFd.get() : -1, POLLOUT, 0 },
+        { stopFd, POLLIN, 0 } };
     QByteArray* sinks[2] = { &out, &err };
     char buffer[65536];
     qsizetype fed = 0;
     int open = errFd >= 0 ? 2 : 1;
     while (open > 0 || fds[2].fd >= 0) {
-        if (::poll(fds, 3, -1) < 0) {
+        if (::poll(fds, 4, -1) < 0) {
             if (errno == EINTR)
                 continue;
-            return;
+            return true;
         }
+        if (fds[3].revents != 0)
+            return false;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
                 continue;
@@ -146,16 +158,38 @@ void exchange(UniqueFd inFd, const QByteArray& input, int outFd, int errFd, QByt
             }
         }
     }
+    return true;
 }
 
-int waitFor(pid_t child)
+// Waits until the child has ended, leaving it unreaped (its id stays taken), or until `stopFd`
+// turns readable; whether it ended. A child may close its output long before it ends.
+bool awaitEnd(pid_t child, int stopFd)
+{
+    const UniqueFd handle(int(::syscall(SYS_pidfd_open, child, 0)));
+    if (!handle.valid()) {
+        siginfo_t info {};
+        while (::waitid(P_PID, id_t(child), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) { }
+        return true;
+    }
+    pollfd fds[2] = { { handle.get(), POLLIN, 0 }, { stopFd, POLLIN, 0 } };
+    while (::poll(fds, 2, -1) < 0) {
+        if (errno != EINTR)
+            return true;
+    }
+    return fds[0].revents != 0;
+}
+
+// The child's exit status once it has ended, -1 when a signal ended it; with `hang` false, -1
+// at once when it has not ended yet (it is then never reaped).
+int waitFor(pid_t child, bool hang = true)
 {
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0) {
+    pid_t reaped;
+    while ((reaped = ::waitpid(child, &status, hang ? 0 : WNOHANG)) < 0) {
         if (errno != EINTR)
             return -1;
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return reaped == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
@@ -170,7 +204,7 @@ ProcessResult spawnProcess(const ProcessRequest& request)
         return startFailure(errno);
     FileActions actions;
     SpawnAttributes attributes;
-    if (!actions.ok() || !attributes.ok() || (request.reading && !attributes.newGroup()))
+    if (!actions.ok() || !attributes.ok() || !attributes.newGroup())
         return startFailure(ENOMEM);
     const int errWrite = request.mergeErrors ? out.write.get() : err.write.get();
     if (feeds)
@@ -192,17 +226,20 @@ ProcessResult spawnProcess(const ProcessRequest& request)
     argv.push_back(nullptr);
 
     pid_t child = -1;
+    int stopFd = -1;
     {
-        // A reading is spawned and listed under the lock: none can slip past stopReadings().
-        const QMutexLocker locker(request.reading ? &readingsLock : nullptr);
-        if (request.reading && readingsStopped)
+        // Spawned and listed under the lock: no command can slip past stopCommands().
+        const QMutexLocker locker(&commandsLock);
+        if (commandsStopped)
             return startFailure(ECANCELED);
+        if (stopEvent < 0 && (stopEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) < 0)
+            return startFailure(errno);
+        stopFd = stopEvent;
         const int spawned
             = ::posix_spawn(&child, request.program.constData(), actions.get(), attributes.get(), argv.data(), environ);
         if (spawned != 0)
             return startFailure(spawned);
-        if (request.reading)
-            readingGroups.append(child);
+        commandGroups.append(child);
     }
     in.read.reset();
     out.write.reset();
@@ -210,13 +247,17 @@ ProcessResult spawnProcess(const ProcessRequest& request)
 
     ProcessResult result;
     result.started = true;
-    exchange(std::move(in.write), request.input, out.read.get(), request.mergeErrors ? -1 : err.read.get(), result.out,
-        result.err);
-    if (request.reading) {
-        const QMutexLocker locker(&readingsLock);
-        readingGroups.removeOne(child);
+    // Listed until it has ended: stopCommands() still reaches a command that closed its output.
+    const bool whole = exchange(std::move(in.write), request.input, out.read.get(),
+                           request.mergeErrors ? -1 : err.read.get(), stopFd, result.out, result.err)
+        && awaitEnd(child, stopFd);
+    {
+        const QMutexLocker locker(&commandsLock);
+        commandGroups.removeOne(child);
     }
-    result.exitStatus = waitFor(child);
+    // Stopped: killed with its group, or, when it may not be signalled, left to end as its
+    // pipes close; either way nobody waits for it any more.
+    result.exitStatus = whole ? waitFor(child) : waitFor(child, false);
     return result;
 }
 
@@ -230,12 +271,16 @@ ProcessResult runProcess(const ProcessRequest& request)
     return runner ? runner(request) : spawnProcess(request);
 }
 
-void stopReadings()
+void stopCommands()
 {
-    const QMutexLocker locker(&readingsLock);
-    readingsStopped = true;
-    for (const pid_t group : std::as_const(readingGroups))
+    const QMutexLocker locker(&commandsLock);
+    if (commandsStopped)
+        return;
+    commandsStopped = true;
+    for (const pid_t group : std::as_const(commandGroups))
         ::kill(-group, SIGKILL);
+    if (stopEvent >= 0)
+        (void)::eventfd_write(stopEvent, 1);
 }
 
 ProcessRunner setProcessRunner(ProcessRunner runner)

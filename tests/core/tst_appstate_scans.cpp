@@ -21,11 +21,14 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSoundEffect>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 
+#include <atomic>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -385,9 +388,9 @@ private slots:
         }
     }
 
-    // The user's own items go at once with the user's rights: a unit is disabled and stopped
-    // first (whatever that says), an autostart entry only moved; each lands in the Trash with
-    // its record.
+    // The user's own items go with the user's rights: a unit is disabled and stopped first
+    // (whatever that says), an autostart entry only moved; each lands in the Trash with its
+    // record.
     void startupItems()
     {
         StartupHome::build();
@@ -400,7 +403,9 @@ private slots:
         QVERIFY(agent.userOwned);
 
         ShellRecorder shell;
+        QSignalSpy reported(&state, &AppState::messageChanged);
         state.removeAgent(agent);
+        QTRY_COMPARE(reported.size(), 1);
         QCOMPARE(shell.lines, QStringList { "systemctl --user disable --now -- 'foo.service' 2>/dev/null" });
         QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("foo")));
         QVERIFY(!FS::exists(unit));
@@ -409,6 +414,7 @@ private slots:
         QTRY_COMPARE(state.agents().size(), 9);
 
         state.removeAgent(agentAt(state, entry));
+        QTRY_COMPARE(reported.size(), 2);
         QCOMPARE(shell.lines.size(), 1);
         QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("<b>x</b>")));
         QVERIFY(record("markup.desktop").contains(pathLine(entry)));
@@ -416,9 +422,57 @@ private slots:
 
         // The file went meanwhile: the disabling still runs, the move reports why it failed.
         state.removeAgent(agent);
+        QTRY_COMPARE(reported.size(), 3);
         QCOMPARE(shell.lines.size(), 2);
         QCOMPARE(state.message(), LF("Não foi possível remover: %@", qt_error_string(ENOENT)));
         StartupHome::clear();
+    }
+
+    // A unit may take long to stop (systemd gives it up to 90 s): the window goes on meanwhile,
+    // and the outcome comes when the command has ended.
+    void aSlowUnitHoldsNothingUp()
+    {
+        StartupHome::build();
+        const QString unit = StartupHome::path(QStringLiteral("foo.service"));
+        AppState state;
+        state.loadAgents();
+        QTRY_COMPARE(state.agents().size(), 10);
+        std::atomic<bool> stopping = false;
+        std::atomic<bool> stopped = false;
+        QSemaphore letGo;
+        const Platform::ProcessRunner previous = Platform::setProcessRunner([&](const Platform::ProcessRequest&) {
+            stopping = true;
+            // The unit takes 5 s to stop, unless the test lets it go sooner.
+            (void)letGo.tryAcquire(1, 5000);
+            stopped = true;
+            Platform::ProcessResult result;
+            result.started = true;
+            result.exitStatus = 0;
+            return result;
+        });
+        const auto restore = qScopeGuard([&] {
+            letGo.release();
+            QTRY_VERIFY(stopped);
+            Platform::setProcessRunner(previous);
+            StartupHome::clear();
+        });
+        QTimer turn;
+        turn.setInterval(10);
+        bool turnedWhileStopping = false;
+        connect(&turn, &QTimer::timeout, this,
+            [&] { turnedWhileStopping = turnedWhileStopping || (stopping && !stopped); });
+        turn.start();
+
+        QSignalSpy reported(&state, &AppState::messageChanged);
+        state.removeAgent(agentAt(state, unit));
+        QVERIFY2(!stopped, "the GUI thread waited for the unit to stop");
+        QTRY_VERIFY(turnedWhileStopping);
+        QCOMPARE(reported.size(), 0);
+        letGo.release();
+        QTRY_COMPARE(reported.size(), 1);
+        QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("foo")));
+        QVERIFY(FS::exists(inTrash("foo.service")));
+        QTRY_COMPARE(state.agents().size(), 9);
     }
 
     // A launchd job file that is a link is listed by what it holds, under the link's own path,
@@ -443,6 +497,7 @@ private slots:
 
         ShellRecorder shell;
         state.removeAgent(agent);
+        QTRY_VERIFY(state.message());
         QCOMPARE(state.message(), LF("“%@” desativado e movido para a Lixeira.", QStringLiteral("com.example.linked")));
         QVERIFY(!FS::exists(link));
         QVERIFY(QFileInfo(inTrash("com.example.linked.plist")).isSymLink());
@@ -470,12 +525,14 @@ private slots:
 
         AdminRecorder admin(true);
         state.uninstallSelected();
+        // The window is covered from the start, the prompt's time included.
+        QVERIFY(state.busy());
+        QTRY_VERIFY(!state.busy());
         const auto helper = Shell::rootHelperCommand({ Platform::RootOp::moveToTrash(applications,
             QStringLiteral("Locked.app"), Platform::trashFilesFolder(), QStringLiteral("Locked.app"), std::nullopt) });
         QCOMPARE(admin.commands, QList<QByteArray> { Platform::encodePath(helper->line) });
         QCOMPARE(admin.inputs, QList<QByteArray> { helper->input });
         QCOMPARE(state.message(), LF("Não removido: %@", qt_error_string(EPERM)));
-        QTRY_VERIFY(!state.busy());
         // The leftover went; the bundle stays, chosen, with its files gathered again.
         QVERIFY(FS::exists(inTrash("com.example.locked")));
         QCOMPARE(state.celebrate(), (AppState::Celebration { 0, leftover }));

@@ -7,12 +7,17 @@
 #include "platform/Process.h"
 
 #include <QDir>
+#include <QFile>
 #include <QThread>
 
-#include <atomic>
 #include <memory>
+#include <vector>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +44,12 @@ public:
 private:
     Platform::ProcessRunner m_previous;
 };
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 Platform::ProcessResult exited(int status, QByteArray out = {}, QByteArray err = {})
 {
@@ -134,13 +145,6 @@ private slots:
         QCOMPARE(recorder.requests[0].program, QByteArray("/bin/zsh"));
         QCOMPARE(recorder.requests[0].arguments, (QList<QByteArray> { "-c", QByteArray("ls '/tmp/\xff'\\''x'") }));
         QVERIFY(recorder.requests[0].mergeErrors);
-        QVERIFY(!recorder.requests[0].reading);
-
-        // A reading goes the same way, marked so that quitting may end it.
-        QVERIFY(Shell::runReading(QStringLiteral("ls ") + Shell::q(name)).ok);
-        QCOMPARE(recorder.requests.size(), 2);
-        QCOMPARE(recorder.requests[1].arguments, recorder.requests[0].arguments);
-        QVERIFY(recorder.requests[1].reading);
     }
 
     void aProgramThatCannotStart()
@@ -225,31 +229,57 @@ private slots:
 
     void cancelledReadsInTheInterfaceLanguage() { QCOMPARE(L("Cancelado", Lang::en), QStringLiteral("Cancelled")); }
 
-    // Stopping the readings lasts for the rest of the process, so this comes last: a reading
+    // Each command leads a group of its own, which what it starts joins.
+    void aCommandLeadsItsOwnGroup()
+    {
+        const Shell::Result groups
+            = Shell::run(QStringLiteral("ps -o pgid= -p $$; sh -c 'ps -o pgid= -p $$'; echo $$"));
+        QVERIFY(groups.ok);
+        const QStringList lines = groups.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0].trimmed(), lines[2].trimmed());
+        QCOMPARE(lines[1].trimmed(), lines[2].trimmed());
+        QVERIFY(lines[2].trimmed().toInt() != int(::getpgrp()));
+    }
+
+    // Stopping the commands lasts for the rest of the process, so this comes last. Every command
     // in flight ends at once with everything it started (a child left behind would keep its
-    // output open, and the run waiting), later readings do not start, other commands do.
-    void readingsEndWhenStopped()
+    // output open, and the run waiting), also one that closed its output and runs on. A run
+    // whose output is held by a process this one may not end (here one outside the group; in
+    // use a part that runs as root behind the prompt) stops waiting all the same. Later
+    // commands, the administrator's among them, do not start.
+    void commandsEndWhenStopped()
     {
         const QString started = scratch + QStringLiteral("/started");
-        std::atomic<bool> ended = false;
-        Shell::Result result;
-        std::unique_ptr<QThread> reading(QThread::create([&] {
-            result = Shell::runReading(
-                QStringLiteral("sleep 600 & touch ") + Shell::q(started) + QStringLiteral("; sleep 600"));
-            ended = true;
-        }));
-        reading->start();
-        QTRY_VERIFY_WITH_TIMEOUT(exists(started), 20000);
-        QVERIFY(!ended);
-        Platform::stopReadings();
-        QVERIFY2(reading->wait(20000), "the reading went on after it was stopped");
-        QVERIFY(!result.ok);
+        const QString quiet = scratch + QStringLiteral("/quiet");
+        const QString held = scratch + QStringLiteral("/held");
+        const QStringList lines { QStringLiteral("sleep 600 & touch ") + Shell::q(started)
+                + QStringLiteral("; sleep 600"),
+            QStringLiteral("exec >/dev/null 2>&1; touch ") + Shell::q(quiet) + QStringLiteral("; sleep 600"),
+            QStringLiteral("setsid sleep 600 & echo $! > ") + Shell::q(held) + QStringLiteral("; wait") };
+        QList<Shell::Result> results(lines.size());
+        std::vector<std::unique_ptr<QThread>> runs;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            runs.emplace_back(QThread::create([&results, &lines, i] { results[i] = Shell::run(lines[i]); }));
+            runs.back()->start();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(exists(started) && exists(quiet) && !contents(held).trimmed().isEmpty(), 20000);
+        const pid_t outside = contents(held).trimmed().toInt();
+        const auto endOutside = qScopeGuard([outside] { ::kill(outside, SIGKILL); });
+        for (const auto& run : runs)
+            QVERIFY(!run->isFinished());
+        Platform::stopCommands();
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QVERIFY2(runs[size_t(i)]->wait(20000), qPrintable(lines[i]));
+            QVERIFY(!results[i].ok);
+        }
 
         const QString later = scratch + QStringLiteral("/later");
-        QVERIFY(!Shell::runReading(QStringLiteral("touch ") + Shell::q(later)).ok);
+        const Shell::Result refused = Shell::run(QStringLiteral("touch ") + Shell::q(later));
+        QVERIFY(!refused.ok);
+        QCOMPARE(refused.out, QString::fromLocal8Bit(::strerror(ECANCELED)));
         QVERIFY(!exists(later));
-        QVERIFY(Shell::run(QStringLiteral("touch ") + Shell::q(later)).ok);
-        QVERIFY(exists(later));
+        QCOMPARE(Shell::runAdmin(QStringLiteral("true")).out, QString::fromLocal8Bit(::strerror(ECANCELED)));
     }
 };
 

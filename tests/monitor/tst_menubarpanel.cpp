@@ -14,6 +14,7 @@
 #include "core/Fmt.h"
 #include "core/L.h"
 #include "core/Sound.h"
+#include "core/WaitingWork.h"
 #include "design/components/StyledButton.h"
 #include "design/motion/AnimationClock.h"
 #include "design/theme/Color.h"
@@ -39,6 +40,7 @@
 #include <QFile>
 #include <QLayout>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QThreadPool>
@@ -156,7 +158,11 @@ private slots:
         freshTrash();
     }
 
-    void cleanup() { QThreadPool::globalInstance()->waitForDone(); }
+    void cleanup()
+    {
+        WaitingWork::waitForDone();
+        QThreadPool::globalInstance()->waitForDone();
+    }
 
     // Showing starts the sampler and acquires the telemetry with its processes, the dial and
     // the sky animate; hiding stops and releases all of it, and leaves no timer running.
@@ -504,6 +510,50 @@ private slots:
         QCOMPARE(sampled.count(), 1);
     }
 
+    // Two password prompts held open and a speed test running, on a global pool of two threads
+    // (a two-core machine): all three are in flight at once, and the readings go on meanwhile.
+    void readingsGoOnWhileWorkWaits()
+    {
+        QThreadPool& global = *QThreadPool::globalInstance();
+        global.waitForDone();
+        const int threads = global.maxThreadCount();
+        global.setMaxThreadCount(2);
+        QSemaphore answers;
+        std::atomic<int> waiting = 0;
+        const Platform::ProcessRunner previous
+            = Platform::setProcessRunner([&](const Platform::ProcessRequest& request) {
+                  ++waiting;
+                  answers.acquire();
+                  Platform::ProcessResult result;
+                  result.started = true;
+                  result.exitStatus = request.program == "/usr/bin/pkexec" ? 126 : 0;
+                  return result;
+              });
+        const auto restore = qScopeGuard([&] {
+            answers.release(3);
+            WaitingWork::waitForDone();
+            global.waitForDone();
+            Platform::setProcessRunner(previous);
+            global.setMaxThreadCount(threads);
+        });
+        auto panel = makePanel();
+        panel->show();
+        QVERIFY(QTest::qWaitForWindowExposed(panel.get()));
+        for (const int pill : { 1, 1, 2 })
+            QTest::mouseClick(panel->pills()[pill], Qt::LeftButton);
+        QVERIFY(panel->freeing() && panel->testing());
+        QTRY_COMPARE_WITH_TIMEOUT(waiting.load(), 3, 20000);
+
+        QSignalSpy snapshots(m_tel.get(), &Telemetry::snapChanged);
+        QTRY_VERIFY_WITH_TIMEOUT(snapshots.size() >= 3, 30000);
+        QCOMPARE(waiting.load(), 3);
+        QVERIFY(panel->freeing() && panel->testing());
+
+        answers.release(3);
+        QTRY_VERIFY(!panel->freeing() && !panel->testing());
+        panel->hide();
+    }
+
     void emptyTrash_data()
     {
         QTest::addColumn<QString>("fixture");
@@ -611,10 +661,10 @@ private slots:
         m_host.confirm = false;
         auto panel = makePanel();
         QSignalSpy freed(m_st.get(), &AppState::totalFreedChanged);
-        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(WaitingWork::waitForDone(20000));
         panel->emptyTrash();
         QCOMPARE(m_host.asked.size(), 1);
-        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        QVERIFY(WaitingWork::waitForDone(0));
         QCoreApplication::processEvents();
         QCOMPARE(freed.count(), 0);
         QVERIFY(exists(trashFiles() + QStringLiteral("/report.pdf")));

@@ -55,7 +55,7 @@ struct Child {
     ProcInfo info;
     Child()
     {
-        process.start(QStringLiteral("/bin/sleep"), { QStringLiteral("30") });
+        process.start(QStringLiteral("/bin/sleep"), { QStringLiteral("600") });
         if (!process.waitForStarted())
             return;
         const qint32 pid = qint32(process.processId());
@@ -297,6 +297,9 @@ private slots:
             QVERIFY(t.list({ child.info, proc(2, 1) }));
         }
         const QPointer<QMessageBox> gone = box;
+        // The child's end is an event of the loop that the wait for the dialog turns: a wait
+        // that began after it would find the child gone and never see it end.
+        QSignalSpy ended(&child.process, &QProcess::finished);
         if (answer == QLatin1String("escape"))
             QTest::keyClick(box, Qt::Key_Escape);
         else
@@ -306,7 +309,12 @@ private slots:
                 Qt::LeftButton);
         QTRY_VERIFY(!gone);
         QCOMPARE(t.tab->pending(), std::nullopt);
-        QCOMPARE(child.process.waitForFinished(quits ? 5000 : 300), quits);
+        if (quits) {
+            QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(ended.size(), 0);
+        }
         QCOMPARE(t.state.message(),
             reused ? std::optional<QString>(LF("Não foi possível encerrar “%@”.", QStringLiteral("sleep")))
                    : std::nullopt);
@@ -327,8 +335,9 @@ private slots:
         busier.cpu = 99;
         QVERIFY(t.list({ child.info, busier }));
         QCOMPARE(shown(*t.tab).first(), other.pid);
+        QSignalSpy ended(&child.process, &QProcess::finished);
         QTest::mouseClick(button(box, QMessageBox::DestructiveRole), Qt::LeftButton);
-        QVERIFY(child.process.waitForFinished(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 20000);
         QCOMPARE(t.state.message(), std::nullopt);
     }
 };

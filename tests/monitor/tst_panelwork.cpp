@@ -5,6 +5,7 @@
 #include "core/FS.h"
 #include "core/Fmt.h"
 #include "core/L.h"
+#include "core/WaitingWork.h"
 #include "monitor/PanelWork.h"
 #include "platform/PathCodec.h"
 #include "platform/Trash.h"
@@ -84,6 +85,20 @@ private slots:
         });
         QCOMPARE(outcome, QByteArray("0 0"));
         QVERIFY(QFile::exists(files + QStringLiteral("/kept.txt")));
+    }
+
+    // Quitting lasts for the rest of the process, so this comes last: an emptying begins no
+    // further entry once the app quits, so that it never holds quitting up.
+    void emptyingStopsWhenTheAppQuits()
+    {
+        const QString files = TestEnv::freshFolder(Platform::trashFilesFolder());
+        for (const char* name : { "a.txt", "b.txt", "c.txt" })
+            TestEnv::writeFile(files + u'/' + QLatin1String(name), QByteArray(5000, 'x'));
+        WaitingWork::stop();
+        const PanelWork::TrashOutcome outcome = PanelWork::emptyTrash(files);
+        QCOMPARE(outcome.freed, 0);
+        QVERIFY(outcome.failed.isEmpty());
+        QCOMPARE(FS::children(files, true).size(), 3);
     }
 };
 

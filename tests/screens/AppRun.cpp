@@ -1,14 +1,55 @@
 #include "tests/screens/AppRun.h"
 
+#include "tests/monitor/PanelFixture.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
+#include "design/components/ActionBar.h"
+#include "design/components/StyledButton.h"
+#include "monitor/MenuBarPanel.h"
+#include "monitor/PanelFooter.h"
+#include "monitor/PillAction.h"
+#include "monitor/SymbolButton.h"
 #include "screens/App.h"
+#include "screens/RootView.h"
 #include "screens/Sidebar.h"
 #include "screens/SidebarItem.h"
+#include "telemetry/Prefs.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QVBoxLayout>
+
+namespace {
+
+// The panel as the tray shows it, in a window of its own that takes its size, laid out; on
+// readings that never leave this process.
+struct LaidOutPanel {
+    AppState state;
+    Prefs prefs;
+    PanelFixture::Host host;
+    std::unique_ptr<Telemetry> tel = PanelFixture::engine({});
+    QWidget window;
+    MenuBarPanel* panel = nullptr;
+
+    LaidOutPanel()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        panel = new MenuBarPanel(state, *tel, prefs, host.make(), &window);
+        layout->addWidget(panel);
+        window.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    ~LaidOutPanel() { window.hide(); }
+    [[nodiscard]] QRect frame(const QWidget* part) const
+    {
+        return QRect(part->mapTo(&window, QPoint(0, 0)), part->size());
+    }
+};
+
+} // namespace
 
 AppRun::AppRun(const XSession& x, const QString& name)
     : m_x(x)
@@ -62,4 +103,34 @@ QList<QRect> AppRun::sidebarRows()
     for (const SidebarItem* row : sidebar.items())
         frames << row->geometry();
     return frames;
+}
+
+QRect AppRun::maintenanceRunButton()
+{
+    AppState state;
+    state.setSection(AppSection::maintenance);
+    RootView window(state);
+    window.resize(App::minimumWidth, App::minimumHeight);
+    window.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto* bar = window.findChild<ActionBar*>();
+    if (!bar)
+        return {};
+    const QWidget* button = bar->mainButton();
+    return QRect(button->mapTo(&window, QPoint(0, 0)), button->size());
+}
+
+QList<QRect> AppRun::panelPills()
+{
+    const LaidOutPanel laidOut;
+    QList<QRect> frames;
+    for (const PillAction* pill : laidOut.panel->pills())
+        frames << laidOut.frame(pill);
+    return frames;
+}
+
+QRect AppRun::panelMenuButton(int height)
+{
+    const LaidOutPanel laidOut;
+    return laidOut.frame(laidOut.panel->footer()->menuButton()).translated(0, height - laidOut.window.height());
 }

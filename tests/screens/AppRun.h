@@ -29,6 +29,14 @@ public:
     // Each sidebar row's rectangle in window coordinates, in the order of the sections, from
     // the same sidebar laid out in this process.
     [[nodiscard]] static QList<QRect> sidebarRows();
+    // The maintenance page's run button in the main window, laid out here the same way.
+    [[nodiscard]] static QRect maintenanceRunButton();
+
+    // The menu-bar panel's pills in its window, and its footer's menu button in a panel window
+    // `height` high (the rows above the footer come and go with the machine), from the same
+    // panel laid out in this process.
+    [[nodiscard]] static QList<QRect> panelPills();
+    [[nodiscard]] static QRect panelMenuButton(int height);
 
 private:
     const XSession& m_x;

@@ -98,6 +98,59 @@ private slots:
         QCOMPARE(runFor(5000), 0);
     }
 
+    // The settings window closes with the platform's close keys and with Escape; Ctrl+Q quits
+    // from it as from the main window.
+    void settingsKeys_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Close))
+            QTest::newRow(qPrintable(keys.toString())) << keys;
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape);
+    }
+    void settingsKeys()
+    {
+        QFETCH(QKeySequence, keys);
+        App app(false);
+        app.openSettings();
+        const QPointer<QWidget> settings = app.settingsWindow();
+        QVERIFY(QTest::qWaitForWindowActive(settings));
+        QTest::keySequence(settings, keys);
+        QTRY_VERIFY(!settings);
+    }
+
+    // Ctrl+Q quits from the settings window and from the open menu-bar panel, which takes the
+    // keys while it shows.
+    void quitKey_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("settings") << QStringLiteral("settings");
+        QTest::newRow("open panel") << QStringLiteral("panel");
+    }
+    void quitKey()
+    {
+        QFETCH(QString, window);
+        const bool panel = window == QLatin1String("panel");
+        App app(panel);
+        QWidget* target = nullptr;
+        if (panel) {
+            // The open panel takes live readings; their probes stay on this machine.
+            const auto settings = Defaults::standard();
+            settings->setValue(QStringLiteral("pingTarget1"), QStringLiteral("127.0.0.1"));
+            settings->setValue(QStringLiteral("pingTarget2"), QStringLiteral("127.0.0.1"));
+            settings->setValue(QStringLiteral("publicIPURL"), QStringLiteral("http://127.0.0.1:9/ip"));
+            app.tray()->togglePanel();
+            target = app.tray()->popup();
+            QVERIFY(QTest::qWaitForWindowExposed(target));
+            QCOMPARE(QApplication::activePopupWidget(), target);
+        } else {
+            app.openSettings();
+            target = app.settingsWindow();
+            QVERIFY(QTest::qWaitForWindowActive(target));
+        }
+        QTimer::singleShot(0, target, [target] { QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier); });
+        QCOMPARE(runFor(5000), 0);
+    }
+
     // Without a tray, closing the main window ends the app.
     void closingWithoutATrayQuits()
     {

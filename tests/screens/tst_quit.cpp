@@ -1,9 +1,11 @@
-// Quitting the real program while its probes wait for answers that never come: an echo
-// request, the echo service's reply, the resolver's, a system service's on the bus. The test
-// runs in a network and a mount namespace of its own (root makes them, as CI runs): the
-// machine's network and resolver are out of reach, the hosts and resolver files are the
-// test's, and the stand-ins that take requests and never answer listen on loopback or on a
-// private bus. The program keeps its default probe settings.
+// Quitting the real program while its probes wait for answers that never come (an echo
+// request, the echo service's reply, the resolver's, a system service's on the bus), and while
+// its work waits on a person or the network (a password prompt nobody answers, a speed test
+// that never ends). The test runs in a network and a mount namespace of its own (root makes
+// them, as CI runs): the machine's network and resolver are out of reach, the hosts and
+// resolver files are the test's, the stand-ins that take requests and never answer listen on
+// loopback or on a private bus, and the administrator prompt and the speed test are stand-ins
+// laid over the system's programs. The program keeps its default probe settings.
 #include "tests/screens/AppRun.h"
 #include "tests/screens/XSession.h"
 #include "tests/support/TestEnv.h"
@@ -66,6 +68,13 @@ bool cover(const QString& target, const QString& file)
     return ::mount(
                QFile::encodeName(file).constData(), QFile::encodeName(target).constData(), nullptr, MS_BIND, nullptr)
         == 0;
+}
+
+// Lays the programs of `folder` over those of /usr/bin, in this namespace, until unmounted.
+bool layOverPrograms(const QString& folder)
+{
+    const QByteArray options = "lowerdir=" + QFile::encodeName(folder) + ":/usr/bin";
+    return ::mount("overlay", "/usr/bin", "overlay", MS_RDONLY, options.constData()) == 0;
 }
 
 // Whether the process `pid` still runs (a zombie has ended).
@@ -223,11 +232,111 @@ private slots:
         }
     }
 
+    // Quitting ends the program at once while a password prompt waits for an answer that
+    // never comes (with the helper it started) and the speed test runs: from the open panel
+    // with Ctrl+Q or its footer's "Sair do Halcyra", or, without a tray, by closing the main
+    // window during a maintenance run. No stand-in outlives the program.
+    void quitWhileWorkWaits_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Ctrl+Q on the open panel") << QStringLiteral("panel key");
+        QTest::newRow("the panel footer's quit") << QStringLiteral("panel footer");
+        QTest::newRow("window closed during a maintenance run") << QStringLiteral("window closed");
+    }
+    void quitWhileWorkWaits()
+    {
+        QFETCH(QString, how);
+        const bool fromPanel = how != QLatin1String("window closed");
+        TestEnv::writeFile(m_hosts, "127.0.0.1 localhost\n");
+        // Each stand-in notes its process ids (a prompt with the helper it started) and waits.
+        const QString started = TestEnv::writeFile(TestEnv::root() + QStringLiteral("/started"));
+        const QString programs = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/programs"));
+        const QByteArray note = " >> '" + QFile::encodeName(started) + "'\n";
+        const QString prompt = TestEnv::writeFile(
+            programs + QStringLiteral("/pkexec"), "#!/bin/sh\nsleep 600 &\necho \"$$ $!\"" + note + "wait\n");
+        const QString speedTest = TestEnv::writeFile(
+            programs + QStringLiteral("/speedtest-cli"), "#!/bin/sh\necho \"$$\"" + note + "exec sleep 600\n");
+        for (const QString& program : { prompt, speedTest })
+            QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner | QFile::ExeOther));
+        QVERIFY(m_programsLaid = layOverPrograms(programs));
+        const auto pids = [&] {
+            QFile file(started);
+            return file.open(QIODevice::ReadOnly) ? file.readAll().split('\n') : QList<QByteArray>();
+        };
+        const auto waiting = [&](int prompts, int tests) {
+            int seenPrompts = 0;
+            int seenTests = 0;
+            for (const QByteArray& line : pids()) {
+                const qsizetype words = line.simplified().split(' ').size();
+                seenPrompts += line.isEmpty() ? 0 : words == 2;
+                seenTests += line.isEmpty() ? 0 : words == 1;
+            }
+            return seenPrompts == prompts && seenTests == tests;
+        };
+
+        XSession x;
+        QVERIFY2(x.valid(), qPrintable(x.error()));
+        if (fromPanel)
+            QVERIFY2(x.startTray(), "trayer did not start");
+        AppRun run(x, QStringLiteral("quit-work"));
+        std::optional<XSession::Window> main;
+        QVERIFY2(QTest::qWaitFor([&] { return (main = run.mainWindow()).has_value(); }, 30000), qPrintable(run.log()));
+
+        if (fromPanel) {
+            std::optional<XSession::Window> icon;
+            QVERIFY2(QTest::qWaitFor([&] { return (icon = trayIcon(x)).has_value(); }, 10000), "no icon in the tray");
+            x.click(icon->frame.center());
+            std::optional<XSession::Window> panel;
+            QVERIFY2(QTest::qWaitFor([&] { return (panel = panelWindow(x, main->id)).has_value(); }, 10000),
+                "the panel did not open");
+            QTest::qWait(300); // the popup takes the pointer and the keys once it shows
+            const QList<QRect> pills = AppRun::panelPills();
+            x.click(panel->frame.topLeft() + pills.at(1).center()); // "Liberar memória"
+            QVERIFY2(QTest::qWaitFor([&] { return waiting(1, 0); }, 20000), qPrintable(run.log()));
+            x.click(panel->frame.topLeft() + pills.at(2).center()); // "Testar internet"
+            QVERIFY2(QTest::qWaitFor([&] { return waiting(1, 1); }, 20000), qPrintable(run.log()));
+            if (how == QLatin1String("panel key")) {
+                x.keys({ QStringLiteral("ctrl+q") });
+            } else {
+                x.click(panel->frame.topLeft() + AppRun::panelMenuButton(panel->frame.height()).center());
+                QTest::qWait(500);
+                x.keys({ QStringLiteral("Up"), QStringLiteral("Return") }); // its last entry quits
+            }
+        } else {
+            const auto& sections = AppSections::allCases;
+            const auto tools = std::find(sections.begin(), sections.end(), AppSection::maintenance) - sections.begin();
+            x.click(main->frame.topLeft() + AppRun::sidebarRows().at(tools).center());
+            // Pressed again while the page fades in, until the run starts; a run refuses another.
+            const QPoint runButton = main->frame.topLeft() + AppRun::maintenanceRunButton().center();
+            for (int press = 0; press < 10 && !waiting(1, 0); ++press) {
+                x.click(runButton);
+                (void)QTest::qWaitFor([&] { return waiting(1, 0); }, 3000);
+            }
+            QVERIFY2(waiting(1, 0), qPrintable(run.log()));
+            x.requestClose(main->id);
+        }
+
+        QProcess& app = run.process();
+        QVERIFY2(app.waitForFinished(quitLimitMs), "the app goes on while its work waits");
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        const QString log = run.log();
+        QVERIFY2(app.exitCode() == 0, qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String("Sanitizer")) && !log.contains(QLatin1String("runtime error")),
+            qPrintable(log));
+        for (const QByteArray& line : pids()) {
+            for (const QByteArray& pid : line.simplified().split(' '))
+                QVERIFY2(!running(pid), "a stand-in outlived the app");
+        }
+    }
+
     void cleanup()
     {
         if (m_pingCovered)
             ::umount2("/usr/bin/ping", MNT_DETACH);
         m_pingCovered = false;
+        if (m_programsLaid)
+            ::umount2("/usr/bin", MNT_DETACH);
+        m_programsLaid = false;
     }
 
 private:
@@ -242,7 +351,27 @@ private:
     QString m_ping;
     QString m_pingStarted;
     bool m_pingCovered = false;
+    bool m_programsLaid = false;
     QString m_echoHost;
+
+    // The program's icon in the tray, once it shows.
+    static std::optional<XSession::Window> trayIcon(const XSession& x)
+    {
+        for (const XSession::Window& w : x.windows(QStringLiteral("Halcyra"))) {
+            if (w.frame.width() > 4 && w.frame.width() <= 64 && w.frame.height() <= 64)
+                return w;
+        }
+        return std::nullopt;
+    }
+    // The open panel: the program's window of the panel's width.
+    static std::optional<XSession::Window> panelWindow(const XSession& x, unsigned long main)
+    {
+        for (const XSession::Window& w : x.windows(QStringLiteral("Halcyra"))) {
+            if (w.id != main && w.frame.width() >= 200 && w.frame.width() < 600)
+                return w;
+        }
+        return std::nullopt;
+    }
 };
 
 int main(int argc, char** argv)

@@ -1,12 +1,10 @@
 #include "screens/tools/MaintRunner.h"
 
 #include "core/AppState.h"
-#include "core/MainThread.h"
 #include "core/Shell.h"
 #include "core/Sound.h"
+#include "core/WaitingWork.h"
 #include "screens/tools/MaintPlan.h"
-
-#include <QtConcurrent/QtConcurrentRun>
 
 MaintRunner& MaintRunner::shared()
 {
@@ -30,9 +28,9 @@ bool MaintRunner::start(const QList<MaintTask>& tasks, const QSet<QString>& tick
 
     const QPointer<MaintRunner> self(this);
     const QPointer<AppState> store(&st);
-    (void)QtConcurrent::run([self, store, plan] {
+    WaitingWork::start([self, store, plan] {
         const auto show
-            = [self](const QString& id) { MainThread::post(self, [id](MaintRunner& r) { r.setRunning(id); }); };
+            = [self](const QString& id) { WaitingWork::post(self, [id](MaintRunner& r) { r.setRunning(id); }); };
         MaintPlan::Outcome outcome;
         if (!plan.admin.isEmpty()) {
             show(plan.admin.first().id);
@@ -42,7 +40,7 @@ bool MaintRunner::start(const QList<MaintTask>& tasks, const QSet<QString>& tick
             show(task.id);
             MaintPlan::readPlain(task, Shell::run(task.cmd), outcome);
         }
-        MainThread::post(self,
+        WaitingWork::post(self,
             [outcome, store](MaintRunner& r) { r.finish(outcome.succeeded, MaintPlan::message(outcome), store); });
     });
     return true;
