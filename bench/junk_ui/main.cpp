@@ -13,6 +13,7 @@
 #include "core/AppState.h"
 #include "core/JunkGroup.h"
 #include "design/components/CheckBox.h"
+#include "design/dress/Appear.h"
 #include "screens/junk/JunkGroupCard.h"
 #include "screens/junk/JunkGroupHeader.h"
 #include "screens/junk/JunkView.h"
@@ -119,11 +120,14 @@ int main(int argc, char** argv)
     JunkView junk(st);
     junk.resize(856, 700);
     waitExposed(&junk);
+    // The cards' entrances at their end, as the user sees the page once they have played.
     const auto freshResult = [&] {
         st.setJunkScanned(false);
         st.setJunkGroups(result);
         st.setJunkScanned(true);
         QCoreApplication::processEvents();
+        for (Appear* appear : junk.findChildren<Appear*>())
+            appear->setProgress(1);
         wholeFrame(&junk);
     };
     freshResult();
