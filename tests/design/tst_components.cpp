@@ -601,6 +601,54 @@ private slots:
         centred();
     }
 
+    // A card far taller than any window keeps its fill and border only for the part being
+    // painted: that part, wherever it lies, shows exactly what the whole card drawn at once
+    // would (the border's gradient runs over the whole height, the corners at both ends).
+    void tallCardPartAsTheWhole_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::newRow("top") << 0;
+        QTest::newRow("middle") << 9850;
+        QTest::newRow("bottom") << 19700;
+    }
+    void tallCardPartAsTheWhole()
+    {
+        QFETCH(int, top);
+        QWidget card;
+        card.resize(400, 20000);
+        DS::surface(&card);
+        const QRect part(0, top, 400, 300);
+        const auto blank = [&part] {
+            QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            return image;
+        };
+        // The fill and the border, each drawn whole on an image of its own, laid one over the
+        // other.
+        const auto whole = [&](void (*paint)(QPainter&, const QRectF&, double)) {
+            QImage image = blank();
+            QPainter p(&image);
+            p.translate(-part.topLeft());
+            paint(p, QRectF(card.rect()), DS::radius);
+            return image;
+        };
+        QImage expected = whole(Surface::paintFill);
+        {
+            QPainter p(&expected);
+            p.drawImage(0, 0, whole(Surface::paintBorder));
+        }
+        // Twice: first from a fresh card, then after another part was painted.
+        for (const int before : { -1, top == 0 ? 5000 : 0 }) {
+            if (before >= 0) {
+                QImage other = blank();
+                card.render(&other, QPoint(), QRegion(part.translated(0, before - top)), QWidget::DrawChildren);
+            }
+            QImage painted = blank();
+            card.render(&painted, QPoint(), QRegion(part), QWidget::DrawChildren);
+            QCOMPARE(painted, expected);
+        }
+    }
+
     void shadowsGoOnThePaintingAncestor()
     {
         auto* card = new QWidget;

@@ -2,7 +2,6 @@
 
 #include "design/dress/DropShadow.h"
 #include "design/dress/PaintHooks.h"
-#include "design/paint/Sprites.h"
 #include "design/theme/Color.h"
 #include "design/theme/Shapes.h"
 
@@ -27,22 +26,14 @@ Surface::Surface(QWidget* widget, double radius)
 
 void Surface::paintLayer(QPainter& painter, bool border)
 {
-    const double scale = Sprites::deviceScale(painter);
-    const QSize pixels = (QSizeF(m_widget->size()) * scale).toSize();
-    if (pixels.isEmpty())
-        return;
-    QPixmap& layer = m_layers[border ? 1 : 0];
-    if (layer.size() != pixels || layer.devicePixelRatio() != scale) {
-        layer = QPixmap(pixels);
-        layer.setDevicePixelRatio(scale);
-        layer.fill(Qt::transparent);
-        QPainter p(&layer);
-        if (border)
-            paintBorder(p, QRectF(QPointF(0, 0), QSizeF(m_widget->size())), m_radius);
-        else
-            paintFill(p, QRectF(QPointF(0, 0), QSizeF(m_widget->size())), m_radius);
-    }
-    painter.drawPixmap(QPointF(0, 0), layer);
+    const QRectF rect(m_widget->rect());
+    m_layers[border ? 1 : 0].paintStill(
+        painter, *m_widget, PaintHooks::of(m_widget)->region(), 0, [&](QPainter& layer) {
+            if (border)
+                paintBorder(layer, rect, m_radius);
+            else
+                paintFill(layer, rect, m_radius);
+        });
 }
 
 Surface::~Surface()

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "design/paint/FrameLayer.h"
 #include "design/theme/DS.h"
 
 #include <QObject>
-#include <QPixmap>
 #include <QRectF>
 
 class QPainter;
@@ -30,15 +30,16 @@ public:
     static void paintBorder(QPainter& painter, const QRectF& rect, double radius);
 
 private:
-    // The fill or the border drawn at the widget's size and a scale, kept until either
-    // changes: a card is painted again under every change of what lies on it (a list's row,
-    // a ticking figure), and a rounded outline costs far more than a copy of it.
+    // The fill or the border, kept as drawn for the part of the card in the window until the
+    // card's size, that part or the scale changes: a card is painted again under every change
+    // of what lies on it (a list's row, a ticking figure), and a rounded outline costs far
+    // more than a copy of it.
     void paintLayer(QPainter& painter, bool border);
 
     QWidget* m_widget;
     double m_radius;
     DropShadow* m_shadow;
-    QPixmap m_layers[2];
+    FrameLayer m_layers[2];
 };
 
 namespace DS {
