@@ -649,6 +649,58 @@ private slots:
         }
     }
 
+    // An entrance over a tall content draws offscreen only the part being painted, and that
+    // part shows what the whole content faded and lowered would.
+    void entrancePartAsTheWhole_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<double>("progress");
+        QTest::newRow("top, early") << 0 << 0.25;
+        QTest::newRow("middle, halfway") << 1500 << 0.5;
+        QTest::newRow("bottom, late") << 2800 << 0.75;
+    }
+    void entrancePartAsTheWhole()
+    {
+        QFETCH(int, top);
+        QFETCH(double, progress);
+        // A content whose bands of rows all differ, and a mark that tells left from right.
+        struct Tall : QWidget {
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter p(this);
+                for (int y = 0; y < height(); y += 8)
+                    p.fillRect(0, y, width(), 8, QColor::fromHsv(y / 8 * 7 % 360, 200, 255));
+                p.fillRect(0, 0, 20, height(), Qt::white);
+            }
+        };
+        QWidget host;
+        host.resize(400, 3000);
+        auto* tall = new Tall;
+        tall->setParent(&host);
+        tall->setGeometry(host.rect());
+        const auto blank = [](QSize size) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            return image;
+        };
+        QImage whole = blank(tall->size());
+        tall->render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+
+        auto* effect = new AppearEffect(tall);
+        tall->setGraphicsEffect(effect);
+        effect->setProgress(progress);
+        const QRect part(0, top, 400, 200);
+        QImage painted = blank(part.size());
+        host.render(&painted, QPoint(), QRegion(part), QWidget::DrawChildren);
+        QImage expected = blank(part.size());
+        {
+            QPainter p(&expected);
+            p.setOpacity(progress);
+            p.drawImage(QPointF(0, Appear::drop * (1 - progress)) - QPointF(part.topLeft()), whole);
+        }
+        QCOMPARE(painted, expected);
+    }
+
     void shadowsGoOnThePaintingAncestor()
     {
         auto* card = new QWidget;

@@ -111,7 +111,7 @@ void AppearEffect::draw(QPainter* painter)
     painter->restore();
 }
 
-std::optional<AppearEffect::Part> AppearEffect::shownPart(const QPainter& painter, QPointF lowered) const
+std::optional<AppearEffect::Part> AppearEffect::shownPart(const QPainter& painter, QPointF lowered)
 {
     // The effect is made for its widget, as its child.
     auto* widget = qobject_cast<QWidget*>(parent());
@@ -125,12 +125,16 @@ std::optional<AppearEffect::Part> AppearEffect::shownPart(const QPainter& painte
     const QRect part = back.mapRect(QRectF(*changeable)).translated(-lowered).toAlignedRect() & widget->rect();
     if (part.isEmpty())
         return Part {};
+    // The buffer of the last frame, when of the same size: a fresh one every frame costs
+    // the system's fresh pages.
     const double scale = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
-    QPixmap pixmap((QSizeF(part.size()) * scale).toSize());
-    pixmap.setDevicePixelRatio(scale);
-    pixmap.fill(Qt::transparent);
-    widget->render(&pixmap, QPoint(), QRegion(part), QWidget::DrawChildren);
-    return Part { pixmap, part.topLeft() };
+    const QSize pixels = (QSizeF(part.size()) * scale).toSize();
+    if (m_part.size() != pixels)
+        m_part = QPixmap(pixels);
+    m_part.setDevicePixelRatio(scale);
+    m_part.fill(Qt::transparent);
+    widget->render(&m_part, QPoint(), QRegion(part), QWidget::DrawChildren);
+    return Part { m_part, part.topLeft() };
 }
 
 namespace DS {

@@ -80,9 +80,10 @@ private:
     };
     // The part of the source that `painter` can change, drawn offscreen (a null pixmap when
     // there is none); nothing when the painter gives no such bound.
-    [[nodiscard]] std::optional<Part> shownPart(const QPainter& painter, QPointF lowered) const;
+    [[nodiscard]] std::optional<Part> shownPart(const QPainter& painter, QPointF lowered);
 
     double m_progress = 0;
+    QPixmap m_part;
     double m_drop;
 };
 
