@@ -1,3 +1,4 @@
+#include "tests/design/Pixels.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/L.h"
@@ -602,8 +603,8 @@ private slots:
     }
 
     // A card far taller than any window keeps its fill and border only for the part being
-    // painted: that part, wherever it lies, shows exactly what the whole card drawn at once
-    // would (the border's gradient runs over the whole height, the corners at both ends).
+    // painted: that part, wherever it lies, shows what the whole card drawn at once would (the
+    // border's gradient runs over the whole height, the corners at both ends).
     void tallCardPartAsTheWhole_data()
     {
         QTest::addColumn<int>("top");
@@ -645,7 +646,9 @@ private slots:
             }
             QImage painted = blank();
             card.render(&painted, QPoint(), QRegion(part), QWidget::DrawChildren);
-            QCOMPARE(painted, expected);
+            // The border's gradient, evaluated from another origin, may round a level apart.
+            const int worst = Pixels::compare(painted, expected).first;
+            QVERIFY2(worst <= 1, qPrintable(QStringLiteral("a channel %1 levels apart").arg(worst)));
         }
     }
 

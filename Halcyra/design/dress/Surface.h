@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QRectF>
 
+#include <array>
+
 class QPainter;
 class QWidget;
 class DropShadow;
@@ -30,16 +32,20 @@ public:
     static void paintBorder(QPainter& painter, const QRectF& rect, double radius);
 
 private:
-    // The fill or the border, kept as drawn for the part of the card in the window until the
-    // card's size, that part or the scale changes: a card is painted again under every change
-    // of what lies on it (a list's row, a ticking figure), and a rounded outline costs far
-    // more than a copy of it.
+    // The fill or the border, kept as drawn for the card's rim (where the corners curve and
+    // the border runs) in the window until the card's size, that part or the scale changes: a
+    // card is painted again under every change of what lies on it (a list's row, a ticking
+    // figure), and a rounded outline costs far more than a copy of it. Inside the rim the fill
+    // is one colour and the border nothing, which costs no buffer.
     void paintLayer(QPainter& painter, bool border);
+    // The rim's four strips (top, bottom, left, right); one rectangle, the whole card, when
+    // the card is too small to have an inside.
+    [[nodiscard]] std::array<QRect, 4> rim() const;
 
     QWidget* m_widget;
     double m_radius;
     DropShadow* m_shadow;
-    FrameLayer m_layers[2];
+    std::array<FrameLayer, 4> m_fill, m_border;
 };
 
 namespace DS {

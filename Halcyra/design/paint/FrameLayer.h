@@ -43,13 +43,17 @@ public:
     // with the widget's font, pen and direction) when it is stale, the widget's size, its part
     // in the image or the pixel ratio changed, or it is `maxAge` seconds or more older than `t`
     // (the widget was not ticking). A painter that does not paint on an image, or turns or
-    // scales the drawing, gets it drawn straight, unbuffered.
+    // scales the drawing, gets it drawn straight, unbuffered. With `within`, the layer holds
+    // and lays only that part of the widget.
     template <typename Draw>
-    void paint(QPainter& painter, const QWidget& widget, const QRegion& region, double t, double maxAge, Draw&& draw)
+    void paint(QPainter& painter, const QWidget& widget, const QRegion& region, double t, double maxAge, Draw&& draw,
+        const QRect& within = QRect())
     {
-        const std::optional<QRect> shown = Painting::onImage(painter, widget.rect());
+        const QRect part = within.isNull() ? widget.rect() : within & widget.rect();
+        const std::optional<QRect> shown = Painting::onImage(painter, part);
         if (!shown) {
             painter.save();
+            painter.setClipRect(part, Qt::IntersectClip);
             startLike(painter, widget);
             draw(painter);
             painter.restore();
@@ -98,12 +102,14 @@ public:
     // afresh when the key, the size, the part in the image or the pixel ratio changed since
     // the last one.
     template <typename Draw>
-    void paintStill(QPainter& painter, const QWidget& widget, const QRegion& region, size_t key, Draw&& draw)
+    void paintStill(QPainter& painter, const QWidget& widget, const QRegion& region, size_t key, Draw&& draw,
+        const QRect& within = QRect())
     {
         if (key != m_key)
             m_stale = true;
         m_key = key;
-        paint(painter, widget, region, m_time, std::numeric_limits<double>::infinity(), std::forward<Draw>(draw));
+        paint(
+            painter, widget, region, m_time, std::numeric_limits<double>::infinity(), std::forward<Draw>(draw), within);
     }
 
     // Rows from which a copy under a clip of several rectangles goes to worker threads.
