@@ -1,3 +1,4 @@
+#include "platform/LargeBlocks.h"
 #include "screens/App.h"
 #include "screens/AppLook.h"
 #include "screens/CrashHandler.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    Platform::returnLargeBlocks();
     // The log first, so that everything the process says from here on is kept.
     RuntimeLog::start();
     CrashHandler::install();

@@ -34,13 +34,28 @@ Usage usage(qint64 pid)
         (fields[13].toDouble() + fields[14].toDouble()) / tick };
 }
 
-qint64 residentKiB(qint64 pid)
+namespace {
+
+// A figure in KiB of the process's status file, by its label ("VmRSS:").
+qint64 statusKiB(qint64 pid, const QByteArray& label)
 {
     for (const QByteArray& line : read(pid, "status").split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(label))
+            return line.mid(label.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return 0;
+}
+
+} // namespace
+
+qint64 residentKiB(qint64 pid)
+{
+    return statusKiB(pid, "VmRSS:");
+}
+
+qint64 peakResidentKiB(qint64 pid)
+{
+    return statusKiB(pid, "VmHWM:");
 }
 
 } // namespace ProcStat

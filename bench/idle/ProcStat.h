@@ -15,5 +15,7 @@ struct Usage {
 
 // The resident memory in KiB; zero for a process that is gone.
 [[nodiscard]] qint64 residentKiB(qint64 pid);
+// The most it has held resident so far (its high-water mark), in KiB; zero for one that is gone.
+[[nodiscard]] qint64 peakResidentKiB(qint64 pid);
 
 } // namespace ProcStat

@@ -4,7 +4,8 @@
 // its window minimised, unmapped and closed to the tray, and with the menu-bar panel shown.
 // For each, the CPU time the process used over the span as a share of one core, beside a
 // bare QWidget window of the same size running alongside (this executable in the mode
-// "--bare W H"), and the resident memory of both after every page was visited once.
+// "--bare W H"), and the resident memory of both after every page was visited once (and the
+// most either held by then).
 //
 // The places come from the program's own lists (the sidebar's sections, the monitor's tabs)
 // and where to click them from the same widgets laid out here, so a page or tab that lands
@@ -247,6 +248,8 @@ int main(int argc, char** argv)
     }
     const double appKiB = double(ProcStat::residentKiB(app.processId()));
     const double bareKiB = double(ProcStat::residentKiB(bareWindow.processId()));
+    const double appPeakKiB = double(ProcStat::peakResidentKiB(app.processId()));
+    const double barePeakKiB = double(ProcStat::peakResidentKiB(bareWindow.processId()));
 
     click(places.rows[0]);
     x.minimise(main->id);
@@ -270,6 +273,8 @@ int main(int argc, char** argv)
 
     std::printf(
         "Resident memory after every page: program %.1f MiB, bare window %.1f MiB\n", appKiB / 1024, bareKiB / 1024);
+    std::printf("Peak resident memory by then: program %.1f MiB, bare window %.1f MiB\n", appPeakKiB / 1024,
+        barePeakKiB / 1024);
     for (const Measured& m : run.rows()) {
         const QByteArray what = "goal idle CPU, " + m.name;
         Bench::goal(what.constData(), m.app, "<=", m.limit, " %", 2);

@@ -2,7 +2,8 @@
 // 50 runs each, against a bare QListView of the same rows (their names, one line each) in the
 // same run: a folder of 10,000 children listed to the page's first frame; a batch of 10,000
 // sizes applied and repainted; the list scrolled by one viewport and repainted; one tick among
-// 1,500 large files, with the region it repaints.
+// 1,500 large files, with the region it repaints; and the process's peak resident memory each
+// page added. Frames are painted into the window's backing store.
 #include "bench/support/BenchApp.h"
 #include "bench/support/Goal.h"
 #include "tests/core/HeldPool.h"
@@ -58,12 +59,13 @@ void waitExposed(QWidget* widget)
     QCoreApplication::processEvents();
 }
 
-// The window's next frame: pending layouts done, then painted whole into an image of its
-// size, as its backing store would be.
-void paint(QWidget* window, QImage& frame)
+// The window's next frame: pending layouts done (a scroll view sizes its content, then its
+// bars), then painted whole into its backing store.
+void paint(QWidget* window)
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    window->render(&frame);
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    window->repaint();
 }
 
 // What is pending painted, as the window system's next frame asks for it: only the regions
@@ -119,12 +121,11 @@ int main(int argc, char** argv)
     bare.setUniformItemSizes(true);
     bare.resize(250, 360);
     waitExposed(&bare);
-    QImage bareFrame(bare.size(), QImage::Format_ARGB32_Premultiplied);
     const double bareFirst = measure([&] { bare.setModel(nullptr); },
         [&] {
             bareModel.setStringList(names);
             bare.setModel(&bareModel);
-            paint(&bare, bareFrame);
+            paint(&bare);
         });
     const double bareAll = measure([] {},
         [&] {
@@ -140,6 +141,7 @@ int main(int argc, char** argv)
         });
 
     // The disk-space page, its first folder opened and measured before the runs begin.
+    const double peakBeforeSpace = Bench::peakResidentMiB();
     AppState st;
     SpaceView space(st);
     space.resize(1080 - 224, 700);
@@ -150,16 +152,15 @@ int main(int argc, char** argv)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     };
     loaded();
-    QImage frame(space.size(), QImage::Format_ARGB32_Premultiplied);
     const double listed = measure(
         [&] {
             m.open(QDir::homePath(), false);
             loaded();
-            paint(&space, frame);
+            paint(&space);
         },
         [&] {
             m.open(folder, false);
-            paint(&space, frame);
+            paint(&space);
         });
 
     // One batch of every size, while the walkers are held so that none arrives by itself.
@@ -191,6 +192,8 @@ int main(int argc, char** argv)
             list->verticalScrollBar()->setValue((++step % 20) * list->viewport()->height());
             repaint();
         });
+
+    const double peakAfterSpace = Bench::peakResidentMiB();
 
     // A scan's result of 1,500 large files; a tick of one of them.
     LargeFilesView large(st);
@@ -224,6 +227,8 @@ int main(int argc, char** argv)
                 ++rowOnly;
         });
 
+    const double peakAfterLarge = Bench::peakResidentMiB();
+
     std::printf("Pages %d x %d; folder of %d children, %d large files; median of %d runs\n", space.width(),
         space.height(), children, largeFiles, runs);
     std::printf("reference, a bare QListView of the same rows: set and first frame %s ms; every row repainted "
@@ -232,9 +237,17 @@ int main(int argc, char** argv)
         Bench::fixed(bareScroll, 3).constData());
     std::printf("a tick repainted its row only in %d of %d runs (its row %d x %d at %d, %d)\n", rowOnly, runs,
         row.width(), row.height(), row.x(), row.y());
+    std::printf("peak resident memory: %s MiB before the disk-space page, %s MiB after it, %s MiB after the large "
+                "files page\n",
+        Bench::fixed(peakBeforeSpace, 1).constData(), Bench::fixed(peakAfterSpace, 1).constData(),
+        Bench::fixed(peakAfterLarge, 1).constData());
     Bench::goal("goal folder of 10000 children listed to its first frame", listed, "<=", 30, " ms", 2);
     Bench::goal("goal batch of 10000 sizes applied and repainted", batch, "<=", 16, " ms", 2);
     Bench::goal("goal list scrolled one viewport, a frame", scroll, "<=", 8, " ms", 3);
     Bench::goal("goal one tick among 1500 large files repainted", rowOnly * 2 > runs ? tick : 1e9, "<=", 1, " ms", 3);
+    Bench::goal("goal peak resident memory added by the disk-space page of 10000 children",
+        peakAfterSpace - peakBeforeSpace, "<=", 50, " MiB", 1);
+    Bench::goal("goal peak resident memory added by the large files page of 1500 files",
+        peakAfterLarge - peakAfterSpace, "<=", 50, " MiB", 1);
     return 0;
 }

@@ -217,6 +217,7 @@ void run()
         // The process list is taken while a view asks for it, as the page does when shown.
         if (goal.tab == MonTab::processes)
             tel->acquire(true);
+        const double peakBefore = Bench::peakResidentMiB();
         QCoreApplication::processEvents();
         std::vector<double> applied;
         for (int i = 0; i < 5; ++i)
@@ -228,8 +229,11 @@ void run()
         std::printf("  %-9s snapshot applied and repainted %8.3f ms; window painted whole %8.3f ms\n", goal.name,
             figure, painted);
         Bench::goal(goal.what, figure, "<=", goal.limit, " ms", 3);
-        if (goal.tab == MonTab::processes)
+        if (goal.tab == MonTab::processes) {
+            Bench::goal("goal peak resident memory added by the processes tab (600 processes)",
+                Bench::peakResidentMiB() - peakBefore, "<=", 50, " MiB", 1);
             tel->release(true);
+        }
     }
     Prefs::shared().setSensorsDetailed(false);
     Prefs::shared().setMonitorLong(false);

@@ -1,7 +1,7 @@
 // The monitor page's cost on every telemetry snapshot, offscreen, in a Release build: the
 // time graph alone (an hour of history, shown and hidden), and each tab with a snapshot
-// applied and repainted. Prints one goal line per goal. The choices it makes (tab, window,
-// sort, units) go to a home of its own.
+// applied and repainted, and the peak resident memory the processes tab added. Prints one goal
+// line per goal. The choices it makes (tab, window, sort, units) go to a home of its own.
 #include "bench/monitor_ui/Timing.h"
 #include "bench/support/BenchApp.h"
 

@@ -33,7 +33,7 @@ void waitExposed(QWidget* window)
     QCoreApplication::processEvents();
 }
 
-void paint(QWidget* window, QImage& frame)
+void paint(QWidget* window)
 {
     // A layout may ask for another (a scroll view sizes its content, then its bars): all of
     // them run before the frame, as the event loop runs them before it paints.
@@ -41,7 +41,9 @@ void paint(QWidget* window, QImage& frame)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     for (Appear* appear : window->findChildren<Appear*>())
         appear->setProgress(1);
-    window->render(&frame);
+    // A window just shown is painted once the platform has put it on screen.
+    waitFor([window] { return window->windowHandle() && window->windowHandle()->isExposed(); });
+    window->repaint();
 }
 
 void waitFor(const std::function<bool()>& done)

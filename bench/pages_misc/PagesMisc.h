@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QImage>
-
 #include <functional>
 
 class QWidget;
@@ -20,8 +18,8 @@ inline constexpr int runs = 50;
 void waitExposed(QWidget* window);
 
 // The window's next frame: pending layouts done, every entrance at its end (as the user sees
-// the page once it has played), then painted whole into `frame`, as its backing store would be.
-void paint(QWidget* window, QImage& frame);
+// the page once it has played), then painted whole into its backing store.
+void paint(QWidget* window);
 
 // Turns the event loop until `done` holds.
 void waitFor(const std::function<bool()>& done);
@@ -29,7 +27,8 @@ void waitFor(const std::function<bool()>& done);
 } // namespace PagesMisc
 
 namespace StartupBench {
-// The startup items page with 500 items: built anew to its first frame.
+// The startup items page with 500 items: built anew to its first frame, and the peak resident
+// memory that added.
 void run();
 } // namespace StartupBench
 

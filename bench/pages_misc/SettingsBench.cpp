@@ -19,7 +19,6 @@ void run()
     App app(false);
     // The start block (alert engine, fan control) runs once, before the first measure.
     QCoreApplication::processEvents();
-    QImage frame;
     const double opened = PagesMisc::medianMs(
         [&] {
             if (QPointer<QWidget> open = app.settingsWindow()) {
@@ -32,14 +31,11 @@ void run()
         },
         [&] {
             app.openSettings();
-            QWidget* window = app.settingsWindow();
-            if (frame.size() != window->size())
-                frame = QImage(window->size(), QImage::Format_ARGB32_Premultiplied);
-            PagesMisc::paint(window, frame);
+            PagesMisc::paint(app.settingsWindow());
         });
     QWidget* window = app.settingsWindow();
     PagesMisc::waitExposed(window);
-    const double repaint = PagesMisc::medianMs([] {}, [&] { PagesMisc::paint(window, frame); });
+    const double repaint = PagesMisc::medianMs([] {}, [&] { PagesMisc::paint(window); });
     window->close();
 
     std::printf(

@@ -1,7 +1,8 @@
 // The startup items page with 500 items (autostart entries, the user's units, every user's and
 // the system's units, all on disk, so that the page's own listing at each showing finds them
-// again): from building the page to its first frame in a page-sized window. The reference is
-// painting the built page again.
+// again): from building the page to its first frame in a page-sized window, painted into its
+// backing store, and the peak resident memory that added. The reference is painting the built
+// page again.
 #include "bench/pages_misc/PagesMisc.h"
 #include "bench/support/Goal.h"
 
@@ -72,8 +73,8 @@ void run()
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     PagesMisc::waitExposed(&window);
-    QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
 
+    const double peakBefore = Bench::peakResidentMiB();
     StartupView* page = nullptr;
     int built = 0;
     const double rebuilt = PagesMisc::medianMs(
@@ -89,15 +90,20 @@ void run()
             layout->addWidget(page);
             page->show();
             ++built;
-            PagesMisc::paint(&window, frame);
+            PagesMisc::paint(&window);
         });
-    const double repaint = PagesMisc::medianMs([] {}, [&] { PagesMisc::paint(&window, frame); });
+    const double repaint = PagesMisc::medianMs([] {}, [&] { PagesMisc::paint(&window); });
+    const double peakAfter = Bench::peakResidentMiB();
     PagesMisc::waitFor([&] { return listed == 1 + built; });
     delete page;
 
     std::printf("Startup items page, %d items, median of %d runs (painting the built page alone %.2f ms)\n", items,
         PagesMisc::runs, repaint);
+    std::printf(
+        "peak resident memory: %.1f MiB before the page was first built, %.1f MiB after\n", peakBefore, peakAfter);
     Bench::goal("goal startup page rebuilt with 500 agents", rebuilt, "<=", 30, " ms", 2);
+    Bench::goal("goal peak resident memory added by the startup page of 500 agents", peakAfter - peakBefore, "<=", 50,
+        " MiB", 1);
 }
 
 } // namespace StartupBench

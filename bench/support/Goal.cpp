@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +43,14 @@ QByteArray goalLine(const char* what, double figure, const char* op, double limi
 void goal(const char* what, double figure, const char* op, double limit, const char* unit, int decimals)
 {
     std::printf("%s\n", goalLine(what, figure, op, limit, unit, decimals).constData());
+}
+
+double peakResidentMiB()
+{
+    rusage usage {};
+    if (::getrusage(RUSAGE_SELF, &usage) != 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    return double(usage.ru_maxrss) / 1024; // KiB on Linux
 }
 
 } // namespace Bench

@@ -29,4 +29,8 @@ namespace Bench {
 // Prints goalLine(...) and a line break on stdout.
 void goal(const char* what, double figure, const char* op, double limit, const char* unit, int decimals);
 
+// The most memory this process has held resident so far, in MiB (the kernel's high-water mark,
+// getrusage's ru_maxrss): what a view's buffers cost at their worst, however briefly they lived.
+[[nodiscard]] double peakResidentMiB();
+
 } // namespace Bench

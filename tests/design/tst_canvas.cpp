@@ -3,6 +3,7 @@
 // agree exactly), the signal line's canvas against the same frame drawn through the
 // painter (they must agree to a few levels of rounding).
 
+#include "tests/design/Pixels.h"
 #include "tests/support/TestEnv.h"
 
 #include "design/paint/Blur.h"
@@ -88,26 +89,8 @@ int mixed(int a, int b, int w)
     return (a * (256 - w) + b * w + 128) >> 8;
 }
 
-// The largest difference of any channel of two pixels.
-int difference(QRgb p, QRgb q)
-{
-    return std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q)),
-        std::abs(qAlpha(p) - qAlpha(q)) });
-}
-
-// The largest difference of any channel, and how many pixels differ by more than 2.
-std::pair<int, int> compare(const QImage& a, const QImage& b)
-{
-    int worst = 0, many = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const int d = difference(a.pixel(x, y), b.pixel(x, y));
-            worst = std::max(worst, d);
-            many += d > 2;
-        }
-    }
-    return { worst, many };
-}
+using Pixels::compare;
+using Pixels::difference;
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "tests/design/Pixels.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/L.h"
@@ -599,6 +600,108 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCOMPARE(button->QWidget::size(), button->sizeHint());
         centred();
+    }
+
+    // A card far taller than any window keeps its fill and border only for the part being
+    // painted: that part, wherever it lies, shows what the whole card drawn at once would (the
+    // border's gradient runs over the whole height, the corners at both ends).
+    void tallCardPartAsTheWhole_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::newRow("top") << 0;
+        QTest::newRow("middle") << 9850;
+        QTest::newRow("bottom") << 19700;
+    }
+    void tallCardPartAsTheWhole()
+    {
+        QFETCH(int, top);
+        QWidget card;
+        card.resize(400, 20000);
+        DS::surface(&card);
+        const QRect part(0, top, 400, 300);
+        const auto blank = [&part] {
+            QImage image(part.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            return image;
+        };
+        // The fill and the border, each drawn whole on an image of its own, laid one over the
+        // other.
+        const auto whole = [&](void (*paint)(QPainter&, const QRectF&, double)) {
+            QImage image = blank();
+            QPainter p(&image);
+            p.translate(-part.topLeft());
+            paint(p, QRectF(card.rect()), DS::radius);
+            return image;
+        };
+        QImage expected = whole(Surface::paintFill);
+        {
+            QPainter p(&expected);
+            p.drawImage(0, 0, whole(Surface::paintBorder));
+        }
+        // Twice: first from a fresh card, then after another part was painted.
+        for (const int before : { -1, top == 0 ? 5000 : 0 }) {
+            if (before >= 0) {
+                QImage other = blank();
+                card.render(&other, QPoint(), QRegion(part.translated(0, before - top)), QWidget::DrawChildren);
+            }
+            QImage painted = blank();
+            card.render(&painted, QPoint(), QRegion(part), QWidget::DrawChildren);
+            // The border's gradient, evaluated from another origin, may round a level apart.
+            const int worst = Pixels::compare(painted, expected).first;
+            QVERIFY2(worst <= 1, qPrintable(QStringLiteral("a channel %1 levels apart").arg(worst)));
+        }
+    }
+
+    // An entrance over a tall content draws offscreen only the part being painted, and that
+    // part shows what the whole content faded and lowered would.
+    void entrancePartAsTheWhole_data()
+    {
+        QTest::addColumn<int>("top");
+        QTest::addColumn<double>("progress");
+        QTest::newRow("top, early") << 0 << 0.25;
+        QTest::newRow("middle, halfway") << 1500 << 0.5;
+        QTest::newRow("bottom, late") << 2800 << 0.75;
+    }
+    void entrancePartAsTheWhole()
+    {
+        QFETCH(int, top);
+        QFETCH(double, progress);
+        // A content whose bands of rows all differ, and a mark that tells left from right.
+        struct Tall : QWidget {
+            void paintEvent(QPaintEvent*) override
+            {
+                QPainter p(this);
+                for (int y = 0; y < height(); y += 8)
+                    p.fillRect(0, y, width(), 8, QColor::fromHsv(y / 8 * 7 % 360, 200, 255));
+                p.fillRect(0, 0, 20, height(), Qt::white);
+            }
+        };
+        QWidget host;
+        host.resize(400, 3000);
+        auto* tall = new Tall;
+        tall->setParent(&host);
+        tall->setGeometry(host.rect());
+        const auto blank = [](QSize size) {
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            return image;
+        };
+        QImage whole = blank(tall->size());
+        tall->render(&whole, QPoint(), QRegion(), QWidget::DrawChildren);
+
+        auto* effect = new AppearEffect(tall);
+        tall->setGraphicsEffect(effect);
+        effect->setProgress(progress);
+        const QRect part(0, top, 400, 200);
+        QImage painted = blank(part.size());
+        host.render(&painted, QPoint(), QRegion(part), QWidget::DrawChildren);
+        QImage expected = blank(part.size());
+        {
+            QPainter p(&expected);
+            p.setOpacity(progress);
+            p.drawImage(QPointF(0, Appear::drop * (1 - progress)) - QPointF(part.topLeft()), whole);
+        }
+        QCOMPARE(painted, expected);
     }
 
     void shadowsGoOnThePaintingAncestor()

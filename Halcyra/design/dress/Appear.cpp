@@ -1,6 +1,7 @@
 #include "design/dress/Appear.h"
 
 #include "design/motion/Easing.h"
+#include "design/paint/Painting.h"
 #include "design/theme/Geometry.h"
 
 #include <QCoreApplication>
@@ -93,14 +94,47 @@ void AppearEffect::draw(QPainter* painter)
 {
     if (m_progress <= 0)
         return;
+    const QPointF lowered(0, m_drop * (1 - m_progress));
     QPoint offset;
-    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+    QPixmap pixmap;
+    if (std::optional<Part> part = shownPart(*painter, lowered)) {
+        pixmap = std::move(part->pixmap);
+        offset = part->at;
+    } else {
+        pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+    }
     if (pixmap.isNull())
         return;
     painter->save();
     painter->setOpacity(painter->opacity() * m_progress);
-    painter->drawPixmap(QPointF(offset) + QPointF(0, m_drop * (1 - m_progress)), pixmap);
+    painter->drawPixmap(QPointF(offset) + lowered, pixmap);
     painter->restore();
+}
+
+std::optional<AppearEffect::Part> AppearEffect::shownPart(const QPainter& painter, QPointF lowered)
+{
+    // The effect is made for its widget, as its child.
+    auto* widget = qobject_cast<QWidget*>(parent());
+    const std::optional<QRect> changeable = Painting::changeable(painter);
+    bool invertible = false;
+    const QTransform back = painter.deviceTransform().inverted(&invertible);
+    if (!widget || widget->graphicsEffect() != this || !changeable || !invertible
+        || painter.worldTransform().type() > QTransform::TxTranslate)
+        return std::nullopt;
+    // What the repaint at hand changes, in the widget's coordinates before it is lowered.
+    const QRect part = back.mapRect(QRectF(*changeable)).translated(-lowered).toAlignedRect() & widget->rect();
+    if (part.isEmpty())
+        return Part {};
+    // The buffer of the last frame, when of the same size: a fresh one every frame costs
+    // the system's fresh pages.
+    const double scale = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    const QSize pixels = (QSizeF(part.size()) * scale).toSize();
+    if (m_part.size() != pixels)
+        m_part = QPixmap(pixels);
+    m_part.setDevicePixelRatio(scale);
+    m_part.fill(Qt::transparent);
+    widget->render(&m_part, QPoint(), QRegion(part), QWidget::DrawChildren);
+    return Part { m_part, part.topLeft() };
 }
 
 namespace DS {

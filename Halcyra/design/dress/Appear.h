@@ -3,7 +3,10 @@
 #include <QEvent>
 #include <QGraphicsEffect>
 #include <QObject>
+#include <QPixmap>
 #include <QPointer>
+
+#include <optional>
 
 class QVariantAnimation;
 
@@ -53,6 +56,9 @@ private:
 };
 
 // Draws its source at an opacity and moved down; the widget keeps its place in the layout.
+// Only the part of the source that the repaint at hand shows is drawn offscreen, so a tall
+// source (a page's content holding a long list) costs a window's worth of pixels at most. Made
+// with its widget as its parent.
 class AppearEffect : public QGraphicsEffect {
     Q_OBJECT
 
@@ -68,7 +74,16 @@ protected:
     void draw(QPainter* painter) override;
 
 private:
+    struct Part {
+        QPixmap pixmap;
+        QPoint at;
+    };
+    // The part of the source that `painter` can change, drawn offscreen (a null pixmap when
+    // there is none); nothing when the painter gives no such bound.
+    [[nodiscard]] std::optional<Part> shownPart(const QPainter& painter, QPointF lowered);
+
     double m_progress = 0;
+    QPixmap m_part;
     double m_drop;
 };
 

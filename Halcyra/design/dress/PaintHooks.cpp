@@ -1,6 +1,7 @@
 #include "design/dress/PaintHooks.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -43,6 +44,7 @@ bool PaintHooks::eventFilter(QObject* watched, QEvent* event)
         = std::find_if(m_hooks.begin(), m_hooks.end(), [](const Entry& e) { return e.stage >= 0; }) - m_hooks.begin();
     // A hook may remove hooks while it runs; work on a copy.
     const std::vector<Entry> hooks = m_hooks;
+    m_region = static_cast<QPaintEvent*>(event)->region();
     if (firstAfter > 0) {
         QPainter painter(m_widget);
         for (auto i = 0; i < firstAfter; ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QRegion>
 
 #include <functional>
 #include <vector>
@@ -24,6 +25,10 @@ public:
     void add(const QObject* owner, int stage, Hook hook);
     void remove(const QObject* owner);
 
+    // The region of the widget the paint event being handled repaints, for hooks that lay
+    // only what it asks for.
+    [[nodiscard]] const QRegion& region() const { return m_region; }
+
     static constexpr int fill = -10;
     static constexpr int shadows = 10;
     static constexpr int border = 20;
@@ -41,4 +46,5 @@ private:
     };
     QWidget* m_widget;
     std::vector<Entry> m_hooks;
+    QRegion m_region;
 };

@@ -2,13 +2,14 @@
 
 #include "design/dress/DropShadow.h"
 #include "design/dress/PaintHooks.h"
-#include "design/paint/Sprites.h"
 #include "design/theme/Color.h"
 #include "design/theme/Shapes.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QWidget>
+
+#include <cmath>
 
 Surface::Surface(QWidget* widget, double radius)
     : QObject(widget)
@@ -25,24 +26,42 @@ Surface::Surface(QWidget* widget, double radius)
     hooks->add(this, PaintHooks::border, [this](QPainter& p) { paintLayer(p, true); });
 }
 
+std::array<QRect, 4> Surface::rim() const
+{
+    // The corner's reach, and room for the antialiased edge and the border's line.
+    const int side = int(std::ceil(Shapes::continuousReach(m_radius))) + 2;
+    const QRect card = m_widget->rect();
+    if (card.width() <= 2 * side || card.height() <= 2 * side)
+        return { card, QRect(), QRect(), QRect() };
+    const int w = card.width(), h = card.height();
+    return { QRect(0, 0, w, side), QRect(0, h - side, w, side), QRect(0, side, side, h - 2 * side),
+        QRect(w - side, side, side, h - 2 * side) };
+}
+
 void Surface::paintLayer(QPainter& painter, bool border)
 {
-    const double scale = Sprites::deviceScale(painter);
-    const QSize pixels = (QSizeF(m_widget->size()) * scale).toSize();
-    if (pixels.isEmpty())
-        return;
-    QPixmap& layer = m_layers[border ? 1 : 0];
-    if (layer.size() != pixels || layer.devicePixelRatio() != scale) {
-        layer = QPixmap(pixels);
-        layer.setDevicePixelRatio(scale);
-        layer.fill(Qt::transparent);
-        QPainter p(&layer);
-        if (border)
-            paintBorder(p, QRectF(QPointF(0, 0), QSizeF(m_widget->size())), m_radius);
-        else
-            paintFill(p, QRectF(QPointF(0, 0), QSizeF(m_widget->size())), m_radius);
+    const QRectF rect(m_widget->rect());
+    const QRegion& region = PaintHooks::of(m_widget)->region();
+    const std::array<QRect, 4> strips = rim();
+    std::array<FrameLayer, 4>& layers = border ? m_border : m_fill;
+    for (size_t i = 0; i < strips.size(); ++i) {
+        if (strips[i].isEmpty())
+            continue;
+        layers[i].paintStill(
+            painter, *m_widget, region, 0,
+            [&](QPainter& layer) {
+                if (border)
+                    paintBorder(layer, rect, m_radius);
+                else
+                    paintFill(layer, rect, m_radius);
+            },
+            strips[i]);
     }
-    painter.drawPixmap(QPointF(0, 0), layer);
+    if (border || strips[1].isEmpty())
+        return;
+    const QRect inside(strips[2].topRight() + QPoint(1, 0), strips[3].bottomLeft() - QPoint(1, 0));
+    for (const QRect& part : region& QRegion(inside))
+        painter.fillRect(part, DS::surface());
 }
 
 Surface::~Surface()

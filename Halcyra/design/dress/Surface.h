@@ -1,10 +1,12 @@
 #pragma once
 
+#include "design/paint/FrameLayer.h"
 #include "design/theme/DS.h"
 
 #include <QObject>
-#include <QPixmap>
 #include <QRectF>
+
+#include <array>
 
 class QPainter;
 class QWidget;
@@ -30,15 +32,20 @@ public:
     static void paintBorder(QPainter& painter, const QRectF& rect, double radius);
 
 private:
-    // The fill or the border drawn at the widget's size and a scale, kept until either
-    // changes: a card is painted again under every change of what lies on it (a list's row,
-    // a ticking figure), and a rounded outline costs far more than a copy of it.
+    // The fill or the border, kept as drawn for the card's rim (where the corners curve and
+    // the border runs) in the window until the card's size, that part or the scale changes: a
+    // card is painted again under every change of what lies on it (a list's row, a ticking
+    // figure), and a rounded outline costs far more than a copy of it. Inside the rim the fill
+    // is one colour and the border nothing, which costs no buffer.
     void paintLayer(QPainter& painter, bool border);
+    // The rim's four strips (top, bottom, left, right); one rectangle, the whole card, when
+    // the card is too small to have an inside.
+    [[nodiscard]] std::array<QRect, 4> rim() const;
 
     QWidget* m_widget;
     double m_radius;
     DropShadow* m_shadow;
-    QPixmap m_layers[2];
+    std::array<FrameLayer, 4> m_fill, m_border;
 };
 
 namespace DS {

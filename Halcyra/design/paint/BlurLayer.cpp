@@ -1,6 +1,7 @@
 #include "design/paint/BlurLayer.h"
 
 #include "design/paint/Blur.h"
+#include "design/paint/Painting.h"
 #include "design/paint/Sprites.h"
 #include "design/theme/Geometry.h"
 
@@ -77,9 +78,23 @@ void BlurLayer::composite(QPainter& painter)
     const QSize pixels(Geometry::pixels(m_covered.width() * device), Geometry::pixels(m_covered.height() * device));
     if (pixels.isEmpty() || pixels.width() >= 16384 || pixels.height() >= 16384)
         return;
-    if (m_output.size() != pixels)
-        m_output = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    Blur::upscale(m_buffer, QRectF(0, 0, m_covered.width() * m_scale, m_covered.height() * m_scale), m_output);
+    // Only the part the repaint at hand changes is scaled up; the scaling of a part gives the
+    // same pixels as the part of the whole.
+    QRect part(QPoint(), pixels);
+    bool invertible = false;
+    const QTransform back = painter.deviceTransform().inverted(&invertible);
+    if (const std::optional<QRect> changeable = Painting::changeable(painter);
+        changeable && invertible && painter.worldTransform().type() <= QTransform::TxTranslate) {
+        const QRectF shown = back.mapRect(QRectF(*changeable)).translated(-m_covered.topLeft());
+        part &= QRectF(shown.topLeft() * device, shown.size() * device).toAlignedRect();
+    }
+    if (part.isEmpty())
+        return;
+    if (m_output.size() != part.size())
+        m_output = QImage(part.size(), QImage::Format_ARGB32_Premultiplied);
+    m_upscaler.prepare(m_buffer, QRectF(0, 0, m_covered.width() * m_scale, m_covered.height() * m_scale), pixels,
+        part.left(), part.width());
+    m_upscaler.scale(part, m_output);
     m_output.setDevicePixelRatio(device);
-    painter.drawImage(m_covered.topLeft(), m_output);
+    painter.drawImage(m_covered.topLeft() + QPointF(part.topLeft()) / device, m_output);
 }

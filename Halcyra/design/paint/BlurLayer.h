@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/paint/Blur.h"
+
 #include <QImage>
 #include <QRectF>
 #include <QTransform>
@@ -28,7 +30,7 @@ public:
 
     // Draws the last rendered layer: scaled up to the painter's device pixels here, then
     // copied, which keeps the raster engine from spreading a transformed image over its
-    // worker threads for every frame.
+    // worker threads for every frame. Only the part the painter can change is scaled.
     void composite(QPainter& painter);
 
     // The area (whole points) a layer for `area` blurred by `radius` covers, and the
@@ -46,6 +48,7 @@ private:
 
     QImage m_buffer;
     QImage m_output;
+    Blur::Upscaler m_upscaler;
     QRectF m_covered;
     double m_scale = 1;
 };

@@ -24,4 +24,22 @@ std::optional<QRect> changeable(const QPainter& painter)
     return area;
 }
 
+std::optional<QRect> onImage(const QPainter& painter, const QRect& rect)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || painter.worldTransform().type() > QTransform::TxTranslate)
+        return std::nullopt;
+    const QPaintDevice* device = engine->paintDevice();
+    if (!device || (device->devType() != QInternal::Image && device->devType() != QInternal::Pixmap))
+        return std::nullopt;
+    // The device's pixels (its metrics count pixels, whatever its pixel ratio), mapped back to
+    // the painter's coordinates.
+    const QRectF pixels(0, 0, device->width(), device->height());
+    bool invertible = false;
+    const QTransform back = painter.deviceTransform().inverted(&invertible);
+    if (!invertible)
+        return std::nullopt;
+    return back.mapRect(pixels).toAlignedRect() & rect;
+}
+
 } // namespace Painting

@@ -35,6 +35,11 @@ const std::array<QPointF, steps + 1>& quadrant()
 
 } // namespace
 
+double continuousReach(double radius)
+{
+    return radius * reach;
+}
+
 QPainterPath continuousRect(const QRectF& rect, double radius)
 {
     QPainterPath path;

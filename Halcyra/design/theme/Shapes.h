@@ -14,6 +14,9 @@ namespace Shapes {
 // where the rectangle is too small for it.
 [[nodiscard]] QPainterPath continuousRect(const QRectF& rect, double radius);
 
+// How far along each edge a continuous corner of `radius` reaches from the rectangle's corner.
+[[nodiscard]] double continuousReach(double radius);
+
 // A capsule: semicircular ends across the shorter side.
 [[nodiscard]] QPainterPath capsule(const QRectF& rect);
 

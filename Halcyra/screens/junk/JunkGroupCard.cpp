@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "design/components/RowDivider.h"
+#include "design/dress/Appear.h"
 #include "design/dress/Surface.h"
 #include "design/motion/Easing.h"
 #include "screens/PaintedList.h"
@@ -10,7 +11,6 @@
 #include "screens/junk/JunkItemRow.h"
 #include "screens/junk/JunkItemsModel.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -68,14 +68,16 @@ void JunkGroupCard::toggleOpen()
 
 void JunkGroupCard::fade(bool in)
 {
-    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(m_body->graphicsEffect());
+    // An effect that draws offscreen only the part of the list in the window: the list may be
+    // hundreds of thousands of points tall.
+    auto* effect = qobject_cast<AppearEffect*>(m_body->graphicsEffect());
     if (!effect) {
-        effect = new QGraphicsOpacityEffect(m_body);
-        effect->setOpacity(in ? 0 : 1);
+        effect = new AppearEffect(m_body, 0);
+        effect->setProgress(in ? 0 : 1);
         m_body->setGraphicsEffect(effect);
     }
-    Ease::animate(this, m_fade, effect->opacity(), in ? 1 : 0, fadeSeconds, Ease::inOutCurve(),
-        [effect](double opacity) { effect->setOpacity(opacity); });
+    Ease::animate(this, m_fade, effect->progress(), in ? 1 : 0, fadeSeconds, Ease::inOutCurve(),
+        [effect](double opacity) { effect->setProgress(opacity); });
     // At the end no effect stays on the list: it would draw the whole list again on every
     // repaint of a row.
     connect(m_fade, &QAbstractAnimation::finished, this, [this, in] {

@@ -60,11 +60,15 @@ void JunkNebula::finishLayer(QPainter& layer, const QRectF& frame)
         applyMask(layer, frame, m_mask);
         return;
     }
-    if (m_maskImage.size() != target->size() || m_maskImage.devicePixelRatio() != target->devicePixelRatio()) {
-        m_maskImage = QImage(target->size(), QImage::Format_ARGB32_Premultiplied);
-        m_maskImage.setDevicePixelRatio(target->devicePixelRatio());
+    // The mask covers the frame, wherever the layer's buffer begins.
+    const double maskScale = target->devicePixelRatio();
+    const QSize pixels = (frame.size() * maskScale).toSize();
+    if (m_maskImage.size() != pixels || m_maskImage.devicePixelRatio() != maskScale) {
+        m_maskImage = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_maskImage.setDevicePixelRatio(maskScale);
         m_maskImage.fill(Qt::black);
         QPainter mask(&m_maskImage);
+        mask.translate(-frame.topLeft());
         applyMask(mask, frame, m_mask);
     }
     // Only where the mask takes something away: the card's corners, the lower half's fade.

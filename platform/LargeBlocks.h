@@ -1,0 +1,12 @@
+#pragma once
+
+// Large blocks this process frees go straight back to the system. Left to itself the C
+// library's allocator raises, each time such a block is freed, the size from which it maps
+// blocks of their own; after the first window-sized drawing buffer is let go, every later one
+// comes from the heap and stays resident once freed, so an open window keeps the pixels of
+// every page it showed. Called once, first thing in main, before any thread starts.
+namespace Platform {
+
+void returnLargeBlocks();
+
+} // namespace Platform

@@ -1,0 +1,18 @@
+#include "platform/LargeBlocks.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace Platform {
+
+void returnLargeBlocks()
+{
+#if defined(__GLIBC__)
+    // From a megabyte on: drawing buffers and pictures, not the small blocks that come and go
+    // by the thousand (a fixed threshold also keeps the allocator from raising it again).
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
+
+} // namespace Platform
