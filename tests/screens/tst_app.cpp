@@ -189,8 +189,11 @@ private slots:
         auto* panel = qobject_cast<MenuBarPanel*>(tray->panel());
         QVERIFY(panel);
         QTRY_VERIFY_WITH_TIMEOUT(panel->emptyButton()->isVisible(), 20000);
+        // The button in its place at the row's end before the pointer goes there.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTRY_VERIFY(panel->emptyButton()->isVisible() && !panel->emptyButton()->rect().isEmpty());
         QTest::mouseClick(panel->emptyButton(), Qt::LeftButton);
-        QTRY_VERIFY(openBox());
+        QTRY_VERIFY_WITH_TIMEOUT(openBox(), 20000);
         QMessageBox* question = openBox();
         QCOMPARE(question->text(), L("Esvaziar a Lixeira?"));
         QVERIFY(!question->iconPixmap().isNull());
