@@ -36,7 +36,7 @@ public:
         : QWidget(parent)
     {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setFixedHeight(int(std::ceil(QFontMetricsF(titleFont()).height())) + 2 * padding);
+        setFixedHeight(int(std::ceil(QFontMetricsF(titleFont()).height())) + top + padding);
     }
 
 protected:
@@ -48,7 +48,7 @@ protected:
         const ProcRow::Columns c = ProcRow::columns(width(), height(), rtl);
         const QFont f = titleFont();
         const QFontMetricsF m(f);
-        const double baseline = height() / 2.0 + (m.ascent() - m.descent()) / 2;
+        const double baseline = top + std::ceil(m.height()) / 2 + (m.ascent() - m.descent()) / 2;
         p.setPen(DS::muted());
         // The name column runs from the icon's leading edge.
         const QRectF name = c.name.united(c.icon);
@@ -63,7 +63,9 @@ protected:
     }
 
 private:
-    static constexpr int padding = 8 - int(ProcRow::inset);
+    // Eight points above and below the titles; above, the card's inset gives some of them.
+    static constexpr int padding = 8;
+    static constexpr int top = padding - int(ProcRow::inset);
     static QFont titleFont() { return DS::font(10, DS::Weight::semibold); }
 };
 
@@ -164,6 +166,7 @@ void MonProcesses::refresh()
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         if (i < shown.size())
             m_rows[i]->setProcess(shown[i], canQuit(shown[i], own));
+        m_rows[i]->setLast(i == shown.size() - 1);
         m_rows[i]->setVisible(i < shown.size());
     }
     m_shown = int(shown.size());

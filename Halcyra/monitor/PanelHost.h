@@ -21,8 +21,9 @@ struct PanelHost {
     std::function<void()> openMain;
     std::function<void()> openSettings;
     std::function<void()> quit;
-    // Asks before a destructive action: `title` over `message`, the button `action` beside a
-    // cancel button. `confirmed` runs only for `action`, later; nothing runs for a cancel.
+    // Asks before a destructive action, in the warning style: `title` over `message`, the
+    // button `action` beside a cancel button. `confirmed` runs only for `action`, later;
+    // nothing runs for a cancel.
     std::function<void(
         const QString& title, const QString& message, const QString& action, std::function<void()> confirmed)>
         confirm;

@@ -1,5 +1,6 @@
 #include "monitor/PanelTexts.h"
 
+#include "core/Bidi.h"
 #include "core/Fmt.h"
 #include "core/L.h"
 #include "design/theme/Color.h"
@@ -134,9 +135,10 @@ std::optional<ProcInfo> mostActive(const QList<ProcInfo>& processes)
     return best ? std::optional<ProcInfo>(*best) : std::nullopt;
 }
 
-QString processDetail(const ProcInfo& process)
+QString processDetail(const ProcInfo& process, Lang lang)
 {
-    return process.name + QString::asprintf("   %.0f%%", process.cpu);
+    return Bidi::name(process.name, lang) + QStringLiteral("   ")
+        + Bidi::figure(QString::asprintf("%.0f%%", process.cpu), lang);
 }
 
 QList<double> normalized(const QList<double>& values)
@@ -156,26 +158,24 @@ QString networkTitle(const std::optional<QString>& wifi)
     return wifi ? *wifi : L("Rede");
 }
 
-QString networkDetail(const std::optional<QString>& speed, double up, double down, std::optional<double> ping)
+QString networkDetail(
+    const std::optional<QString>& speed, double up, double down, std::optional<double> ping, Lang lang)
 {
     if (speed)
         return *speed;
-    QString text = QStringLiteral("↑ ") + SystemMonitor::rate(up) + QStringLiteral("   ↓ ") + SystemMonitor::rate(down);
+    // Each arrow goes before its rate in reading order: at its right in a right-to-left line.
+    QString text = QStringLiteral("↑ ") + Bidi::figure(SystemMonitor::rate(up), lang) + QStringLiteral("   ↓ ")
+        + Bidi::figure(SystemMonitor::rate(down), lang);
     if (ping)
-        text += QStringLiteral("   ") + TFmt::ms(ping);
+        text += QStringLiteral("   ") + Bidi::figure(TFmt::ms(ping), lang);
     return text;
 }
 
-QString isolated(const QString& reading)
+QString temperatureDetail(double celsius, std::optional<double> fanRpm, Lang lang)
 {
-    return QChar(0x2068) + reading + QChar(0x2069);
-}
-
-QString temperatureDetail(double celsius, std::optional<double> fanRpm)
-{
-    QString text = LF("Processador %@", isolated(TFmt::temp(celsius)));
+    QString text = LFIn(lang, "Processador %@", TFmt::temp(celsius));
     if (fanRpm)
-        text += QStringLiteral("   ") + isolated(TFmt::rpm(*fanRpm));
+        text += QStringLiteral("   ") + Bidi::figure(TFmt::rpm(*fanRpm), lang);
     return text;
 }
 
@@ -189,12 +189,14 @@ QList<double> temperatureLine(const QList<double>& celsius)
     return out;
 }
 
-QString bluetoothDetail(const BTDevice& device)
+QString bluetoothDetail(const BTDevice& device, Lang lang)
 {
     QStringList parts;
-    for (const BTDevice::Level& level : device.levels)
-        parts << (level.label.isEmpty() ? QString() : level.label + u' ') + QString::number(level.value) + u'%';
-    return parts.join(QStringLiteral("  ·  "));
+    for (const BTDevice::Level& level : device.levels) {
+        parts << (level.label.isEmpty() ? QString() : level.label + u' ')
+                + Bidi::figure(QString::number(level.value) + u'%', lang);
+    }
+    return Bidi::join(parts, QStringLiteral("  ·  "), lang);
 }
 
 QColor levelColor(qint64 lowest)
@@ -211,12 +213,12 @@ TrashRow trashRow(std::optional<qint64> size)
     return { Symbols::name("trash.fill"), Fmt::bytes(*size), true };
 }
 
-QString volumeDetail(qint64 freeBytes)
+QString volumeDetail(qint64 freeBytes, Lang lang)
 {
-    return Fmt::bytes(freeBytes) + u' ' + L("livres");
+    return Bidi::figure(Fmt::bytes(freeBytes), lang) + u' ' + L("livres", lang);
 }
 
-QString speedResult(const QString& output, const QString& downKey, const QString& upKey)
+QString speedResult(const QString& output, const QString& downKey, const QString& upKey, Lang lang)
 {
     const QJsonDocument json = QJsonDocument::fromJson(output.toUtf8());
     if (!json.isObject())
@@ -224,7 +226,8 @@ QString speedResult(const QString& output, const QString& downKey, const QString
     const QJsonObject result = json.object();
     const double down = result.value(downKey).toDouble(0);
     const double up = result.value(upKey).toDouble(0);
-    return QString::asprintf("↓ %.0f Mbps   ↑ %.0f Mbps", down / 1'000'000, up / 1'000'000);
+    return QStringLiteral("↓ ") + Bidi::figure(QString::asprintf("%.0f Mbps", down / 1'000'000), lang)
+        + QStringLiteral("   ↑ ") + Bidi::figure(QString::asprintf("%.0f Mbps", up / 1'000'000), lang);
 }
 
 } // namespace PanelTexts

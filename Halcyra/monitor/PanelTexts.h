@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Lang.h"
 #include "telemetry/BTDevice.h"
 #include "telemetry/ProcInfo.h"
 #include "telemetry/SystemMonitor.h"
@@ -13,9 +14,11 @@
 
 // What the menu-bar panel makes of its readings: how overdue a cleaning is and the sky that
 // says so, the dial's colours, the energy row, the busiest process, the rows' details. Texts
-// come in the interface language; names from the system (networks, processes, devices,
-// volumes) are passed through as they are, to be shown as plain text. Pure; the colours on the
-// GUI thread, the texts on any.
+// come in the interface language (or the one given); names from the system (networks,
+// processes, devices, volumes) are passed through as they are, to be shown as plain text. In a
+// right-to-left language every figure a detail sets beside words or other figures is isolated
+// (Bidi), so it reads number first and the pieces follow the reader's direction; left-to-right
+// texts are plain. Pure; the colours on the GUI thread, the texts on any.
 namespace PanelTexts {
 
 // Whole days from the last cleaning to `now` as the local calendar counts them: 23:00 to 08:00
@@ -50,7 +53,7 @@ namespace PanelTexts {
 // The process with the highest processor use, the first of equals; nothing for none.
 [[nodiscard]] std::optional<ProcInfo> mostActive(const QList<ProcInfo>& processes);
 // "name   37%": the name, three spaces and the whole percent of one core.
-[[nodiscard]] QString processDetail(const ProcInfo& process);
+[[nodiscard]] QString processDetail(const ProcInfo& process, Lang lang = appLang());
 
 // Every value divided by the larger of their maximum and 1, for the network's sparkline.
 [[nodiscard]] QList<double> normalized(const QList<double>& values);
@@ -59,19 +62,15 @@ namespace PanelTexts {
 // else the rates and the latency.
 [[nodiscard]] QString networkTitle(const std::optional<QString>& wifi);
 [[nodiscard]] QString networkDetail(
-    const std::optional<QString>& speed, double up, double down, std::optional<double> ping);
-
-// A reading set apart from the text around it (first-strong isolate), so that in a right-to-left
-// line "55°C" stays whole rather than its digits joining the Arabic words before them.
-[[nodiscard]] QString isolated(const QString& reading);
+    const std::optional<QString>& speed, double up, double down, std::optional<double> ping, Lang lang = appLang());
 
 // The temperature row's detail and sparkline (the last 60 samples, each divided by 110).
-[[nodiscard]] QString temperatureDetail(double celsius, std::optional<double> fanRpm);
+[[nodiscard]] QString temperatureDetail(double celsius, std::optional<double> fanRpm, Lang lang = appLang());
 [[nodiscard]] QList<double> temperatureLine(const QList<double>& celsius);
 inline constexpr int temperatureSamples = 60;
 
 // A Bluetooth device's levels, "80%  ·  Esq. 60%", and the colour of its lowest level.
-[[nodiscard]] QString bluetoothDetail(const BTDevice& device);
+[[nodiscard]] QString bluetoothDetail(const BTDevice& device, Lang lang = appLang());
 [[nodiscard]] QColor levelColor(qint64 lowest);
 
 // The Trash row: not measured yet, empty, or its size with the button that empties it.
@@ -84,11 +83,12 @@ struct TrashRow {
 [[nodiscard]] TrashRow trashRow(std::optional<qint64> size);
 
 // An external volume's detail: its free bytes and "livres".
-[[nodiscard]] QString volumeDetail(qint64 freeBytes);
+[[nodiscard]] QString volumeDetail(qint64 freeBytes, Lang lang = appLang());
 
 // The speed test's result: "↓ 123 Mbps   ↑ 10 Mbps" from the download and upload rates, in
 // bits per second, under `downKey` and `upKey` of a JSON object (0 for a key absent or not a
 // number); L("Não foi possível medir agora.") for output that is no JSON object.
-[[nodiscard]] QString speedResult(const QString& output, const QString& downKey, const QString& upKey);
+[[nodiscard]] QString speedResult(
+    const QString& output, const QString& downKey, const QString& upKey, Lang lang = appLang());
 
 } // namespace PanelTexts

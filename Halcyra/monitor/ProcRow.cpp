@@ -90,6 +90,16 @@ ProcRow::ProcRow(QWidget* parent)
     connect(m_quit, &QAbstractButton::clicked, this, [this] { emit quitClicked(m_process); });
 }
 
+void ProcRow::setLast(bool last)
+{
+    setFixedHeight(rowHeight() - (last ? int(inset) : 0));
+}
+
+QRectF ProcRow::laid() const
+{
+    return QRectF(0, 0, width(), rowHeight());
+}
+
 QString ProcRow::cpuText(double cpu)
 {
     return QString::asprintf("%.1f%%", cpu);
@@ -173,7 +183,7 @@ void ProcRow::setProcess(const ProcInfo& process, bool quittable)
         return;
     // Each part of the row repaints only when what it shows changed, also when another
     // process comes to this place in the list.
-    const Columns c = columns(width(), height(), isRightToLeft());
+    const Columns c = columns(width(), laid().height(), isRightToLeft());
     if (symbol(before) != symbol(process))
         update(c.icon.toAlignedRect());
     if (before.name != process.name || pidText(before) != pidText(process))
@@ -193,7 +203,7 @@ void ProcRow::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     p.fillRect(event->rect(), DS::surface());
-    paint(p, rect(), m_process, isRightToLeft(), event->rect());
+    paint(p, laid(), m_process, isRightToLeft(), event->rect());
 }
 
 void ProcRow::resizeEvent(QResizeEvent* event)
@@ -211,7 +221,7 @@ void ProcRow::changeEvent(QEvent* event)
 
 void ProcRow::placeButton()
 {
-    const QRectF action = columns(width(), height(), isRightToLeft()).action;
+    const QRectF action = columns(width(), laid().height(), isRightToLeft()).action;
     const QSize size = m_quit->sizeHint().boundedTo(action.size().toSize().expandedTo(QSize(1, 1)));
     // At the trailing end of its column, on the row's middle.
     const double x = isRightToLeft() ? action.left() : action.right() - size.width();

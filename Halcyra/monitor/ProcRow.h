@@ -24,6 +24,9 @@ public:
 
     // Shows `process`; `quittable` shows the button.
     void setProcess(const ProcInfo& process, bool quittable);
+    // The last row of the table ends `vPad` above the card's edge: the card's inset below it
+    // is taken from its bottom padding.
+    void setLast(bool last);
     [[nodiscard]] const ProcInfo& process() const { return m_process; }
     [[nodiscard]] bool quittable() const { return m_quittable; }
     [[nodiscard]] StyledButton* quitButton() const { return m_quit; }
@@ -80,6 +83,8 @@ protected:
 
 private:
     void placeButton();
+    // The row as it is laid out, from its top: a last row is the same row cut at its bottom.
+    [[nodiscard]] QRectF laid() const;
 
     ProcInfo m_process;
     bool m_quittable = false;

@@ -60,7 +60,7 @@ TrayHost::TrayHost(AppState& state, const AppActions& actions, QObject* parent)
     host.confirm
         = [this](const QString& title, const QString& message, const QString& action, std::function<void()> confirmed) {
               m_popup->hide();
-              Dialogs::confirmDestructive(nullptr, title, message, action, std::move(confirmed));
+              Dialogs::warnDestructive(nullptr, title, message, action, std::move(confirmed));
           };
     m_panel = Pages::panel(state, std::move(host), m_popup.get());
     layout->addWidget(m_panel);

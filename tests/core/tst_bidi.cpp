@@ -1,11 +1,10 @@
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/Bidi.h"
 #include "core/L.h"
 
-#include <QTextLayout>
-
-#include <cmath>
+#include <algorithm>
 
 Q_DECLARE_METATYPE(Lang)
 Q_DECLARE_METATYPE(QList<FormatArg>)
@@ -14,49 +13,10 @@ namespace {
 
 using Args = QList<FormatArg>;
 
-bool holdsRightToLeft(QStringView text)
-{
-    for (const QChar c : text) {
-        if (c.direction() == QChar::DirR || c.direction() == QChar::DirAL)
-            return true;
-    }
-    return false;
-}
-
 bool holdsDirectionControls(const QString& text)
 {
     return Bidi::plain(text) != text;
 }
-
-// A text laid out as a label of a right-to-left interface lays it out: one line, in the
-// paragraph direction the labels take.
-struct Laid {
-    explicit Laid(const QString& text)
-        : layout(text)
-    {
-        QTextOption option;
-        option.setTextDirection(Bidi::paragraph(text, Qt::RightToLeft));
-        option.setWrapMode(QTextOption::NoWrap);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        line = layout.createLine();
-        line.setLineWidth(100000);
-        layout.endLayout();
-    }
-    // Where the cursor stands between two characters of one run; positions at the ends of a
-    // run are ambiguous, positions inside it are not.
-    double x(qsizetype position) const { return line.cursorToX(int(position)); }
-    // The middle of the cursor positions inside [start, end).
-    double centre(qsizetype start, qsizetype end) const
-    {
-        double sum = 0;
-        for (qsizetype i = start + 1; i < end; ++i)
-            sum += x(i);
-        return sum / double(end - start - 1);
-    }
-    QTextLayout layout;
-    QTextLine line;
-};
 
 } // namespace
 
@@ -117,26 +77,8 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QStringList, pieces);
-        const Laid laid(text);
-        QCOMPARE(laid.line.textLength(), text.size());
-        double previous = std::numeric_limits<double>::infinity();
-        qsizetype from = 0;
-        for (const QString& piece : pieces) {
-            const qsizetype start = text.indexOf(piece, from);
-            QVERIFY2(start >= 0, qPrintable(piece + " in " + text));
-            const qsizetype end = start + piece.size();
-            const double centre = laid.centre(start, end);
-            QVERIFY2(centre < previous, qPrintable(piece + " stands right of the piece read before it"));
-            if (piece.size() >= 3) {
-                const bool rightToLeft = holdsRightToLeft(piece);
-                const double first = laid.x(start + 1);
-                const double last = laid.x(end - 1);
-                QVERIFY2(rightToLeft ? first > last : first < last,
-                    qPrintable(piece + (rightToLeft ? " reads right to left" : " reads left to right")));
-            }
-            previous = centre;
-            from = end;
-        }
+        const QString fault = ReadingOrder::fault(text, pieces);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // Left-to-right languages get exactly the texts they had: no control character, the

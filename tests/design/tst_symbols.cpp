@@ -39,6 +39,7 @@ const QStringList named = {
     "dot.radiowaves.left.and.right",
     "eject.fill",
     "ellipsis.circle",
+    "exclamationmark.triangle.fill",
     "externaldrive",
     "eye",
     "fanblades",

@@ -5,6 +5,7 @@
 
 #include "core/AppState.h"
 #include "core/L.h"
+#include "design/components/RowDivider.h"
 #include "design/components/StyledButton.h"
 #include "design/theme/DS.h"
 #include "design/visuals/SignalLine.h"
@@ -16,11 +17,14 @@
 #include "platform/linux/ProcessText.h"
 #include "telemetry/Prefs.h"
 
+#include <QFontMetricsF>
+#include <QImage>
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include <cmath>
 #include <limits>
 #include <unistd.h>
 
@@ -240,6 +244,71 @@ private slots:
         QCOMPARE(t.tab->rows().size(), 3);
         QVERIFY(!before.at(3)->isVisible());
         QCOMPARE(t.tab->countLabel()->text(), LF("%ld processos ativos", 3));
+    }
+
+    // The table's padding: 8 points above and below the column titles (down to the divider),
+    // and 7 points under the last row's content down to the card's edge, however many rows.
+    void tableGeometry_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one row") << 1;
+        QTest::newRow("three rows") << 3;
+    }
+    void tableGeometry()
+    {
+        QFETCH(int, count);
+        Tab t;
+        QList<ProcInfo> all;
+        for (int i = 0; i < count; ++i)
+            all << proc(100 + i, 10 + i);
+        QVERIFY(t.list(all));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(t.tab->rows().size(), count);
+        auto* divider = t.tab->findChild<RowDivider*>();
+        QVERIFY(divider);
+        QWidget* body = divider->parentWidget();
+        QWidget* card = body->parentWidget();
+        const auto in = [card](const QWidget* w, int y) { return w->mapTo(card, QPoint(0, y)).y(); };
+        // The titles' baseline, where "CPU" (no letter of it goes below) ends, seen at four
+        // pixels a point; their line box is the font's ascent above it and descent below.
+        const QRectF cpu = ProcRow::columns(body->width(), ProcRow::rowHeight(), false).cpu;
+        const int from = body->mapTo(card, QPoint(int(cpu.left()), 0)).x() * 4;
+        const int to = body->mapTo(card, QPoint(int(cpu.right()), 0)).x() * 4;
+        constexpr int scale = 4;
+        QImage image(card->size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(DS::surface());
+        card->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        const auto ink = [](QRgb pixel) {
+            const auto distance = [pixel](const QColor& c) {
+                return std::abs(qRed(pixel) - c.red()) + std::abs(qGreen(pixel) - c.green())
+                    + std::abs(qBlue(pixel) - c.blue());
+            };
+            return distance(DS::muted()) < distance(DS::surface());
+        };
+        int lastInk = -1;
+        for (int y = 0; y < in(divider, 0) * scale; ++y) {
+            for (int x = from; x < to; ++x) {
+                if (ink(image.pixel(x, y))) {
+                    lastInk = y;
+                    break;
+                }
+            }
+        }
+        QVERIFY(lastInk > 0);
+        const double baseline = double(lastInk + 1) / scale;
+        const QFontMetricsF titleFont(DS::font(10, DS::Weight::semibold));
+        const double titlesTop = baseline - titleFont.ascent();
+        QVERIFY2(std::abs(titlesTop - 8) <= 1, qPrintable(QString::number(titlesTop)));
+        const double belowTitles = in(divider, 0) - (baseline + titleFont.descent());
+        QVERIFY2(std::abs(belowTitles - 8) <= 1, qPrintable(QString::number(belowTitles)));
+        ProcRow* last = t.tab->rows().last();
+        const double contentBottom = in(last, 0) + ProcRow::rowHeight() - ProcRow::vPad;
+        const double belowLast = card->height() - contentBottom;
+        QVERIFY2(std::abs(belowLast - 7) <= 1, qPrintable(QString::number(belowLast)));
+        // Rows other than the last keep their whole padding.
+        for (ProcRow* row : t.tab->rows())
+            QCOMPARE(row->height(), row == last ? ProcRow::rowHeight() - int(ProcRow::inset) : ProcRow::rowHeight());
     }
 
     // The sort follows the picker at once and is remembered.

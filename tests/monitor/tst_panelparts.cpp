@@ -2,6 +2,7 @@
 // since the last cleaning, the energy row, the busiest process, the rows' details, the Trash
 // row's states, the speed test's result, the dial's geometry and drawing, and how the rows and
 // pills keep to their lines.
+#include "tests/support/ReadingOrder.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/Fmt.h"
@@ -14,11 +15,18 @@
 #include "monitor/TelemetryRow.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
+#include <QRawFont>
+#include <QTextLayout>
 
 #include <cmath>
 #include <limits>
+#include <memory>
+
+Q_DECLARE_METATYPE(Lang)
 
 namespace {
 
@@ -189,6 +197,137 @@ private slots:
         QCOMPARE(found ? found->pid : 0, pid);
     }
 
+    // Every detail the panel sets a figure in, as an Arabic reader sees it: the pieces in
+    // reading order from the right, each figure whole and number first ("123 GB", never
+    // "GB 123"), each Arabic word from the right.
+    void rightToLeftDetails_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("pieces");
+        const Lang ar = Lang::ar;
+        const QString free = L(QStringLiteral("livres"), ar);
+        QTest::newRow("volume") << PanelTexts::volumeDetail(123'000'000'000, ar)
+                                << QStringList { Fmt::bytes(123'000'000'000), free };
+        QTest::newRow("small volume") << PanelTexts::volumeDetail(7'500'000'000, ar)
+                                      << QStringList { Fmt::bytes(7'500'000'000), free };
+        const QString left = L(QStringLiteral("Esq."), ar);
+        const QString right = L(QStringLiteral("Dir."), ar);
+        QTest::newRow("earbuds") << PanelTexts::bluetoothDetail(
+            { QStringLiteral("AirPods Pro"), QStringLiteral("audio-headphones"), { { left, 62 }, { right, 14 } } }, ar)
+                                 << QStringList { left, "62%", right, "14%" };
+        QTest::newRow("earbuds and case") << PanelTexts::bluetoothDetail(
+            { QStringLiteral("AirPods"), QStringLiteral("audio-headphones"), { { QString(), 80 }, { left, 60 } } }, ar)
+                                          << QStringList { "80%", left, "60%" };
+        QTest::newRow("rates and latency") << PanelTexts::networkDetail(std::nullopt, 12'288, 1'258'291, 23.4,
+            ar) << QStringList { "↑ ", SystemMonitor::rate(12'288), "↓ ", SystemMonitor::rate(1'258'291), "23 ms" };
+        QTest::newRow("rates") << PanelTexts::networkDetail(std::nullopt, 900, 2048, std::nullopt, ar)
+                               << QStringList { "↑ ", "900 B/s", "↓ ", SystemMonitor::rate(2048) };
+        QTest::newRow("speed test") << PanelTexts::speedResult(
+            QStringLiteral("{\"download\": 187654321, \"upload\": 23456789}"), QStringLiteral("download"),
+            QStringLiteral("upload"), ar)
+                                    << QStringList { "↓ ", "188 Mbps", "↑ ", "23 Mbps" };
+        QTest::newRow("temperature and fan") << PanelTexts::temperatureDetail(55, 2210,
+            ar) << QStringList { L(QStringLiteral("Processador %@"), ar).section(u' ', 0, 0), "55°C", "2210 rpm" };
+        QTest::newRow("busiest process") << PanelTexts::processDetail({ 9, QStringLiteral("Web Content"), 87, 0, 501 },
+            ar) << QStringList { "Web Content", "87%" };
+        QTest::newRow("arabic process name")
+            << PanelTexts::processDetail({ 9, QStringLiteral("مساعد 2"), 41.6, 0, 501 }, ar)
+            << QStringList { "مساعد", "42%" };
+    }
+    void rightToLeftDetails()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, pieces);
+        const QString fault = ReadingOrder::fault(text, pieces);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // Left-to-right languages get the details as plain text: no directional control, the
+    // pieces side by side as written.
+    void leftToRightDetailsPlain_data()
+    {
+        QTest::addColumn<Lang>("lang");
+        for (const Lang lang : { Lang::pt, Lang::en, Lang::es, Lang::it, Lang::fr, Lang::de, Lang::ja, Lang::zh })
+            QTest::addRow("%d", int(lang)) << lang;
+    }
+    void leftToRightDetailsPlain()
+    {
+        QFETCH(Lang, lang);
+        const BTDevice earbuds { QStringLiteral("AirPods Pro"), QStringLiteral("audio-headphones"),
+            { { QString(), 80 }, { L(QStringLiteral("Esq."), lang), 60 } } };
+        const QStringList texts { PanelTexts::volumeDetail(123'000'000'000, lang),
+            PanelTexts::bluetoothDetail(earbuds, lang), PanelTexts::networkDetail(std::nullopt, 900, 2048, 23.4, lang),
+            PanelTexts::temperatureDetail(55, 2210, lang),
+            PanelTexts::processDetail({ 9, QStringLiteral("Web Content"), 87, 0, 501 }, lang),
+            PanelTexts::speedResult(QStringLiteral("{}"), QStringLiteral("a"), QStringLiteral("b"), lang) };
+        for (const QString& text : texts)
+            QVERIFY2(Bidi::plain(text) == text, qPrintable(text));
+        QCOMPARE(texts[0], Fmt::bytes(123'000'000'000) + u' ' + L(QStringLiteral("livres"), lang));
+        QCOMPARE(texts[1], QStringLiteral("80%  ·  ") + L(QStringLiteral("Esq."), lang) + QStringLiteral(" 60%"));
+        QCOMPARE(texts[2], QStringLiteral("↑ 900 B/s   ↓ ") + SystemMonitor::rate(2048) + QStringLiteral("   23 ms"));
+        QCOMPARE(texts[3], LFIn(lang, QStringLiteral("Processador %@"), QStringLiteral("55°C")) + "   2210 rpm");
+        QCOMPARE(texts[4], QStringLiteral("Web Content   87%"));
+        QCOMPARE(texts[5], QStringLiteral("↓ 0 Mbps   ↑ 0 Mbps"));
+    }
+
+    // The faces the panel and the sensors tab draw their texts in. An Arabic text in any of
+    // them is drawn in a proportional face whose letters join (the lam and the alef maqsura
+    // of "على" become one glyph), and never with letter spacing, which would tear the joined
+    // letters apart.
+    void arabicJoins_data()
+    {
+        QTest::addColumn<QFont>("font");
+        QTest::addColumn<double>("tracking");
+        const auto add
+            = [](const char* name, const QFont& font, double tracking = 0) { QTest::newRow(name) << font << tracking; };
+        add("sky title", DS::font(18, DS::Weight::bold), -0.4);
+        add("sky line", DS::font(11));
+        add("model", DS::mono(10));
+        add("legend title", DS::font(11, DS::Weight::medium));
+        add("legend value", DS::mono(12, DS::Weight::semibold));
+        add("legend sub-line", DS::font(9));
+        add("pill caption", DS::font(10, DS::Weight::medium));
+        add("row title", DS::font(12, DS::Weight::semibold));
+        add("row detail", DS::mono(10));
+        add("footer", DS::font(12, DS::Weight::semibold));
+        add("fan name", DS::font(12, DS::Weight::medium));
+        add("fan speed", DS::mono(13, DS::Weight::semibold));
+        add("fan range", DS::mono(9));
+        add("custom speed", DS::mono(11));
+        add("sensor reading", DS::mono(11, DS::Weight::medium));
+        add("eyebrow", DS::font(11, DS::Weight::semibold), 2.2);
+        add("caption", DS::font(10, DS::Weight::semibold), 1.6);
+    }
+    void arabicJoins()
+    {
+        QFETCH(QFont, font);
+        QFETCH(double, tracking);
+        const QString text = QStringLiteral("على البطارية");
+        const QFont chosen = DS::tracked(font, tracking, text);
+        QFont untracked = chosen;
+        untracked.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        const auto laid = [&text](const QFont& f) {
+            auto layout = std::make_unique<QTextLayout>(text, f);
+            layout->beginLayout();
+            layout->createLine();
+            layout->endLayout();
+            return layout;
+        };
+        const auto shown = laid(chosen);
+        QCOMPARE(shown->lineAt(0).naturalTextWidth(), laid(untracked)->lineAt(0).naturalTextWidth());
+        qsizetype glyphs = 0;
+        for (const QGlyphRun& run : shown->glyphRuns()) {
+            glyphs += run.glyphIndexes().size();
+            // The run of the Arabic letters (the space between the words may come from the
+            // face itself).
+            const QString face = run.rawFont().familyName();
+            if (run.rawFont().supportsCharacter(QChar(0x0639)))
+                QVERIFY2(
+                    !QFontDatabase::isFixedPitch(face), qPrintable(face + QStringLiteral(" sets letters in cells")));
+        }
+        QVERIFY2(glyphs < text.size(), qPrintable(QString::number(glyphs) + QStringLiteral(" glyphs")));
+    }
+
     void processDetail()
     {
         const ProcInfo process { 9, QStringLiteral("<b>Web Content</b>"), 137.6, 0, 501 };
@@ -225,15 +364,8 @@ private slots:
 
     void temperatureRow()
     {
-        const QString warm = PanelTexts::isolated(QStringLiteral("48°C"));
-        QCOMPARE(PanelTexts::temperatureDetail(48.4, std::nullopt), LF("Processador %@", warm));
-        QCOMPARE(PanelTexts::temperatureDetail(48.4, 1799.5),
-            LF("Processador %@", warm) + QStringLiteral("   ") + PanelTexts::isolated(QStringLiteral("1800 rpm")));
-        // Isolated, the reading keeps its order inside a right-to-left line.
-        QCOMPARE(warm,
-            QStringLiteral("\u2068"
-                           "48°C"
-                           "\u2069"));
+        QCOMPARE(PanelTexts::temperatureDetail(48.4, std::nullopt, Lang::pt), QStringLiteral("Processador 48°C"));
+        QCOMPARE(PanelTexts::temperatureDetail(48.4, 1799.5, Lang::pt), QStringLiteral("Processador 48°C   1800 rpm"));
         const QList<double> line = PanelTexts::temperatureLine({ 75, 121 });
         QCOMPARE(line.size(), 2);
         QVERIFY(near(line[0], 75.0 / 110));

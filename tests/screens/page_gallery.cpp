@@ -31,6 +31,7 @@
 #include "monitor/MonTab.h"
 #include "monitor/MonitorView.h"
 #include "monitor/ProcRow.h"
+#include "monitor/TelemetryRow.h"
 #include "platform/LoginItem.h"
 #include "platform/Process.h"
 #include "screens/App.h"
@@ -492,8 +493,11 @@ private slots:
     void startupItems()
     {
         AppState& state = m_app->state();
-        StartupHome::build();
         state.setSection(AppSection::startup);
+        QCOMPARE(state.agents().size(), 0);
+        shoot(QStringLiteral("startup-empty"), m_app->mainWindow());
+        StartupHome::build();
+        state.loadAgents();
         auto* page = qobject_cast<StartupView*>(m_app->mainWindow()->page());
         QVERIFY(page);
         QTRY_COMPARE(page->rows()->items().size(), 10);
@@ -717,6 +721,33 @@ private slots:
         panel->apply(readings);
         panel->adjustSize();
         shoot(name, panel);
+    }
+
+    // The panel's Trash row while the Trash is measured, empty, and holding 4.2 GB (with the
+    // button that empties it), on the panel's ground.
+    void panelTrashRow_data()
+    {
+        QTest::addColumn<QVariant>("trash");
+        QTest::newRow("measuring") << QVariant();
+        QTest::newRow("empty") << QVariant(0LL);
+        QTest::newRow("full") << QVariant(4'200'000'000LL);
+    }
+    void panelTrashRow()
+    {
+        QFETCH(QVariant, trash);
+        PanelFixture::Host recorder;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        recorder.clock = now;
+        const std::unique_ptr<QWidget> widget(Pages::panel(m_app->state(), recorder.make()));
+        auto* panel = qobject_cast<MenuBarPanel*>(widget.get());
+        QVERIFY(panel);
+        panel->apply(PanelFixture::laptop(
+            trash.isNull() ? std::nullopt : std::optional(trash.toLongLong()), std::optional<qint64>(3), now));
+        panel->adjustSize();
+        settle(panel);
+        TelemetryRow* row = panel->trashRow();
+        row->setAutoFillBackground(true);
+        shoot(QStringLiteral("panel-trash-") + QLatin1String(QTest::currentDataTag()), row);
     }
 
 private:

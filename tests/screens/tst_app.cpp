@@ -2,17 +2,21 @@
 
 #include "core/Defaults.h"
 #include "core/L.h"
+#include "design/components/StyledButton.h"
 #include "design/overlays/Dialogs.h"
 #include "monitor/MenuBarPanel.h"
 #include "monitor/PanelFooter.h"
+#include "platform/Trash.h"
 #include "screens/App.h"
 #include "screens/RootView.h"
 #include "screens/TrayHost.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -24,6 +28,16 @@ int runFor(int limit)
 {
     QTimer::singleShot(limit, qApp, [] { QCoreApplication::exit(-1); });
     return QApplication::exec();
+}
+
+// The message box on screen, if any.
+QMessageBox* openBox()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible())
+            return box;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -210,6 +224,44 @@ private slots:
 
         QTimer::singleShot(0, qApp, [&entries] { entries.last()->trigger(); });
         QCOMPARE(runFor(5000), 0);
+    }
+
+    // The panel's question before emptying the Trash is of the warning style: it shows the
+    // warning symbol. The other questions and the message alert show none.
+    void emptyingTheTrashWarns()
+    {
+        TestEnv::writeFile(Platform::trashFilesFolder() + QStringLiteral("/old.bin"), QByteArray(5000, 'x'));
+        App app(true);
+        TrayHost* tray = app.tray();
+        QVERIFY(tray);
+        const auto settings = Defaults::standard();
+        settings->setValue(QStringLiteral("pingTarget1"), QStringLiteral("127.0.0.1"));
+        settings->setValue(QStringLiteral("pingTarget2"), QStringLiteral("127.0.0.1"));
+        settings->setValue(QStringLiteral("publicIPURL"), QStringLiteral("http://127.0.0.1:9/ip"));
+        tray->togglePanel();
+        auto* panel = qobject_cast<MenuBarPanel*>(tray->panel());
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(panel->emptyButton()->isVisible(), 20000);
+        // The button in its place at the row's end before the pointer goes there.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTRY_VERIFY(panel->emptyButton()->isVisible() && !panel->emptyButton()->rect().isEmpty());
+        QTest::mouseClick(panel->emptyButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(openBox(), 20000);
+        QMessageBox* question = openBox();
+        QCOMPARE(question->text(), L("Esvaziar a Lixeira?"));
+        QVERIFY(!question->iconPixmap().isNull());
+        QPointer<QMessageBox> gone = question;
+        question->reject();
+        QTRY_VERIFY(!gone);
+        QVERIFY(QFileInfo::exists(Platform::trashFilesFolder() + QStringLiteral("/old.bin")));
+
+        QWidget page;
+        QMessageBox* plain = Dialogs::confirmDestructive(page.window(), QStringLiteral("?"), {}, L("Limpar"), {});
+        QVERIFY(plain->iconPixmap().isNull());
+        plain->reject();
+        QMessageBox* alert = Dialogs::messageAlert(&page, QStringLiteral("!"), {});
+        QVERIFY(alert->iconPixmap().isNull());
+        alert->reject();
     }
 
     void panelPlacement_data()

@@ -12,6 +12,7 @@
 #include "design/components/Switch.h"
 #include "platform/LoginItem.h"
 #include "screens/App.h"
+#include "screens/AppLook.h"
 #include "screens/settings/AlertRuleRow.h"
 #include "screens/settings/AlertsSettings.h"
 #include "screens/settings/GeneralSettings.h"
@@ -25,6 +26,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -170,6 +173,44 @@ private slots:
         QVERIFY(!view->alerts()->isVisible());
         QVERIFY(view->tabs().at(1)->isChecked());
         QVERIFY(!view->tabs().at(0)->isChecked());
+    }
+
+    // The rules' list scrolls with the app's scroll bar, which lies over the view's trailing
+    // edge: on the right, or on the left right to left. No switch reaches into its lane, and
+    // the rows end where the footer's button does.
+    void switchesClearOfTheScrollBar_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+    void switchesClearOfTheScrollBar()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        AppLook::apply(*qApp);
+        const auto alerts = engine();
+        auto view = std::make_unique<SettingsView>(*alerts);
+        view->setLayoutDirection(direction);
+        view = shown(std::move(view));
+        QScrollBar* bar = view->alerts()->findChild<QScrollArea*>()->verticalScrollBar();
+        QTRY_VERIFY(bar->isVisible());
+        const QRect lane(bar->mapTo(view.get(), QPoint()), bar->size());
+        QCOMPARE(lane.center().x() < view->rect().center().x(), direction == Qt::RightToLeft);
+        QList<AlertRuleRow*> rows = view->alerts()->rows();
+        QVERIFY(!rows.isEmpty());
+        const QRect test(
+            view->alerts()->testButton()->mapTo(view.get(), QPoint()), view->alerts()->testButton()->size());
+        for (AlertRuleRow* row : rows) {
+            const QRect on(row->onSwitch()->mapTo(view.get(), QPoint()), row->onSwitch()->size());
+            QVERIFY2(on.right() < lane.left() || on.left() > lane.right(),
+                qPrintable(QStringLiteral("switch %1..%2, bar %3..%4")
+                               .arg(on.left())
+                               .arg(on.right())
+                               .arg(lane.left())
+                               .arg(lane.right())));
+            QCOMPARE(direction == Qt::RightToLeft ? on.left() : on.right(),
+                direction == Qt::RightToLeft ? test.left() : test.right());
+        }
     }
 
     // Switching sounds on plays "tick" once; switching them off plays nothing. Both are stored.

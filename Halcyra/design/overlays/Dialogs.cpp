@@ -2,10 +2,16 @@
 
 #include "core/L.h"
 #include "design/theme/DS.h"
+#include "design/theme/Symbols.h"
 
+#include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace Dialogs {
 namespace {
@@ -24,6 +30,16 @@ QMessageBox* makeBox(QWidget* parent, const QString& text, const QString& detail
             label->setTextFormat(Qt::PlainText);
     }
     return box;
+}
+
+// The warning style's symbol, in the warning colour, sharp on the screens the box may open on.
+void dressAsWarning(QMessageBox* box)
+{
+    constexpr double size = 34;
+    const double scale = std::max(1.0, qApp->devicePixelRatio());
+    const QImage symbol = Symbols::image(Symbols::name("exclamationmark.triangle.fill"), size, DS::Weight::regular,
+        DS::warning(), scale, box->isRightToLeft());
+    box->setIconPixmap(QPixmap::fromImage(symbol));
 }
 
 void whenClosed(QMessageBox* box, std::function<void()> closed)
@@ -94,11 +110,19 @@ QMessageBox* confirmDestructive(QWidget* page, const QString& title, const QStri
 {
     QMessageBox* box = makeBox(page, title, message);
     QPushButton* destroy = box->addButton(action, QMessageBox::DestructiveRole);
-    QPalette look = destroy->palette();
-    look.setColor(QPalette::ButtonText, DS::danger());
-    destroy->setPalette(look);
+    QPalette danger = destroy->palette();
+    danger.setColor(QPalette::ButtonText, DS::danger());
+    destroy->setPalette(danger);
     // Return must never destroy anything by accident.
     return askFirst(box, destroy, false, std::move(confirmed), std::move(closed));
+}
+
+QMessageBox* warnDestructive(QWidget* page, const QString& title, const QString& message, const QString& action,
+    std::function<void()> confirmed, std::function<void()> closed)
+{
+    QMessageBox* box = confirmDestructive(page, title, message, action, std::move(confirmed), std::move(closed));
+    dressAsWarning(box);
+    return box;
 }
 
 QMessageBox* confirm(QWidget* page, const QString& title, const QString& message, const QString& action,

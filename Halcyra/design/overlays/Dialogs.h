@@ -32,6 +32,11 @@ void setAlertText(QMessageBox* alert, const QString& text);
 QMessageBox* confirmDestructive(QWidget* page, const QString& title, const QString& message, const QString& action,
     std::function<void()> confirmed, std::function<void()> closed = {});
 
+// The same question in the warning style, for what cannot be undone at all: the design's
+// warning symbol stands beside its text.
+QMessageBox* warnDestructive(QWidget* page, const QString& title, const QString& message, const QString& action,
+    std::function<void()> confirmed, std::function<void()> closed = {});
+
 // Asks before an action that destroys nothing: the same, with `action` a plain button and
 // the default; L("Cancelar") and Escape only dismiss.
 QMessageBox* confirm(QWidget* page, const QString& title, const QString& message, const QString& action,

@@ -33,11 +33,21 @@ const QString& monoFamily()
     return family;
 }
 
+// Neither face has Arabic letters. Named as the next family of every font, this one draws
+// them, before any face the system would pick: the system's choice for a monospaced font is a
+// monospaced face too, which sets each letter of a word in a cell of its own, apart from the
+// next, where Arabic joins them.
+const QString& arabicFamily()
+{
+    static const QString family = QStringLiteral("Noto Sans Arabic UI");
+    return family;
+}
+
 QFont make(const QString& family, double size, Weight weight)
 {
     loadFonts();
     QFont font(family);
-    font.setFamilies({ family });
+    font.setFamilies({ family, arabicFamily() });
     const double px = std::isfinite(size) ? std::round(size) : 13;
     font.setPixelSize(int(std::clamp(px, 1.0, 4096.0)));
     font.setWeight(qtWeight(weight));
@@ -136,6 +146,8 @@ void loadFonts()
             QStringLiteral("JetBrainsMono-SemiBold.ttf"),
             QStringLiteral("JetBrainsMono-Bold.ttf"),
             QStringLiteral("JetBrainsMono-ExtraBold.ttf"),
+            QStringLiteral("NotoSansArabicUI-Regular.ttf"),
+            QStringLiteral("NotoSansArabicUI-Bold.ttf"),
         };
         bool all = true;
         for (const QString& file : files)

@@ -5,7 +5,9 @@
 
 // The dark theme's vocabulary: colour tokens, the card radius and the two type faces. Every
 // colour on screen is one of these, a Color::hex constant, or white, black or clear at a
-// stated opacity. A point is a pixel: fonts are set by pixel size.
+// stated opacity. A point is a pixel: fonts are set by pixel size. Both faces draw Arabic
+// letters in one proportional Arabic face that joins them, so a text reads the same in a
+// monospaced line as in any other.
 namespace DS {
 
 const QColor& bg(); // window background; label colour on primary buttons

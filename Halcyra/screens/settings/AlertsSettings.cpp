@@ -4,12 +4,14 @@
 #include "design/components/ButtonStyle.h"
 #include "design/components/Labels.h"
 #include "design/components/StyledButton.h"
+#include "design/dress/ScrollBarStyle.h"
 #include "design/theme/DS.h"
 #include "screens/PageScroll.h"
 #include "screens/settings/AlertRuleRow.h"
 #include "telemetry/AlertEngine.h"
 #include "telemetry/Prefs.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -25,18 +27,17 @@ AlertsSettings::AlertsSettings(AlertEngine& engine, QWidget* parent)
     : QWidget(parent)
     , m_engine(engine)
 {
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 16, 20, 16);
-    column->setSpacing(10);
+    m_column = new QVBoxLayout(this);
+    m_column->setSpacing(10);
 
     auto* list = new QWidget;
     m_list = new QVBoxLayout(list);
-    m_list->setContentsMargins(0, 0, 8, 0);
     m_list->setSpacing(0);
     m_list->addStretch(1);
-    column->addWidget(PageScroll::make(list, this), 1);
+    m_column->addWidget(PageScroll::make(list, this), 1);
 
     auto* footer = new QHBoxLayout;
+    m_footer = footer;
     footer->setSpacing(10);
     auto* note = Labels::make(L("Os avisos aparecem como notificações do macOS."), DS::font(11), DS::muted(), this);
     note->setWordWrap(true);
@@ -44,7 +45,8 @@ AlertsSettings::AlertsSettings(AlertEngine& engine, QWidget* parent)
     m_test = new StyledButton(L("Testar notificação"), GhostButtonStyle(true), this);
     connect(m_test, &QAbstractButton::clicked, this, &AlertsSettings::sendTest);
     footer->addWidget(m_test, 0, Qt::AlignVCenter);
-    column->addLayout(footer);
+    m_column->addLayout(footer);
+    keepClearOfBar();
 
     connect(&m_engine, &AlertEngine::rulesChanged, this, &AlertsSettings::syncRows);
     // Temperatures read in the unit chosen, also when it changes while the tab is open.
@@ -53,6 +55,28 @@ AlertsSettings::AlertsSettings(AlertEngine& engine, QWidget* parent)
             row->refresh();
     });
     syncRows();
+}
+
+void AlertsSettings::keepClearOfBar()
+{
+    // The scroll bar lies over the view's trailing edge, on the left in a right-to-left
+    // layout, where margins are not turned round. Its lane is taken from the tab's margin
+    // there: the rows end where the footer does, clear of the bar.
+    const int lane = ScrollBarStyle::extent;
+    const bool rtl = isRightToLeft();
+    const auto sides = [rtl](int leading, int top, int trailing, int bottom) {
+        return rtl ? QMargins(trailing, top, leading, bottom) : QMargins(leading, top, trailing, bottom);
+    };
+    m_column->setContentsMargins(sides(margin, 16, margin - lane, 16));
+    m_list->setContentsMargins(sides(0, 0, lane, 0));
+    m_footer->setContentsMargins(sides(0, 0, lane, 0));
+}
+
+void AlertsSettings::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange)
+        keepClearOfBar();
 }
 
 QList<AlertRuleRow*> AlertsSettings::rows() const

@@ -10,6 +10,7 @@
 class AlertEngine;
 class AlertRuleRow;
 class QAbstractButton;
+class QHBoxLayout;
 class QVBoxLayout;
 
 // The settings window's alerts tab: one row per rule of the alert engine, in the engine's
@@ -39,12 +40,21 @@ public:
     // the answer, posts the test notification.
     void sendTest();
 
+    // The tab's margin on either side.
+    static constexpr int margin = 20;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void keepClearOfBar();
     void syncRows();
     void step(AlertRule::Kind kind, RuleDetail::Field field, double value);
 
     AlertEngine& m_engine;
+    QVBoxLayout* m_column = nullptr;
     QVBoxLayout* m_list = nullptr;
+    QHBoxLayout* m_footer = nullptr;
     QHash<AlertRule::Kind, AlertRuleRow*> m_rows;
     QList<AlertRule::Kind> m_order;
     QAbstractButton* m_test = nullptr;
