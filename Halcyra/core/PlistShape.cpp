@@ -122,10 +122,12 @@ public:
             if (!refs)
                 return false;
             if (frame.next < refs->count) {
-                const auto child = reference(refs->first + frame.next * m_refSize);
-                ++frame.next;
+                const quint64 index = frame.next++;
+                const auto child = reference(refs->first + index * m_refSize);
                 if (!child || *child >= m_count || state[qsizetype(*child)] == 1)
                     return false; // out of the table, or an object inside itself
+                if (index < refs->keys && !readableKey(*child))
+                    return false;
                 if (state[qsizetype(*child)] == 0) {
                     if (stack.size() > limits.depth)
                         return false;
@@ -158,7 +160,47 @@ private:
         quint64 first = 0; // where the references begin
         quint64 count = 0;
         bool container = false;
+        quint64 keys = 0; // the first references of a dictionary name its keys
     };
+
+    // The library reads a key back as text ending at its first zero, and stops the whole
+    // program when that text is shorter than the key it built: a key of UTF-16 units holding
+    // a zero is no key of a list this app reads.
+    bool readableKey(quint64 object) const
+    {
+        const quint64 offset = number(m_data + m_table + object * m_offsetSize, m_offsetSize);
+        if (offset >= m_table || (m_data[offset] >> 4) != 0x6)
+            return true;
+        const auto units = length(offset);
+        if (!units || units->count > (m_table - units->first) / 2)
+            return false;
+        for (quint64 i = 0; i < units->count; ++i) {
+            if (m_data[units->first + 2 * i] == 0 && m_data[units->first + 2 * i + 1] == 0)
+                return false;
+        }
+        return true;
+    }
+
+    // The count an object's marker at `offset` gives, and where its contents begin.
+    struct Length {
+        quint64 count = 0;
+        quint64 first = 0;
+    };
+    std::optional<Length> length(quint64 offset) const
+    {
+        quint64 count = m_data[offset] & 0x0F;
+        quint64 at = offset + 1;
+        if (count == 0x0F) { // the count follows as an integer object
+            if (at >= m_table || (m_data[at] >> 4) != 0x1)
+                return std::nullopt;
+            const int size = 1 << (m_data[at] & 0x0F);
+            if (size > 8 || m_table - at - 1 < quint64(size))
+                return std::nullopt;
+            count = number(m_data + at + 1, size);
+            at += 1 + quint64(size);
+        }
+        return Length { count, at };
+    }
 
     quint64 number(const unsigned char* at, int size) const
     {
@@ -186,22 +228,17 @@ private:
         const bool container = kind == 0xA || kind == 0xC || kind == 0xD;
         if (!container)
             return Refs {};
-        quint64 count = marker & 0x0F;
-        quint64 at = offset + 1;
-        if (count == 0x0F) { // the count follows as an integer object
-            if (at >= m_table || (m_data[at] >> 4) != 0x1)
-                return std::nullopt;
-            const int size = 1 << (m_data[at] & 0x0F);
-            if (size > 8 || m_table - at - 1 < quint64(size))
-                return std::nullopt;
-            count = number(m_data + at + 1, size);
-            at += 1 + quint64(size);
-        }
+        const auto contents = length(offset);
+        if (!contents)
+            return std::nullopt;
+        quint64 count = contents->count;
+        const quint64 at = contents->first;
+        const quint64 keys = kind == 0xD ? count : 0;
         if (kind == 0xD) // keys, then values
             count = count > (std::numeric_limits<quint64>::max() / 2) ? std::numeric_limits<quint64>::max() : count * 2;
         if (count > (m_table - at) / m_refSize)
             return std::nullopt;
-        return Refs { at, count, true };
+        return Refs { at, count, true, keys };
     }
 
     const unsigned char* m_data;

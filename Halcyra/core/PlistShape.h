@@ -16,7 +16,8 @@ struct Limits {
 
 // True when the bytes, read as the library would read them (the binary form when they begin
 // with "bplist00", else XML), stay within `limits`. A binary list that does not hold together
-// (offsets out of bounds, an object inside itself) is outside them. XML is only scanned: what
+// (offsets out of bounds, an object inside itself, a key the library cannot read back) is
+// outside them. XML is only scanned: what
 // the scan cannot tell apart counts as nesting, so it errs on the side of refusing.
 [[nodiscard]] bool fits(const QByteArray& bytes, Limits limits = {});
 

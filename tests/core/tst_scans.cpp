@@ -110,6 +110,17 @@ QByteArray binaryLoop()
             QByteArray("\x55") + "Label", QByteArray("\x51") + "x", char(0xA1) + reference(4) });
 }
 
+// { Label = "x", Nested = { `key` = true } }, the key written as UTF-16 units.
+QByteArray binaryWideKey(const QString& key)
+{
+    QByteArray units(1, char(0x60 | key.size()));
+    for (const QChar unit : key)
+        units += char(unit.unicode() >> 8) + QByteArray(1, char(unit.unicode() & 0xFF));
+    return binaryList({ char(0xD2) + reference(1) + reference(2) + reference(3) + reference(4),
+        QByteArray("\x55") + "Label", QByteArray("\x56") + "Nested", QByteArray("\x51") + "x",
+        char(0xD1) + reference(5) + reference(6), units, QByteArray("\x09") });
+}
+
 } // namespace
 
 class ScansTest : public QObject {
@@ -243,6 +254,28 @@ private slots:
         QCOMPARE(dictionary.has_value(), read);
         if (read)
             QCOMPARE(PropertyList::text(*dictionary, "Label"), QStringLiteral("x"));
+    }
+
+    // The library stops the whole program when a key it built reads back shorter than itself,
+    // which a zero among a key's UTF-16 units does.
+    void keysTheLibraryReadsBack_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("UTF-16") << QStringLiteral("\u00e9x") << true;
+        QTest::newRow("UTF-16 holding a zero") << QStringLiteral("\u00e9") + QChar(0) + QStringLiteral("x") << false;
+        QTest::newRow("UTF-16 ending in a zero") << QStringLiteral("\u00e9") + QChar(0) << false;
+    }
+    void keysTheLibraryReadsBack()
+    {
+        QFETCH(QString, key);
+        QFETCH(bool, read);
+        const auto dictionary = PropertyList::parseDictionary(binaryWideKey(key));
+        QCOMPARE(dictionary.has_value(), read);
+        if (!read)
+            return;
+        QCOMPARE(PropertyList::text(*dictionary, "Label"), QStringLiteral("x"));
+        QCOMPARE(dictionary->value("Nested").toMap().value(key), QVariant(true));
     }
 
     void packages_data()
