@@ -250,6 +250,8 @@ private slots:
         QMessageBox* question = openBox();
         QCOMPARE(question->text(), L("Esvaziar a Lixeira?"));
         QVERIFY(!question->iconPixmap().isNull());
+        QVERIFY(question->defaultButton());
+        QCOMPARE(question->defaultButton()->text(), L("Esvaziar"));
         QPointer<QMessageBox> gone = question;
         question->reject();
         QTRY_VERIFY(!gone);
@@ -258,6 +260,7 @@ private slots:
         QWidget page;
         QMessageBox* plain = Dialogs::confirmDestructive(page.window(), QStringLiteral("?"), {}, L("Limpar"), {});
         QVERIFY(plain->iconPixmap().isNull());
+        QCOMPARE(plain->defaultButton()->text(), L("Cancelar"));
         plain->reject();
         QMessageBox* alert = Dialogs::messageAlert(&page, QStringLiteral("!"), {});
         QVERIFY(alert->iconPixmap().isNull());

@@ -68,6 +68,18 @@ QMessageBox* askFirst(QMessageBox* box, QPushButton* action, bool actionIsDefaul
     return box;
 }
 
+// A box whose `action` destroys, drawn in the danger colour.
+QMessageBox* destructiveBox(
+    QWidget* page, const QString& title, const QString& message, const QString& action, QPushButton** destroy)
+{
+    QMessageBox* box = makeBox(page, title, message);
+    *destroy = box->addButton(action, QMessageBox::DestructiveRole);
+    QPalette danger = (*destroy)->palette();
+    danger.setColor(QPalette::ButtonText, DS::danger());
+    (*destroy)->setPalette(danger);
+    return box;
+}
+
 } // namespace
 
 QString alertHead(const QString& text, int lines, int characters)
@@ -108,11 +120,8 @@ QMessageBox* messageAlert(QWidget* parent, const QString& text, std::function<vo
 QMessageBox* confirmDestructive(QWidget* page, const QString& title, const QString& message, const QString& action,
     std::function<void()> confirmed, std::function<void()> closed)
 {
-    QMessageBox* box = makeBox(page, title, message);
-    QPushButton* destroy = box->addButton(action, QMessageBox::DestructiveRole);
-    QPalette danger = destroy->palette();
-    danger.setColor(QPalette::ButtonText, DS::danger());
-    destroy->setPalette(danger);
+    QPushButton* destroy = nullptr;
+    QMessageBox* box = destructiveBox(page, title, message, action, &destroy);
     // Return must never destroy anything by accident.
     return askFirst(box, destroy, false, std::move(confirmed), std::move(closed));
 }
@@ -120,9 +129,12 @@ QMessageBox* confirmDestructive(QWidget* page, const QString& title, const QStri
 QMessageBox* warnDestructive(QWidget* page, const QString& title, const QString& message, const QString& action,
     std::function<void()> confirmed, std::function<void()> closed)
 {
-    QMessageBox* box = confirmDestructive(page, title, message, action, std::move(confirmed), std::move(closed));
+    QPushButton* destroy = nullptr;
+    QMessageBox* box = destructiveBox(page, title, message, action, &destroy);
     dressAsWarning(box);
-    return box;
+    // The warning itself is what stops an accident here, as the system's own question before
+    // emptying the Trash does: its action is the default.
+    return askFirst(box, destroy, true, std::move(confirmed), std::move(closed));
 }
 
 QMessageBox* confirm(QWidget* page, const QString& title, const QString& message, const QString& action,

@@ -33,7 +33,7 @@ QMessageBox* confirmDestructive(QWidget* page, const QString& title, const QStri
     std::function<void()> confirmed, std::function<void()> closed = {});
 
 // The same question in the warning style, for what cannot be undone at all: the design's
-// warning symbol stands beside its text.
+// warning symbol stands beside its text, and `action` is the default.
 QMessageBox* warnDestructive(QWidget* page, const QString& title, const QString& message, const QString& action,
     std::function<void()> confirmed, std::function<void()> closed = {});
 
