@@ -53,9 +53,10 @@ private slots:
 
     void firstStartWithoutTheOlderSuite()
     {
+        const QStringList before = Defaults::standard()->allKeys(); // the test world's own
         AppState state;
         QCOMPARE(state.totalFreed(), qint64(0));
-        QVERIFY(Defaults::standard()->allKeys().isEmpty());
+        QCOMPARE(Defaults::standard()->allKeys(), before);
         QCOMPARE(state.section(), AppSection::overview);
         QCOMPARE(state.largeMin(), qint64(500000000));
         QVERIFY(!state.message() && !state.busy() && !state.celebrate());

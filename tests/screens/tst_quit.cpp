@@ -11,6 +11,7 @@
 #include "tests/support/TestEnv.h"
 
 #include "core/AppSection.h"
+#include "core/Defaults.h"
 #include "telemetry/Collector.h"
 
 #include <QApplication>
@@ -145,6 +146,8 @@ private slots:
         QVERIFY(QFile::setPermissions(m_ping, QFile::ReadOwner | QFile::ExeOwner));
         m_echoHost = QUrl(Collector::defaultPublicIPURL).host();
         QVERIFY(!m_echoHost.isEmpty());
+        // The program asks the echo service it asks out there, which this network keeps here.
+        Defaults::standard()->remove(QStringLiteral("publicIPURL"));
 
         // A private system bus where the network service (asked for the Wi-Fi link) is silent.
         m_bus.start(QStringLiteral("dbus-daemon"),

@@ -72,6 +72,10 @@ void install()
         if (qEnvironmentVariableIsEmpty(bus))
             setEnv(bus, QStringLiteral("unix:path=") + base + QStringLiteral("/no-bus"));
     }
+    // Nor the internet: the public-address probe starts off (its setting holds no URL). A fetch
+    // still in flight when a test's program ends is a request that Qt's network thread never
+    // frees, and a test has no business with a service out there; the probe's own tests set it.
+    writeFile(home() + QStringLiteral("/.config/Halcyra/Halcyra.conf"), "[General]\npublicIPURL=\n");
     const QString fakebin = qEnvironmentVariable("HALCYRA_FAKEBIN");
     if (!fakebin.isEmpty())
         setEnv("PATH", fakebin + u':' + qEnvironmentVariable("PATH"));

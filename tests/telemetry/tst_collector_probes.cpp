@@ -429,6 +429,7 @@ private slots:
 
     void publicAddressURLSetting()
     {
+        Defaults::standard()->remove(QStringLiteral("publicIPURL"));
         QCOMPARE(Collector::publicIPURL(), QStringLiteral("https://api.ipify.org"));
         for (const char* bad : { "file:///etc/passwd", "ftp://example.com/ip", "not a url", "https://" }) {
             Defaults::standard()->setValue(QStringLiteral("publicIPURL"), QString::fromLatin1(bad));
