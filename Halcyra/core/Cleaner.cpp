@@ -31,17 +31,12 @@ bool directlyIn(const QString& folder, const QString& path)
     return PathNames::parent(path) == folder;
 }
 
-bool raised(FS::Stop stop)
-{
-    return stop && stop->load();
-}
-
 // The first pass, as the user.
 QList<Entry> firstPass(const QList<Entry>& entries, const QString& trash, Outcome& outcome, FS::Stop stop)
 {
     QList<Entry> failed;
     for (const Entry& entry : entries) {
-        if (raised(stop))
+        if (FS::raised(stop))
             break;
         if (entry.permanent) {
             if (FS::removeTree(entry.url, stop)) {
@@ -190,7 +185,7 @@ Outcome clean(const QList<Entry>& entries, FS::Stop stop)
     Outcome outcome;
     const QList<Entry> failed = firstPass(entries, resolvedOrClean(Platform::trashFilesFolder()), outcome, stop);
     // The places are taken after the first pass, which makes the Trash folder when missing.
-    if (!failed.isEmpty() && !raised(stop))
+    if (!failed.isEmpty() && !FS::raised(stop))
         retry(failed, currentPlaces(), outcome);
     return outcome;
 }

@@ -250,7 +250,7 @@ bool removeTree(const QString& path, Stop stop)
     const Platform::UniqueFd parentFd(
         ::open(Platform::encodePath(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Nothing to delete is a failure, as for any file manager.
-    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    const auto stopped = [stop] { return raised(stop); };
     return parentFd.valid() && Platform::removeTreeAt(parentFd.get(), Platform::encodePath(name), stopped) == 0;
 }
 

@@ -25,6 +25,12 @@ bool isDir(const QString& path);
 // done by then stays done. Null: the work goes to its end.
 using Stop = const std::atomic<bool>*;
 
+// Whether `stop` has been raised; never for none.
+[[nodiscard]] inline bool raised(Stop stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
 // The space an item takes on disk: allocated blocks of every regular file at or below it,
 // hidden ones and package contents included. Links are never followed, not even the item
 // itself; an unreadable part is passed over. 0 when nothing is there. Once `stop` is raised,

@@ -21,7 +21,7 @@ TrashOutcome emptyTrash(const QString& folder)
     // record stays with what is left.
     const FS::Stop quitting = WaitingWork::stopFlag();
     for (const FS::Child& entry : FS::children(folder, true)) {
-        if (quitting->load())
+        if (FS::raised(quitting))
             break;
         const qint64 size = FS::size(entry.path, quitting);
         if (FS::removeTree(entry.path, quitting)) {
