@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <functional>
+
 #include <sys/types.h>
 
 // Work on whole trees of files through descriptors, for the cleaner acting as the user and for
@@ -33,7 +35,10 @@ namespace Platform {
 // ".." of its child, only when that is still the very folder (else the work stops, ESTALE).
 // 0 when nothing is left of the item; otherwise the error that kept part of it (EXDEV for
 // another file system; ENOENT when nothing was there to begin with).
-[[nodiscard]] int removeTreeAt(int dirFd, const QByteArray& name);
+//
+// `stop`, when given, is asked before each entry is removed; once it answers true the removal
+// ends there (ECANCELED), and what it had removed stays removed: the item is left partly gone.
+[[nodiscard]] int removeTreeAt(int dirFd, const QByteArray& name, const std::function<bool()>& stop = {});
 
 // Which file an entry is, whatever its name: its device and inode.
 struct FileId {

@@ -23,7 +23,9 @@
 //
 // The operations:
 // - remove(folder, name): deletes the item for good as FS::removeTree does: links are unlinked,
-//   never followed, and nothing on another file system or mount is entered (EXDEV).
+//   never followed, and nothing on another file system or mount is entered (EXDEV). Once the
+//   app that asked has quit (nobody reads the results), it stops at its next entry, the item
+//   partly gone.
 // - trash(folder, name, trash, wanted, giveTo): moves the item into the Trash folder `trash`
 //   under the name `wanted`, or, when that is taken, the first free of "wanted.2", "wanted.3",
 //   …; nothing there is ever replaced. With `giveTo`, what the move took from that user is

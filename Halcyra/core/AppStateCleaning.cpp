@@ -81,7 +81,7 @@ void AppState::perform(QList<Cleaner::Entry> entries, std::function<void()> then
     const QPointer<AppState> self(this);
     // Waiting work: what the user may not remove is retried behind the password prompt.
     WaitingWork::start([self, entries = std::move(entries), then = std::move(then)]() mutable {
-        const Cleaner::Outcome outcome = Cleaner::clean(entries);
+        const Cleaner::Outcome outcome = Cleaner::clean(entries, WaitingWork::stopFlag());
         WaitingWork::post(
             self, [outcome, then = std::move(then)](AppState& store) { store.finishPerform(outcome, then); });
     });

@@ -32,12 +32,14 @@ bool directlyIn(const QString& folder, const QString& path)
 }
 
 // The first pass, as the user.
-QList<Entry> firstPass(const QList<Entry>& entries, const QString& trash, Outcome& outcome)
+QList<Entry> firstPass(const QList<Entry>& entries, const QString& trash, Outcome& outcome, FS::Stop stop)
 {
     QList<Entry> failed;
     for (const Entry& entry : entries) {
+        if (FS::raised(stop))
+            break;
         if (entry.permanent) {
-            if (FS::removeTree(entry.url)) {
+            if (FS::removeTree(entry.url, stop)) {
                 outcome.freed += entry.size;
                 if (resolvedOrClean(PathNames::parent(entry.url)) == trash)
                     Platform::forgetTrashEntry(entry.url);
@@ -178,12 +180,12 @@ QString trashLine(const QString& target, const QString& destination, uint uid)
         + u' ' + dq + QStringLiteral(" && /usr/sbin/chown -R -h ") + QString::number(uid) + u' ' + dq;
 }
 
-Outcome clean(const QList<Entry>& entries)
+Outcome clean(const QList<Entry>& entries, FS::Stop stop)
 {
     Outcome outcome;
-    const QList<Entry> failed = firstPass(entries, resolvedOrClean(Platform::trashFilesFolder()), outcome);
+    const QList<Entry> failed = firstPass(entries, resolvedOrClean(Platform::trashFilesFolder()), outcome, stop);
     // The places are taken after the first pass, which makes the Trash folder when missing.
-    if (!failed.isEmpty())
+    if (!failed.isEmpty() && !FS::raised(stop))
         retry(failed, currentPlaces(), outcome);
     return outcome;
 }

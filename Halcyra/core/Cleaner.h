@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FS.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -51,8 +53,10 @@ struct Places {
 // Deletes or trashes every entry in order; the failures below the protected places are
 // retried once, together, in one administrator command. An entry that no longer exists is
 // neither retried nor counted. A move of an item FS::isProtected() holds is refused (a failure,
-// never retried), whichever way its path leads there. Blocks for as long as that takes.
-[[nodiscard]] Outcome clean(const QList<Entry>& entries);
+// never retried), whichever way its path leads there. Blocks for as long as that takes, or
+// until `stop` is raised: then no further entry is begun, the one being deleted stops at its
+// next file (partly gone), and nothing is retried.
+[[nodiscard]] Outcome clean(const QList<Entry>& entries, FS::Stop stop = nullptr);
 
 // The one message for what could not be removed: the count, then at most six names.
 [[nodiscard]] QString failureMessage(const QStringList& names);

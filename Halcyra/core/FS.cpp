@@ -74,9 +74,11 @@ bool isDir(const QString& path)
     return ::stat(Platform::encodePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-qint64 size(const QString& path)
+qint64 size(const QString& path, Stop stop)
 {
-    return TreeWalk::size(path);
+    // Shared without being owned: the walk is over when size() returns, and the flag is the
+    // caller's until then.
+    return TreeWalk::size(path, stop ? TreeWalk::Stop(std::shared_ptr<void>(), stop) : TreeWalk::Stop());
 }
 
 QList<Child> children(const QString& folder, bool hidden)
@@ -234,7 +236,7 @@ bool isDeletable(const QString& path)
     return !(parent.st_mode & S_ISVTX) || me == 0 || own.st_uid == me || parent.st_uid == me;
 }
 
-bool removeTree(const QString& path)
+bool removeTree(const QString& path, Stop stop)
 {
     // A ".." would make the item another one than the path seems to name.
     if (path.split(u'/').contains(QStringLiteral("..")))
@@ -248,7 +250,8 @@ bool removeTree(const QString& path)
     const Platform::UniqueFd parentFd(
         ::open(Platform::encodePath(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Nothing to delete is a failure, as for any file manager.
-    return parentFd.valid() && Platform::removeTreeAt(parentFd.get(), Platform::encodePath(name)) == 0;
+    const auto stopped = [stop] { return raised(stop); };
+    return parentFd.valid() && Platform::removeTreeAt(parentFd.get(), Platform::encodePath(name), stopped) == 0;
 }
 
 DiskTotals disk()

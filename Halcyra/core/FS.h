@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <optional>
 
 // The file system and the machine as the cleanup engine and the screens see them. Paths
@@ -20,10 +21,21 @@ QString pretty(const QString& path);
 // True when a folder exists there; a link to a folder counts as a folder.
 bool isDir(const QString& path);
 
+// A flag another thread raises to end a long piece of work below at its next step; what was
+// done by then stays done. Null: the work goes to its end.
+using Stop = const std::atomic<bool>*;
+
+// Whether `stop` has been raised; never for none.
+[[nodiscard]] inline bool raised(Stop stop)
+{
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
 // The space an item takes on disk: allocated blocks of every regular file at or below it,
 // hidden ones and package contents included. Links are never followed, not even the item
-// itself; an unreadable part is passed over. 0 when nothing is there.
-qint64 size(const QString& path);
+// itself; an unreadable part is passed over. 0 when nothing is there. Once `stop` is raised,
+// what was found until then.
+qint64 size(const QString& path, Stop stop = nullptr);
 
 struct Child {
     QString path;
@@ -78,8 +90,9 @@ bool exists(const QString& path);
 // a folder is emptied and removed without entering any link inside it, and without leaving
 // the file system (and mount) the item lies on: what is mounted inside is left whole. What can
 // be removed is, even when a part cannot. True when the item was there and nothing is left of
-// it; a path holding ".." is refused.
-[[nodiscard]] bool removeTree(const QString& path);
+// it; a path holding ".." is refused. Once `stop` is raised, no further entry is removed: the
+// item stays, partly gone (false).
+[[nodiscard]] bool removeTree(const QString& path, Stop stop = nullptr);
 
 struct DiskTotals {
     qint64 total = 0;

@@ -133,6 +133,8 @@ private:
         bool decided = false;
         QList<QPair<QByteArray, std::optional<QByteArray>>> later;
         while (const dirent* entry = ::readdir(dir)) {
+            if (m_measure->stopped())
+                break; // a folder of a million files is no reason to go on
             if (Platform::isDotOrDotDot(entry->d_name))
                 continue;
             // A mount point is not even looked at: asking it anything may never return.
@@ -217,7 +219,7 @@ std::optional<qint64> sizeOfNonFolder(const QByteArray& path)
 
 } // namespace
 
-qint64 size(const QString& path)
+qint64 size(const QString& path, Stop stop)
 {
     const QByteArray bytes = Platform::encodePath(path);
     const auto mounts = Platform::MountPoints::current();
@@ -226,6 +228,7 @@ qint64 size(const QString& path)
     if (const auto own = sizeOfNonFolder(bytes))
         return *own;
     auto measure = std::make_shared<Measure>(WalkPool::shared());
+    measure->stop = std::move(stop);
     WalkPool& pool = measure->pool;
     std::atomic<bool> finished { false };
     qint64 result = 0;

@@ -19,16 +19,18 @@
 namespace TreeWalk {
 
 // The size of one item; 0 when nothing is there. Blocks the calling thread (any thread
-// but a pool thread) while it helps the pool.
-[[nodiscard]] qint64 size(const QString& path);
+// but a pool thread) while it helps the pool. Ended early by `stop` (see Stop below), it
+// gives what was found until then.
+[[nodiscard]] qint64 size(const QString& path, std::shared_ptr<const std::atomic<bool>> stop = {});
 
 // Called once for each item of sizeEach(), in the order they finish, on whichever thread
 // finished it: a pool thread, or one helping while it waits in size() (several at once for
 // different items); for an item no walk enters, at once on the thread that called sizeEach().
 using Done = std::function<void(qsizetype index, qint64 bytes)>;
 
-// Set by the caller to end a sizeEach() early: the folders not read by then are passed
-// over, so every item still reports, with what was found of it until then.
+// Set by the caller to end a sizeEach() early: the folders not read by then, and the rest of
+// those being read, are passed over, so every item still reports, with what was found of it
+// until then.
 using Stop = std::shared_ptr<const std::atomic<bool>>;
 
 // Measures every item at once without blocking: the items share the pool, so a big one

@@ -32,6 +32,11 @@ bool stopping()
     return stopped.load();
 }
 
+const std::atomic<bool>* stopFlag()
+{
+    return &stopped;
+}
+
 void start(std::function<void()> work)
 {
     if (stopped.load())

@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -20,6 +21,10 @@ namespace WaitingWork {
 
 // Whether the app has begun to quit: pieces with many steps stop at the next one.
 [[nodiscard]] bool stopping();
+
+// The flag behind stopping(), for the file work a piece hands it to (FS::Stop): a tree being
+// deleted or measured stops at its next entry. Lives as long as the process. Any thread.
+[[nodiscard]] const std::atomic<bool>* stopFlag();
 
 // Runs `work` on a thread of its own, at once; nothing once stop() has begun. GUI thread.
 void start(std::function<void()> work);

@@ -16,11 +16,15 @@ namespace PanelWork {
 TrashOutcome emptyTrash(const QString& folder)
 {
     TrashOutcome outcome;
+    // Quitting ends the entry under way at its next file, measuring or deleting: one folder of
+    // a million files must not hold the app. What was deleted of it stays deleted, and its
+    // record stays with what is left.
+    const FS::Stop quitting = WaitingWork::stopFlag();
     for (const FS::Child& entry : FS::children(folder, true)) {
-        if (WaitingWork::stopping())
+        if (FS::raised(quitting))
             break;
-        const qint64 size = FS::size(entry.path);
-        if (FS::removeTree(entry.path)) {
+        const qint64 size = FS::size(entry.path, quitting);
+        if (FS::removeTree(entry.path, quitting)) {
             outcome.freed += size;
             Platform::forgetTrashEntry(entry.path);
         } else if (FS::exists(entry.path)) {

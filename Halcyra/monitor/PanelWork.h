@@ -23,7 +23,7 @@ struct TrashOutcome {
 // a Mac's Trash): each is measured, removed without following any link (a link goes as the
 // link), and its record in the Trash forgotten. An entry gone meanwhile is neither freed nor a
 // failure. A folder that cannot be listed gives nothing to delete. Once the app quits, no
-// further entry is begun.
+// further entry is begun, and the one under way stops at its next file, partly deleted.
 [[nodiscard]] TrashOutcome emptyTrash(const QString& folder);
 
 // The free-memory command of this host, run with administrator rights.

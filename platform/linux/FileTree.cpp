@@ -186,14 +186,19 @@ int removeOrEnter(int dirFd, const QByteArray& name, const Mount& home, std::vec
 }
 
 // Depth first, without recursion: each folder is emptied, then removed from the one above.
-int removeAt(int top, const QByteArray& name, const Mount& home)
+int removeAt(int top, const QByteArray& name, const Mount& home, const std::function<bool()>& stop)
 {
+    const auto stopped = [&stop] { return stop && stop(); };
+    if (stopped())
+        return ECANCELED;
     std::vector<Level> way;
     int result = removeOrEnter(top, name, home, way);
     QByteArray child;
     while (!way.empty()) {
         const size_t at = way.size() - 1;
         if (way[at].take(child)) {
+            if (stopped())
+                return ECANCELED;
             const int failed = removeOrEnter(way[at].fd(), child, home, way);
             if (failed && !way[at].error)
                 way[at].error = failed;
@@ -293,7 +298,7 @@ UniqueFd openPinnedFolder(const QByteArray& path)
     return at;
 }
 
-int removeTreeAt(int dirFd, const QByteArray& name)
+int removeTreeAt(int dirFd, const QByteArray& name, const std::function<bool()>& stop)
 {
     struct stat st { };
     if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
@@ -301,7 +306,7 @@ int removeTreeAt(int dirFd, const QByteArray& name)
     const auto home = mountOf(dirFd);
     if (!home)
         return errno;
-    return removeAt(dirFd, name, *home);
+    return removeAt(dirFd, name, *home, stop);
 }
 
 int giveTreeAt(int dirFd, const QByteArray& name, uid_t uid, FileId moved)

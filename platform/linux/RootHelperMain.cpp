@@ -3,7 +3,8 @@
 // argument is "-" (see platform/RootHelper.h), pins every folder they name before anything
 // else, then does each operation relative to the pinned folders and writes one result line per
 // operation. Exit status 0 once the list has run, whatever the
-// results; 2 for a malformed list, of which nothing is done.
+// results; 2 for a malformed list, of which nothing is done. Once nobody reads its results (the
+// app has quit), a removal under way stops at its next entry, as does any later one.
 #include "platform/FileTree.h"
 #include "platform/UniqueFd.h"
 #include "platform/linux/RootHelperList.h"
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,6 +52,27 @@ int moveToTrash(const Op& op, int from, int trash, QByteArray& taken)
     }
     return 0;
 }
+
+// Whether nobody reads the results any more: the app that asked has quit, and the prompt's
+// command ended with it. A removal under way then stops at its next entry rather than go on
+// for no one (the app may not signal root's process). Looked at once every so many entries;
+// once gone, gone.
+class Asker {
+public:
+    bool gone()
+    {
+        if (!m_gone && m_asked++ % lookEvery == 0) {
+            pollfd out { STDOUT_FILENO, 0, 0 };
+            m_gone = ::poll(&out, 1, 0) == 1 && (out.revents & (POLLERR | POLLHUP)) != 0;
+        }
+        return m_gone;
+    }
+
+private:
+    static constexpr unsigned lookEvery = 256;
+    unsigned m_asked = 0;
+    bool m_gone = false;
+};
 
 int removeEmptied(const Op& op, int from)
 {
@@ -111,6 +134,8 @@ int main(int argc, char** argv)
             owned.push_back(std::move(fd));
         }
     }
+    Asker asker;
+    const auto askerGone = [&asker] { return asker.gone(); };
     for (qsizetype i = 0; i < ops->size(); ++i) {
         const Op& op = ops->at(i);
         QByteArray taken;
@@ -119,7 +144,7 @@ int main(int argc, char** argv)
         int error = from < 0 ? -from : trash < 0 ? -trash : 0;
         if (!error) {
             if (op.kind == "remove")
-                error = Platform::removeTreeAt(from, op.name);
+                error = Platform::removeTreeAt(from, op.name, askerGone);
             else if (op.kind == "trash")
                 error = moveToTrash(op, from, trash, taken);
             else

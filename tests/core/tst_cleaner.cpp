@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -155,6 +156,21 @@ private slots:
         QCOMPARE(outcome.trashed, qint64(0));
         QVERIFY(outcome.failureNames.isEmpty());
         QVERIFY(admin.commands.isEmpty());
+    }
+
+    // Once the app quits, a clean begins no further entry and asks for no password: the junk
+    // stays where it was, to be cleaned another time.
+    void aStoppedCleanBeginsNothing()
+    {
+        const QString cache = home("Library/Caches/com.example.tool");
+        const QString log = home("Library/Logs/app.log");
+        AdminRecorder admin(true);
+        const std::atomic<bool> quitting { true };
+        const Cleaner::Outcome outcome = Cleaner::clean({ { cache, true, 1000 }, { log, false, 500 } }, &quitting);
+        QCOMPARE(outcome.freed, qint64(0));
+        QCOMPARE(outcome.trashed, qint64(0));
+        QVERIFY(admin.commands.isEmpty());
+        QVERIFY(FS::exists(cache) && FS::exists(log));
     }
 
     void deletingNeverFollowsLinks()

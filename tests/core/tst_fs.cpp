@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QScopeGuard>
 
+#include <atomic>
 #include <optional>
 
 #include <fcntl.h>
@@ -227,6 +228,24 @@ private slots:
         QVERIFY(QFile::exists(kept));
         QVERIFY(FS::removeTree(scratch + QStringLiteral("/./kept")));
         QVERIFY(!QFile::exists(scratch + QStringLiteral("/kept")));
+    }
+
+    // A raised stop ends a walk or a removal before its next entry: a folder is not read, an
+    // item is left whole. One never raised lets both go to the end.
+    void aRaisedStopEndsSizeAndRemoval()
+    {
+        const QString tree = scratch + QStringLiteral("/tree");
+        const QString a = TestEnv::writeFile(tree + QStringLiteral("/a"), QByteArray(10000, 'a'));
+        const QString b = TestEnv::writeFile(tree + QStringLiteral("/deep/b"), QByteArray(5000, 'b'));
+        std::atomic<bool> stop { true };
+        QCOMPARE(FS::size(tree, &stop), qint64(0));
+        QVERIFY(!FS::removeTree(tree, &stop));
+        QVERIFY(QFile::exists(a) && QFile::exists(b));
+
+        stop = false;
+        QCOMPARE(FS::size(tree, &stop), allocated(a) + allocated(b));
+        QVERIFY(FS::removeTree(tree, &stop));
+        QVERIFY(!FS::exists(tree));
     }
 
     void children()

@@ -6,6 +6,7 @@
 #include "core/AppState.h"
 #include "design/components/ActionBar.h"
 #include "design/components/StyledButton.h"
+#include "design/overlays/Dialogs.h"
 #include "monitor/MenuBarPanel.h"
 #include "monitor/PanelFooter.h"
 #include "monitor/PillAction.h"
@@ -16,8 +17,10 @@
 #include "screens/SidebarItem.h"
 #include "telemetry/Prefs.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 namespace {
@@ -133,4 +136,28 @@ QRect AppRun::panelMenuButton(int height)
 {
     const LaidOutPanel laidOut;
     return laidOut.frame(laidOut.panel->footer()->menuButton()).translated(0, height - laidOut.window.height());
+}
+
+QRect AppRun::panelEmptyButton(int height)
+{
+    const LaidOutPanel laidOut;
+    PanelReadings readings = laidOut.panel->gather();
+    readings.trashSize = 1;
+    laidOut.panel->apply(readings);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return laidOut.frame(laidOut.panel->emptyButton()).translated(0, height - laidOut.window.height());
+}
+
+QRect AppRun::warningButton(const QString& title, const QString& message, const QString& action, QSize size)
+{
+    QMessageBox* box = Dialogs::warnDestructive(nullptr, title, message, action, {});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QRect frame;
+    for (const QAbstractButton* button : box->buttons()) {
+        if (button->text() == action)
+            frame = QRect(button->mapTo(box, QPoint(0, 0)), button->size());
+    }
+    const QSize laidOut = box->size();
+    box->close();
+    return frame.translated(size.width() - laidOut.width(), size.height() - laidOut.height());
 }

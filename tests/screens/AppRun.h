@@ -37,6 +37,14 @@ public:
     // panel laid out in this process.
     [[nodiscard]] static QList<QRect> panelPills();
     [[nodiscard]] static QRect panelMenuButton(int height);
+    // The Trash row's "Esvaziar" button, once the Trash is measured, in a panel window `height`
+    // high; laid out here on this machine's readings, whose rows below it the program shows too.
+    [[nodiscard]] static QRect panelEmptyButton(int height);
+    // The button `action` of the warning that asks before deleting for good, with `title` and
+    // `message`, in its window `size` large: laid out here the same way, the buttons kept to
+    // the window's bottom right as the window grows.
+    [[nodiscard]] static QRect warningButton(
+        const QString& title, const QString& message, const QString& action, QSize size);
 
 private:
     const XSession& m_x;

@@ -12,12 +12,17 @@
 
 #include "core/AppSection.h"
 #include "core/Defaults.h"
+#include "core/FS.h"
+#include "core/Fmt.h"
+#include "core/L.h"
+#include "platform/Trash.h"
 #include "telemetry/Collector.h"
 
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDir>
 #include <QFile>
 #include <QNetworkDatagram>
 #include <QTcpServer>
@@ -26,9 +31,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +45,11 @@ namespace {
 // second, more on a loaded machine under the sanitizers; a probe that held it up would hold
 // it for minutes (a bus call for its 25 s timeout), as the stand-ins never answer.
 constexpr int quitLimitMs = 10000;
+
+// Files in the one folder of the Trash being emptied: deleting them takes the program seconds
+// under the sanitizers, several times what the test takes from the confirmation to Ctrl+Q, and
+// making them takes the test about a second.
+constexpr int trashFiles = 200'000;
 
 const QString needsRoot = QStringLiteral("only root can make the test's own network");
 
@@ -332,8 +345,108 @@ private slots:
         }
     }
 
+    // Quitting from the open panel ends the program at once while the panel empties a Trash
+    // that holds one folder of very many files: the emptying stops at the folder's next file,
+    // measuring or deleting, and leaves the folder partly deleted, with its record.
+    void quitWhileTheTrashEmpties()
+    {
+        TestEnv::writeFile(m_hosts, "127.0.0.1 localhost\n");
+        // The Trash on a file system of its own: its files come and go quickly, and how many
+        // are left shows exactly in its inodes in use.
+        const QString trashRoot = QDir::cleanPath(Platform::trashFilesFolder() + QStringLiteral("/.."));
+        QVERIFY(QDir().mkpath(trashRoot));
+        const QByteArray trashRootBytes = QFile::encodeName(trashRoot);
+        QVERIFY(m_trashMounted = ::mount("halcyra-trash", trashRootBytes.constData(), "tmpfs", 0, "mode=0700") == 0);
+        const QString files = Platform::trashFilesFolder();
+        QVERIFY(QDir().mkpath(files) && QDir().mkpath(Platform::trashInfoFolder()));
+        const QString folder = files + QStringLiteral("/node_modules");
+        QVERIFY(QDir().mkpath(folder));
+        {
+            const QByteArray in = QFile::encodeName(folder);
+            const int dir = ::open(in.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            QVERIFY(dir >= 0);
+            char name[16];
+            for (int i = 0; i < trashFiles; ++i) {
+                std::snprintf(name, sizeof name, "%d", i);
+                const int fd = ::openat(dir, name, O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+                QVERIFY(fd >= 0);
+                ::close(fd);
+            }
+            ::close(dir);
+        }
+        TestEnv::writeFile(folder + QStringLiteral("/package.json"), "{}"); // some bytes to measure
+        const QString record
+            = TestEnv::writeFile(Platform::trashInfoFolder() + QStringLiteral("/node_modules.trashinfo"),
+                "[Trash Info]\nPath=/tmp/node_modules\nDeletionDate=2026-12-01T10:00:00\n");
+        const auto inodesInUse = [&] {
+            struct statvfs st { };
+            return ::statvfs(trashRootBytes.constData(), &st) == 0 ? qint64(st.f_files - st.f_ffree) : -1;
+        };
+        const qint64 made = inodesInUse();
+        QVERIFY(made > trashFiles);
+
+        XSession x;
+        QVERIFY2(x.valid(), qPrintable(x.error()));
+        QVERIFY2(x.startTray(), "trayer did not start");
+        AppRun run(x, QStringLiteral("quit-trash"));
+        std::optional<XSession::Window> main;
+        QVERIFY2(QTest::qWaitFor([&] { return (main = run.mainWindow()).has_value(); }, 30000), qPrintable(run.log()));
+        std::optional<XSession::Window> icon;
+        QVERIFY2(QTest::qWaitFor([&] { return (icon = trayIcon(x)).has_value(); }, 10000), "no icon in the tray");
+        const auto openPanel = [&] {
+            x.click(icon->frame.center());
+            std::optional<XSession::Window> panel;
+            (void)QTest::qWaitFor([&] { return (panel = panelWindow(x, main->id)).has_value(); }, 10000);
+            QTest::qWait(300); // the popup takes the pointer and the keys once it shows
+            return panel;
+        };
+        std::optional<XSession::Window> panel = openPanel();
+        QVERIFY2(panel, "the panel did not open");
+
+        // "Esvaziar" shows once the Trash is measured: pressed until the warning opens.
+        const auto warningWindow = [&]() -> std::optional<XSession::Window> {
+            for (const XSession::Window& w : x.windows(QStringLiteral("Halcyra"))) {
+                if (w.id != main->id && w.id != panel->id && w.frame.width() >= 200)
+                    return w;
+            }
+            return std::nullopt;
+        };
+        std::optional<XSession::Window> warning;
+        for (int press = 0; press < 20 && !warning; ++press) {
+            if (const auto shown = panelWindow(x, main->id))
+                panel = shown;
+            x.click(panel->frame.topLeft() + AppRun::panelEmptyButton(panel->frame.height()).center());
+            (void)QTest::qWaitFor([&] { return (warning = warningWindow()).has_value(); }, 3000);
+        }
+        QVERIFY2(warning, qPrintable(run.log()));
+        const QString message
+            = LF("%@ serão apagados definitivamente. Não dá para desfazer.", Fmt::bytes(FS::size(files)));
+        x.click(warning->frame.topLeft()
+            + AppRun::warningButton(L("Esvaziar a Lixeira?"), message, L("Esvaziar"), warning->frame.size()).center());
+        panel = openPanel();
+        QVERIFY2(panel, "the panel did not open again");
+        // Once the folder is measured, its files go; quit as soon as they do.
+        QVERIFY2(QTest::qWaitFor([&] { return inodesInUse() < made - 100; }, 60000), qPrintable(run.log()));
+        x.keys({ QStringLiteral("ctrl+q") });
+        QProcess& app = run.process();
+        QVERIFY2(app.waitForFinished(quitLimitMs), "the app goes on while the Trash empties");
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        const QString log = run.log();
+        QVERIFY2(app.exitCode() == 0, qPrintable(log));
+        QVERIFY2(!log.contains(QLatin1String("Sanitizer")) && !log.contains(QLatin1String("runtime error")),
+            qPrintable(log));
+        // Deleted for good as far as it went; the rest stays in the Trash, as does its record.
+        QVERIFY2(QFile::exists(folder) && inodesInUse() > 1000, "the emptying went on after quitting");
+        QVERIFY(QFile::exists(record));
+    }
+
     void cleanup()
     {
+        if (m_trashMounted)
+            ::umount2(
+                QFile::encodeName(QDir::cleanPath(Platform::trashFilesFolder() + QStringLiteral("/.."))).constData(),
+                MNT_DETACH);
+        m_trashMounted = false;
         if (m_pingCovered)
             ::umount2("/usr/bin/ping", MNT_DETACH);
         m_pingCovered = false;
@@ -355,6 +468,7 @@ private:
     QString m_pingStarted;
     bool m_pingCovered = false;
     bool m_programsLaid = false;
+    bool m_trashMounted = false;
     QString m_echoHost;
 
     // The program's icon in the tray, once it shows.
