@@ -219,24 +219,62 @@ std::optional<qint64> sizeOfNonFolder(const QByteArray& path)
 // The items of one sizeEach(), handed to the walkers one at a time as they ask: however many
 // there are, only a few jobs wait in the pool for them, so a measuring that waits its turn
 // behind other walks (or that nobody wants any more) holds next to nothing meanwhile.
-struct Items {
+class Items final : public Sizing {
+public:
     Items(WalkPool& walkers, QStringList list, Done report, Stop stopping,
         std::shared_ptr<const Platform::MountPoints> table)
         : pool(walkers)
-        , paths(std::move(list))
-        , done(std::move(report))
         , stop(std::move(stopping))
         , mounts(std::move(table))
+        , count(list.size())
+        , m_paths(std::move(list))
+        , m_done(std::move(report))
     { }
 
-    WalkPool& pool;
-    const QStringList paths;
-    const Done done;
-    const Stop stop;
-    const std::shared_ptr<const Platform::MountPoints> mounts; // one table for all the items
-    std::atomic<qsizetype> next { 0 };
+    void cancel() override
+    {
+        QStringList paths;
+        Done done;
+        {
+            const std::lock_guard lock(m_mutex);
+            paths.swap(m_paths);
+            done.swap(m_done);
+        }
+        next.store(count); // the walkers take none of the rest
+    }
+
+    // The item's path, unless the measuring was cancelled.
+    [[nodiscard]] std::optional<QByteArray> path(qsizetype index)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_paths.isEmpty())
+            return std::nullopt;
+        return Platform::encodePath(m_paths[index]);
+    }
+
+    void report(qsizetype index, qint64 bytes)
+    {
+        Done done;
+        {
+            const std::lock_guard lock(m_mutex);
+            done = m_done;
+        }
+        if (done) // called outside the lock: another walker may report meanwhile
+            done(index, bytes);
+    }
 
     [[nodiscard]] bool stopped() const { return stop && stop->load(std::memory_order_relaxed); }
+
+    WalkPool& pool;
+    const Stop stop;
+    const std::shared_ptr<const Platform::MountPoints> mounts; // one table for all the items
+    const qsizetype count;
+    std::atomic<qsizetype> next { 0 };
+
+private:
+    std::mutex m_mutex;
+    QStringList m_paths; // empty once cancelled, as is m_done
+    Done m_done;
 };
 
 // Takes the next item of a sizeEach() and walks it.
@@ -249,10 +287,9 @@ public:
     void run() override
     {
         Items& items = *m_items;
-        const qsizetype count = items.paths.size();
         for (;;) {
             const qsizetype index = items.next.fetch_add(1);
-            if (index >= count)
+            if (index >= items.count)
                 return;
             if (items.stopped()) { // the rest report at once, none of them read
                 walk(index);
@@ -260,7 +297,7 @@ public:
             }
             // Handed on before this item is read: an idle walker takes the next one
             // meanwhile, or this thread does once the item's own folders are done.
-            if (index + 1 < count)
+            if (index + 1 < items.count)
                 items.pool.push(std::make_unique<NextItem>(m_items));
             walk(index);
             return;
@@ -270,16 +307,19 @@ public:
 private:
     void walk(qsizetype index)
     {
-        const QByteArray bytes = Platform::encodePath(m_items->paths[index]);
+        const std::optional<QByteArray> path = m_items->path(index);
+        if (!path)
+            return;
+        const QByteArray& bytes = *path;
         if (m_items->mounts->isUnwalkable(bytes)) {
-            m_items->done(index, 0);
+            m_items->report(index, 0);
             return;
         }
         auto measure = std::make_shared<Measure>(m_items->pool);
         measure->stop = m_items->stop;
         measure->done = [items = m_items, index, bytes](qint64 total) {
             const auto own = sizeOfNonFolder(bytes);
-            items->done(index, own ? *own : total);
+            items->report(index, own ? *own : total);
         };
         ReadFolder(bytes, std::move(measure), m_items->mounts).run();
     }
@@ -317,10 +357,8 @@ qint64 size(const QString& path)
     return result;
 }
 
-void sizeEach(const QStringList& paths, Done done, Stop stop)
+std::shared_ptr<Sizing> sizeEach(const QStringList& paths, Done done, Stop stop)
 {
-    if (paths.isEmpty())
-        return;
     auto items = std::make_shared<Items>(
         WalkPool::shared(), paths, std::move(done), std::move(stop), Platform::MountPoints::current());
     // Enough to keep every walker busy; all at once, so a folder of thousands of children
@@ -329,7 +367,9 @@ void sizeEach(const QStringList& paths, Done done, Stop stop)
     const qsizetype first = std::min<qsizetype>(paths.size(), items->pool.threadCount());
     for (qsizetype i = 0; i < first; ++i)
         jobs.push_back(std::make_unique<NextItem>(items));
-    items->pool.push(std::move(jobs));
+    if (!jobs.empty())
+        items->pool.push(std::move(jobs));
+    return items;
 }
 
 } // namespace TreeWalk

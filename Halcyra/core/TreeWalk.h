@@ -36,6 +36,19 @@ using Stop = std::shared_ptr<const std::atomic<bool>>;
 // item's own file system (the disk map measures a folder's children so, as "du -x" would each).
 // One table of mounts serves them all. The items are handed to the walkers as they come free,
 // so what waits in the pool is a few jobs whatever their number. `done` must not block.
-void sizeEach(const QStringList& paths, Done done, Stop stop = {});
+// Returns the measuring, for a caller that may want to let go of it before its end.
+class Sizing;
+std::shared_ptr<Sizing> sizeEach(const QStringList& paths, Done done, Stop stop = {});
+
+// A sizeEach() under way.
+class Sizing {
+public:
+    virtual ~Sizing() = default;
+    // Drops every item no walker has begun: they are never read and never report, and what
+    // the measuring held for them (their paths, `done`) is let go at once, even while every
+    // walker is busy elsewhere. An item being walked meanwhile no longer reports either, but
+    // its walk goes on unless `stop` ends it too. Any thread.
+    virtual void cancel() = 0;
+};
 
 } // namespace TreeWalk
