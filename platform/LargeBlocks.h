@@ -9,4 +9,8 @@ namespace Platform {
 
 void returnLargeBlocks();
 
+// Whether the call above reaches this C library's allocator (the GNU one); with another it does
+// nothing.
+[[nodiscard]] bool reachesAllocator();
+
 } // namespace Platform
