@@ -105,8 +105,14 @@ QPixmap RootView::picture(QWidget* room, QPixmap& buffer)
 
 void RootView::fadeFrom(const QPixmap& before, double seconds)
 {
-    if (!before.isNull())
-        CrossFade::start(this, before, seconds);
+    if (before.isNull())
+        return;
+    // As with the pages: the picture lives as long as the fade.
+    CrossFade* fade = CrossFade::start(this, before, seconds);
+    connect(fade, &QObject::destroyed, this, [this] {
+        if (!CrossFade::over(this))
+            m_windowPicture = QPixmap();
+    });
 }
 
 void RootView::syncBusy()
