@@ -20,42 +20,42 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(
 namespace LiveBlocks {
 
 namespace detail {
-    inline std::atomic<size_t> threshold { 0 };
-    inline std::atomic_flag busy = ATOMIC_FLAG_INIT;
-    inline std::array<const volatile void*, 256> live {};
+inline std::atomic<size_t> threshold { 0 };
+inline std::atomic_flag busy = ATOMIC_FLAG_INIT;
+inline std::array<const volatile void*, 256> live {};
 
-    struct Lock {
-        Lock()
-        {
-            while (busy.test_and_set(std::memory_order_acquire)) { }
-        }
-        ~Lock() { busy.clear(std::memory_order_release); }
-    };
-
-    inline void allocated(const volatile void* block, size_t size)
+struct Lock {
+    Lock()
     {
-        const size_t least = threshold.load(std::memory_order_relaxed);
-        if (least == 0 || size < least)
+        while (busy.test_and_set(std::memory_order_acquire)) { }
+    }
+    ~Lock() { busy.clear(std::memory_order_release); }
+};
+
+inline void allocated(const volatile void* block, size_t size)
+{
+    const size_t least = threshold.load(std::memory_order_relaxed);
+    if (least == 0 || size < least)
+        return;
+    const Lock lock;
+    for (auto& slot : live) {
+        if (!slot) {
+            slot = block;
             return;
-        const Lock lock;
-        for (auto& slot : live) {
-            if (!slot) {
-                slot = block;
-                return;
-            }
         }
     }
+}
 
-    inline void freed(const volatile void* block)
-    {
-        if (!block || threshold.load(std::memory_order_relaxed) == 0)
-            return;
-        const Lock lock;
-        for (auto& slot : live) {
-            if (slot == block)
-                slot = nullptr;
-        }
+inline void freed(const volatile void* block)
+{
+    if (!block || threshold.load(std::memory_order_relaxed) == 0)
+        return;
+    const Lock lock;
+    for (auto& slot : live) {
+        if (slot == block)
+            slot = nullptr;
     }
+}
 } // namespace detail
 
 [[nodiscard]] inline bool available()
