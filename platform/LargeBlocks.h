@@ -9,7 +9,12 @@ namespace Platform {
 
 void returnLargeBlocks();
 
-// Whether the call above reaches this C library's allocator (the GNU one); with another it does
+// Hands the system back the free memory the allocator still keeps between the blocks in use
+// (it gives back on its own only what lies at the very end of its heaps): after a window
+// let go of a whole page, what that page held. A few milliseconds; any thread.
+void returnFreeMemory();
+
+// Whether the calls above reach this C library's allocator (the GNU one); with another they do
 // nothing.
 [[nodiscard]] bool reachesAllocator();
 

@@ -19,6 +19,13 @@ void returnLargeBlocks()
 #endif
 }
 
+void returnFreeMemory()
+{
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 bool reachesAllocator()
 {
 #if defined(__GLIBC__)
