@@ -9,4 +9,13 @@ namespace Platform {
 
 void returnLargeBlocks();
 
+// Hands the system back the free memory the allocator still keeps between the blocks in use
+// (it gives back on its own only what lies at the very end of its heaps): after a window
+// let go of a whole page, what that page held. A few milliseconds; any thread.
+void returnFreeMemory();
+
+// Whether the calls above reach this C library's allocator (the GNU one); with another they do
+// nothing.
+[[nodiscard]] bool reachesAllocator();
+
 } // namespace Platform

@@ -78,6 +78,8 @@ SpaceModel::SpaceModel(QObject* parent, Clock clock)
 
 SpaceModel::~SpaceModel()
 {
+    // Its items still report, into nothing: a page holds one folder, so what a page left
+    // behind holds is one list at most.
     m_stop->store(true);
 }
 
@@ -150,14 +152,19 @@ void SpaceModel::open(const QString& folder, bool push)
 
 void SpaceModel::measure(const QStringList& children)
 {
+    // The folder shown before is let go of at once: folders opened one after the other while
+    // the walkers are busy elsewhere must not each keep their list until the walkers come free.
     m_stop->store(true);
+    if (m_sizing)
+        m_sizing->cancel();
+    m_sizing.reset();
     m_stop = std::make_shared<std::atomic<bool>>(false);
     if (children.isEmpty()) { // nothing to measure: the end comes all the same, later
         MainThread::post(QPointer(this), [token = m_token](SpaceModel& model) { model.finishMeasuring(token); });
         return;
     }
     auto batches = std::make_shared<Batches>(QPointer(this), m_token, children, m_clock);
-    TreeWalk::sizeEach(
+    m_sizing = TreeWalk::sizeEach(
         children, [batches](qsizetype index, qint64 bytes) { batches->add(index, bytes); }, m_stop);
 }
 

@@ -15,6 +15,10 @@
 #include <memory>
 #include <optional>
 
+namespace TreeWalk {
+class Sizing;
+}
+
 // The model of the disk-space map: one folder at a time, its children listed at once (a
 // child is a folder when the listing says so: a link is never followed) and measured all
 // together in the background (TreeWalk::sizeEach, each on its own file system), their sizes
@@ -22,7 +26,8 @@
 // the children picked. Owned by the disk-space page for its whole life; lives on the GUI
 // thread, and only that thread reads or writes it. A measuring stops early when a newer
 // folder is opened or the model goes away (a whole disk left behind must not keep every
-// core busy); what it still reports then reaches nothing.
+// core busy); what it still reports then reaches nothing. A newer folder also drops at once
+// the children of the one before that no walker has begun.
 class SpaceModel : public QObject {
     Q_OBJECT
 
@@ -111,4 +116,6 @@ private:
     QUuid m_token = QUuid::createUuid();
     // Set to end the measuring of the folder shown.
     std::shared_ptr<std::atomic<bool>> m_stop = std::make_shared<std::atomic<bool>>(false);
+    // That measuring, cancelled when another folder is opened.
+    std::shared_ptr<TreeWalk::Sizing> m_sizing;
 };

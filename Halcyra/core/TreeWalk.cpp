@@ -8,6 +8,7 @@
 
 #include <QPair>
 
+#include <algorithm>
 #include <atomic>
 #include <dirent.h>
 #include <fcntl.h>
@@ -217,6 +218,117 @@ std::optional<qint64> sizeOfNonFolder(const QByteArray& path)
     return qint64(st.st_blocks) * 512;
 }
 
+// The items of one sizeEach(), handed to the walkers one at a time as they ask: however many
+// there are, only a few jobs wait in the pool for them, so a measuring that waits its turn
+// behind other walks (or that nobody wants any more) holds next to nothing meanwhile.
+class Items final : public Sizing {
+public:
+    Items(WalkPool& walkers, QStringList list, Done report, Stop stopping,
+        std::shared_ptr<const Platform::MountPoints> table)
+        : pool(walkers)
+        , stop(std::move(stopping))
+        , mounts(std::move(table))
+        , count(list.size())
+        , m_paths(std::move(list))
+        , m_done(std::move(report))
+    { }
+
+    void cancel() override
+    {
+        QStringList paths;
+        Done done;
+        {
+            const std::lock_guard lock(m_mutex);
+            paths.swap(m_paths);
+            done.swap(m_done);
+        }
+        next.store(count); // the walkers take none of the rest
+    }
+
+    // The item's path, unless the measuring was cancelled.
+    [[nodiscard]] std::optional<QByteArray> path(qsizetype index)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_paths.isEmpty())
+            return std::nullopt;
+        return Platform::encodePath(m_paths[index]);
+    }
+
+    void report(qsizetype index, qint64 bytes)
+    {
+        Done done;
+        {
+            const std::lock_guard lock(m_mutex);
+            done = m_done;
+        }
+        if (done) // called outside the lock: another walker may report meanwhile
+            done(index, bytes);
+    }
+
+    [[nodiscard]] bool stopped() const { return stop && stop->load(std::memory_order_relaxed); }
+
+    WalkPool& pool;
+    const Stop stop;
+    const std::shared_ptr<const Platform::MountPoints> mounts; // one table for all the items
+    const qsizetype count;
+    std::atomic<qsizetype> next { 0 };
+
+private:
+    std::mutex m_mutex;
+    QStringList m_paths; // empty once cancelled, as is m_done
+    Done m_done;
+};
+
+// Takes the next item of a sizeEach() and walks it.
+class NextItem final : public WalkPool::Job {
+public:
+    explicit NextItem(std::shared_ptr<Items> items)
+        : m_items(std::move(items))
+    { }
+
+    void run() override
+    {
+        Items& items = *m_items;
+        for (;;) {
+            const qsizetype index = items.next.fetch_add(1);
+            if (index >= items.count)
+                return;
+            if (items.stopped()) { // the rest report at once, none of them read
+                walk(index);
+                continue;
+            }
+            // Handed on before this item is read: an idle walker takes the next one
+            // meanwhile, or this thread does once the item's own folders are done.
+            if (index + 1 < items.count)
+                items.pool.push(std::make_unique<NextItem>(m_items));
+            walk(index);
+            return;
+        }
+    }
+
+private:
+    void walk(qsizetype index)
+    {
+        const std::optional<QByteArray> path = m_items->path(index);
+        if (!path)
+            return;
+        const QByteArray& bytes = *path;
+        if (m_items->mounts->isUnwalkable(bytes)) {
+            m_items->report(index, 0);
+            return;
+        }
+        auto measure = std::make_shared<Measure>(m_items->pool);
+        measure->stop = m_items->stop;
+        measure->done = [items = m_items, index, bytes](qint64 total) {
+            const auto own = sizeOfNonFolder(bytes);
+            items->report(index, own ? *own : total);
+        };
+        ReadFolder(bytes, std::move(measure), m_items->mounts).run();
+    }
+
+    std::shared_ptr<Items> m_items;
+};
+
 } // namespace
 
 qint64 size(const QString& path, Stop stop)
@@ -248,29 +360,19 @@ qint64 size(const QString& path, Stop stop)
     return result;
 }
 
-void sizeEach(const QStringList& paths, Done done, Stop stop)
+std::shared_ptr<Sizing> sizeEach(const QStringList& paths, Done done, Stop stop)
 {
-    auto shared = std::make_shared<Done>(std::move(done));
-    WalkPool& pool = WalkPool::shared();
-    const auto mounts = Platform::MountPoints::current(); // one table for all the items
+    auto items = std::make_shared<Items>(
+        WalkPool::shared(), paths, std::move(done), std::move(stop), Platform::MountPoints::current());
+    // Enough to keep every walker busy; all at once, so a folder of thousands of children
+    // wakes the walkers once.
     std::vector<std::unique_ptr<WalkPool::Job>> jobs;
-    jobs.reserve(size_t(paths.size()));
-    for (qsizetype i = 0; i < paths.size(); ++i) {
-        const QByteArray bytes = Platform::encodePath(paths[i]);
-        if (mounts->isUnwalkable(bytes)) {
-            (*shared)(i, 0);
-            continue;
-        }
-        auto measure = std::make_shared<Measure>(pool);
-        measure->stop = stop;
-        measure->done = [shared, i, bytes](qint64 total) {
-            const auto own = sizeOfNonFolder(bytes);
-            (*shared)(i, own ? *own : total);
-        };
-        jobs.push_back(std::make_unique<ReadFolder>(bytes, measure, mounts));
-    }
-    // All at once: a folder of thousands of children wakes the walkers once, not per child.
-    pool.push(std::move(jobs));
+    const qsizetype first = std::min<qsizetype>(paths.size(), items->pool.threadCount());
+    for (qsizetype i = 0; i < first; ++i)
+        jobs.push_back(std::make_unique<NextItem>(items));
+    if (!jobs.empty())
+        items->pool.push(std::move(jobs));
+    return items;
 }
 
 } // namespace TreeWalk

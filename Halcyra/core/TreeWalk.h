@@ -25,7 +25,7 @@ namespace TreeWalk {
 
 // Called once for each item of sizeEach(), in the order they finish, on whichever thread
 // finished it: a pool thread, or one helping while it waits in size() (several at once for
-// different items); for an item no walk enters, at once on the thread that called sizeEach().
+// different items); never within sizeEach() itself.
 using Done = std::function<void(qsizetype index, qint64 bytes)>;
 
 // Set by the caller to end a sizeEach() early: the folders not read by then, and the rest of
@@ -36,7 +36,21 @@ using Stop = std::shared_ptr<const std::atomic<bool>>;
 // Measures every item at once without blocking: the items share the pool, so a big one
 // is spread over every core while small ones finish early; each item's walk stays on that
 // item's own file system (the disk map measures a folder's children so, as "du -x" would each).
-// One table of mounts serves them all. `done` must not block.
-void sizeEach(const QStringList& paths, Done done, Stop stop = {});
+// One table of mounts serves them all. The items are handed to the walkers as they come free,
+// so what waits in the pool is a few jobs whatever their number. `done` must not block.
+// Returns the measuring, for a caller that may want to let go of it before its end.
+class Sizing;
+std::shared_ptr<Sizing> sizeEach(const QStringList& paths, Done done, Stop stop = {});
+
+// A sizeEach() under way.
+class Sizing {
+public:
+    virtual ~Sizing() = default;
+    // Drops every item no walker has begun: they are never read and never report, and what
+    // the measuring held for them (their paths, `done`) is let go at once, even while every
+    // walker is busy elsewhere. An item being walked meanwhile no longer reports either, but
+    // its walk goes on unless `stop` ends it too. Any thread.
+    virtual void cancel() = 0;
+};
 
 } // namespace TreeWalk

@@ -53,6 +53,8 @@ public:
     [[nodiscard]] qsizetype ownQueue() const;
 
     [[nodiscard]] int threadCount() const { return int(m_threads.size()); }
+    // The jobs queued and not taken yet, of every walk.
+    [[nodiscard]] qint64 queued() const { return m_queued.load(); }
 
 private:
     struct Queue;

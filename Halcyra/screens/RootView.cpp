@@ -8,9 +8,12 @@
 #include "screens/Pages.h"
 #include "screens/Sidebar.h"
 
+#include "platform/LargeBlocks.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -82,8 +85,12 @@ void RootView::switchPage()
         // open window does not hold a page's worth of pixels for nothing.
         CrossFade* fade = CrossFade::start(m_pageHost, before);
         connect(fade, &QObject::destroyed, this, [this] {
-            if (!CrossFade::over(m_pageHost))
+            if (!CrossFade::over(m_pageHost)) {
                 m_pagePicture = QPixmap();
+                // The old page is gone by now too: what it held goes back to the system, not
+                // only to the allocator, which would keep it resident for good.
+                QThreadPool::globalInstance()->start([] { Platform::returnFreeMemory(); });
+            }
         });
     }
 }
@@ -105,8 +112,14 @@ QPixmap RootView::picture(QWidget* room, QPixmap& buffer)
 
 void RootView::fadeFrom(const QPixmap& before, double seconds)
 {
-    if (!before.isNull())
-        CrossFade::start(this, before, seconds);
+    if (before.isNull())
+        return;
+    // As with the pages: the picture lives as long as the fade.
+    CrossFade* fade = CrossFade::start(this, before, seconds);
+    connect(fade, &QObject::destroyed, this, [this] {
+        if (!CrossFade::over(this))
+            m_windowPicture = QPixmap();
+    });
 }
 
 void RootView::syncBusy()

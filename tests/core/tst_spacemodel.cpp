@@ -1,8 +1,10 @@
+#include "tests/core/HeldPool.h"
 #include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/FS.h"
 #include "core/SpaceModel.h"
+#include "core/WalkPool.h"
 
 #include <QDir>
 #include <QFile>
@@ -227,6 +229,31 @@ private slots:
         model.apply({ { current + QStringLiteral("/c0"), 1 } }, QUuid::createUuid());
         QCOMPARE(changed.size(), 0);
         QCOMPARE(model.entries().first().size, before.first().size);
+    }
+
+    // Folders opened one after the other while every walker is busy elsewhere (a whole disk
+    // still being read) leave behind only a few jobs each, however many children they list:
+    // the work a stopped measuring leaves queued does not grow with its folder. Once the
+    // walkers are free, the folder shown is measured whole.
+    void opensWhileTheWalkersAreBusy()
+    {
+        constexpr int count = 2000;
+        constexpr int opens = 20;
+        const QString root = TestEnv::freshFolder(folder(QStringLiteral("many")));
+        for (int i = 0; i < count; ++i)
+            TestEnv::writeFile(root + QStringLiteral("/f%1").arg(i), QByteArray(10, 'x'));
+        SpaceModel model;
+        WalkPool& pool = WalkPool::shared();
+        {
+            HeldPool held;
+            for (int i = 0; i < opens; ++i)
+                model.open(root, false);
+            QCOMPARE(model.entries().size(), count);
+            QVERIFY2(pool.queued() <= qint64(opens) * pool.threadCount(), qPrintable(QString::number(pool.queued())));
+        }
+        QTRY_VERIFY(!model.loading());
+        QCOMPARE(measuredIn(model.entries()), count);
+        QTRY_COMPARE(pool.queued(), qint64(0));
     }
 
     // At most one batch every 0.35 s (strictly more) while results come in, then the rest,

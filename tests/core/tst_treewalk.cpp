@@ -294,6 +294,34 @@ private slots:
         QVERIFY(FS::size(items[0]) > 0);
     }
 
+    // A cancelled measuring lets go of its items' paths and of `done` at once, while every
+    // walker is still busy elsewhere; none of its items is read or reports afterwards.
+    void aCancelledMeasuringLetsGoAtOnce()
+    {
+        QStringList items;
+        for (int i = 0; i < 50; ++i) {
+            const QString item = scratch + QStringLiteral("/item%1").arg(i);
+            file(item + QStringLiteral("/a"), 100);
+            items.append(item);
+        }
+        std::atomic<int> reports { 0 };
+        auto owned = std::make_shared<int>(0); // what `done` holds, as a caller's results would be
+        const std::weak_ptr<int> held = owned;
+        std::shared_ptr<TreeWalk::Sizing> sizing;
+        {
+            HeldPool pool;
+            sizing = TreeWalk::sizeEach(items, [&reports, owned](qsizetype, qint64) { ++reports; });
+            owned.reset();
+            QVERIFY(!items.isDetached()); // the measuring shares the list
+            QVERIFY(!held.expired());
+            sizing->cancel();
+            QVERIFY(items.isDetached());
+            QVERIFY(held.expired());
+        }
+        QTRY_COMPARE(sizing.use_count(), 1L); // every job it left in the pool has run
+        QCOMPARE(reports.load(), 0);
+    }
+
     // A caller's answer never waits behind another walk: with every walker thread taken by
     // one that never ends, the caller walks its own tree itself, and nothing of the other.
     void aCallerWalksOnlyItsOwnTree()

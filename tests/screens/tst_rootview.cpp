@@ -1,3 +1,4 @@
+#include "tests/support/LiveBlocks.h"
 #include "tests/support/LocalProbes.h"
 #include "tests/support/TestEnv.h"
 
@@ -199,6 +200,42 @@ private slots:
         QVERIFY(CrossFade::over(w.view.get())); // it fades out
         QTRY_VERIFY(!shown);
         QTRY_VERIFY(!CrossFade::over(w.view.get()));
+    }
+
+    // A fade's picture of the window or of the old page is let go of with the fade: an open
+    // window holds no window-sized picture for a change that is over.
+    void noPictureOutlivesItsFade_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("another page") << QStringLiteral("page");
+        QTest::newRow("a celebration coming and going") << QStringLiteral("celebration");
+    }
+    void noPictureOutlivesItsFade()
+    {
+        QFETCH(QString, change);
+        if (!LiveBlocks::available())
+            QSKIP("blocks are counted through the address sanitizer");
+        Shown w;
+        QTRY_VERIFY(!CrossFade::over(w.view.get()) && !CrossFade::over(w.view->pageHost()));
+        QCoreApplication::processEvents();
+        const QSize pixels = w.view->size() * w.view->devicePixelRatio();
+        LiveBlocks::watch(size_t(pixels.width()) * size_t(pixels.height()) * 4 / 2);
+        if (change == QLatin1String("page")) {
+            w.state.setSection(AppSection::maintenance);
+            QVERIFY(CrossFade::over(w.view->pageHost()));
+        } else {
+            w.state.setCelebrate(AppState::Celebration { 2000, 3000 });
+            QVERIFY(CrossFade::over(w.view.get()));
+            QTRY_VERIFY(!CrossFade::over(w.view.get()));
+            w.state.setCelebrate(std::nullopt);
+            QVERIFY(CrossFade::over(w.view.get()));
+        }
+        QTRY_VERIFY(!CrossFade::over(w.view.get()) && !CrossFade::over(w.view->pageHost()));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        const int kept = LiveBlocks::count();
+        LiveBlocks::watch(0);
+        QCOMPARE(kept, 0);
     }
 
     // Every way of dismissing the alert clears the message; a later message shows again.
