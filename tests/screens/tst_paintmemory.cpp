@@ -3,6 +3,7 @@
 // than twice the window's pixels. Every allocation of the process is watched through the address
 // sanitizer's hooks while the window paints; a drawing cache sized to the whole card (hundreds of
 // thousands of points tall) shows as one of gigabytes.
+#include "tests/support/SanitizerHooks.h"
 #include "tests/support/TestEnv.h"
 
 #include "core/AppState.h"
@@ -20,14 +21,6 @@
 #include <memory>
 
 #include <cstddef>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's runtime calls these on every allocation and release (its header is not
-// installed with every compiler).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*onAllocated)(const volatile void*, size_t), void (*onFreed)(const volatile void*));
-#define HALCYRA_ALLOCATION_HOOKS 1
-#endif
 
 namespace {
 

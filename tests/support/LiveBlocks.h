@@ -1,17 +1,12 @@
 #pragma once
 
+#include "tests/support/SanitizerHooks.h"
+
 #include <QtGlobal>
 
 #include <array>
 #include <atomic>
 #include <cstddef>
-
-#if defined(__SANITIZE_ADDRESS__)
-// The address sanitizer's runtime calls these on every allocation and release (its header is not
-// installed with every compiler).
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*onAllocated)(const volatile void*, size_t), void (*onFreed)(const volatile void*));
-#endif
 
 // The blocks of at least a given size the process holds at a moment, counted through the address
 // sanitizer's allocation hooks: a drawing buffer or a picture kept after it is needed shows as one
@@ -60,7 +55,7 @@ inline void freed(const volatile void* block)
 
 [[nodiscard]] inline bool available()
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HALCYRA_ALLOCATION_HOOKS)
     return true;
 #else
     return false;
@@ -71,7 +66,7 @@ inline void freed(const volatile void* block)
 // counted before.
 inline void watch(size_t bytes)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(HALCYRA_ALLOCATION_HOOKS)
     static const bool installed = __sanitizer_install_malloc_and_free_hooks(detail::allocated, detail::freed) != 0;
     Q_UNUSED(installed);
 #endif
