@@ -116,6 +116,19 @@ public:
     }
 };
 
+// Why the program asked to quit did not end as it should (within the limit, status 0, no
+// sanitizer report), or "" when it did; `held` says what it went on with.
+QString endedBadly(AppRun& run, const char* held)
+{
+    QProcess& app = run.process();
+    if (!app.waitForFinished(quitLimitMs))
+        return QStringLiteral("the app goes on while ") + QLatin1String(held);
+    const QString log = run.log();
+    const bool clean = app.exitStatus() == QProcess::NormalExit && app.exitCode() == 0
+        && !log.contains(QLatin1String("Sanitizer")) && !log.contains(QLatin1String("runtime error"));
+    return clean ? QString() : log;
+}
+
 } // namespace
 
 class QuitTest : public QObject {
@@ -234,13 +247,8 @@ private slots:
             x.keys({ QStringLiteral("ctrl+q") }, main->id);
         else
             x.requestClose(main->id);
-        QProcess& app = run.process();
-        QVERIFY2(app.waitForFinished(quitLimitMs), "the app goes on while a probe waits");
-        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
-        const QString log = run.log();
-        QVERIFY2(app.exitCode() == 0, qPrintable(log));
-        QVERIFY2(!log.contains(QLatin1String("Sanitizer")) && !log.contains(QLatin1String("runtime error")),
-            qPrintable(log));
+        const QString ended = endedBadly(run, "a probe waits");
+        QVERIFY2(ended.isEmpty(), qPrintable(ended));
         if (waiting == QLatin1String("echo request")) {
             QFile started(m_pingStarted);
             QVERIFY(started.open(QIODevice::ReadOnly));
@@ -332,13 +340,8 @@ private slots:
             x.requestClose(main->id);
         }
 
-        QProcess& app = run.process();
-        QVERIFY2(app.waitForFinished(quitLimitMs), "the app goes on while its work waits");
-        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
-        const QString log = run.log();
-        QVERIFY2(app.exitCode() == 0, qPrintable(log));
-        QVERIFY2(!log.contains(QLatin1String("Sanitizer")) && !log.contains(QLatin1String("runtime error")),
-            qPrintable(log));
+        const QString ended = endedBadly(run, "its work waits");
+        QVERIFY2(ended.isEmpty(), qPrintable(ended));
         for (const QByteArray& line : pids()) {
             for (const QByteArray& pid : line.simplified().split(' '))
                 QVERIFY2(!running(pid), "a stand-in outlived the app");
@@ -428,13 +431,8 @@ private slots:
         // Once the folder is measured, its files go; quit as soon as they do.
         QVERIFY2(QTest::qWaitFor([&] { return inodesInUse() < made - 100; }, 60000), qPrintable(run.log()));
         x.keys({ QStringLiteral("ctrl+q") });
-        QProcess& app = run.process();
-        QVERIFY2(app.waitForFinished(quitLimitMs), "the app goes on while the Trash empties");
-        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
-        const QString log = run.log();
-        QVERIFY2(app.exitCode() == 0, qPrintable(log));
-        QVERIFY2(!log.contains(QLatin1String("Sanitizer")) && !log.contains(QLatin1String("runtime error")),
-            qPrintable(log));
+        const QString ended = endedBadly(run, "the Trash empties");
+        QVERIFY2(ended.isEmpty(), qPrintable(ended));
         // Deleted for good as far as it went; the rest stays in the Trash, as does its record.
         QVERIFY2(QFile::exists(folder) && inodesInUse() > 1000, "the emptying went on after quitting");
         QVERIFY(QFile::exists(record));
