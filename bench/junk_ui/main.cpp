@@ -9,6 +9,7 @@
 
 #include "bench/support/BenchApp.h"
 #include "bench/support/Goal.h"
+#include "tests/support/ManyJunkItems.h"
 
 #include "core/AppState.h"
 #include "core/JunkGroup.h"
@@ -52,22 +53,6 @@ double measure(const std::function<void()>& before, const std::function<void()>&
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     return Bench::median(ms);
-}
-
-// A scan's result with one group of many small items, as the children of ~/.cache give.
-QList<JunkGroup> manyItems()
-{
-    JunkGroup group;
-    group.id = groupId;
-    group.title = QStringLiteral("Cache de ferramentas (~/.cache)");
-    group.detail = QStringLiteral("~/.cache");
-    group.symbol = QStringLiteral("terminal");
-    group.items.reserve(items);
-    for (int i = 0; i < items; ++i) {
-        const QString name = QStringLiteral("entry-%1").arg(i);
-        group.items.append(JunkItem(QStringLiteral("/nonexistent/.cache/") + name, name, 4096 + i, true));
-    }
-    return { group };
 }
 
 void waitExposed(QWidget* widget)
@@ -115,7 +100,7 @@ int main(int argc, char** argv)
 {
     const BenchApp application(argc, argv);
     AppState st;
-    const QList<JunkGroup> result = manyItems();
+    const QList<JunkGroup> result { ManyJunkItems::group(groupId, items) };
 
     JunkView junk(st);
     junk.resize(856, 700);

@@ -3,6 +3,7 @@
 // than twice the window's pixels. Every allocation of the process is watched through the address
 // sanitizer's hooks while the window paints; a drawing cache sized to the whole card (hundreds of
 // thousands of points tall) shows as one of gigabytes.
+#include "tests/support/ManyJunkItems.h"
 #include "tests/support/SanitizerHooks.h"
 #include "tests/support/TestEnv.h"
 
@@ -59,21 +60,6 @@ public:
     }
 };
 
-JunkGroup manyItems()
-{
-    JunkGroup group;
-    group.id = QStringLiteral("dotcache");
-    group.title = QStringLiteral("Tool cache (~/.cache)");
-    group.detail = QStringLiteral("~/.cache");
-    group.symbol = QStringLiteral("terminal");
-    group.items.reserve(items);
-    for (int i = 0; i < items; ++i) {
-        const QString name = QStringLiteral("entry-%1").arg(i);
-        group.items.append(JunkItem(QStringLiteral("/nowhere/.cache/") + name, name, 4096 + i, true));
-    }
-    return group;
-}
-
 } // namespace
 
 class PaintMemoryTest : public QObject {
@@ -94,7 +80,7 @@ private slots:
     void aLongJunkCardPaintsWithinTheWindow()
     {
         AppState st;
-        st.setJunkGroups({ manyItems() });
+        st.setJunkGroups({ ManyJunkItems::group(QStringLiteral("dotcache"), items) });
         st.setJunkScanned(true);
         JunkView page(st);
         page.resize(windowSize);
