@@ -46,6 +46,21 @@ std::unique_ptr<LargeFilesView> shown(AppState& st)
     return page;
 }
 
+// The page with its entrances played out, as a person sees it once it has settled.
+void playedOut(LargeFilesView& page)
+{
+    for (Appear* appear : page.findChildren<Appear*>())
+        appear->setProgress(1);
+}
+
+// Where the parts of a shown row are painted (its date column 60 wide), in the list's direction.
+LargeFileDelegate::Parts rowParts(LargeFilesView& page, int row)
+{
+    const PaintedList* list = page.list();
+    return LargeFileDelegate::parts(
+        QRectF(list->visualRect(page.model()->index(row, 0))), 60, list->layoutDirection() == Qt::RightToLeft);
+}
+
 // A finished scan of the test home at `min` bytes.
 void scan(AppState& st, qint64 min)
 {
@@ -202,14 +217,12 @@ private slots:
 
         PaintedList* list = page->list();
         QCOMPARE(list->height(), 4 * LargeFileDelegate::rowHeight()); // the card ends with its last row
-        for (Appear* appear : page->findChildren<Appear*>()) // the entrances played out
-            appear->setProgress(1);
+        playedOut(*page);
         PaintProbe probe(list);
         probe.settle();
         QSignalSpy resets(model, &QAbstractItemModel::modelReset);
         const QRect third = list->visualRect(model->index(2, 0));
-        const bool rtl = list->layoutDirection() == Qt::RightToLeft;
-        const auto at = LargeFileDelegate::parts(QRectF(third), 60, rtl);
+        const auto at = rowParts(*page, 2);
         ListProbe::click(list, at.box.center().toPoint());
         QVERIFY(st.largeFiles().at(2).selected);
         QCOMPARE(probe.painted(), QRegion(third));
@@ -230,7 +243,7 @@ private slots:
         // A tick in the sorted list ticks that file, repainting its row only.
         probe.settle();
         const QRect first = list->visualRect(model->index(0, 0));
-        ListProbe::click(list, LargeFileDelegate::parts(QRectF(first), 60, rtl).box.center().toPoint());
+        ListProbe::click(list, rowParts(*page, 0).box.center().toPoint());
         QVERIFY(st.largeFiles().at(1).selected);
         QCOMPARE(probe.painted(), QRegion(first));
         page->setSortByAge(false);
@@ -278,13 +291,11 @@ private slots:
         const auto page = shown(st);
         if (rightToLeft)
             page->setLayoutDirection(Qt::RightToLeft);
-        for (Appear* appear : page->findChildren<Appear*>())
-            appear->setProgress(1);
+        playedOut(*page);
         PaintedList* list = page->list();
         const int row = 2;
         QCOMPARE(page->model()->file(row).url, home("Films/Rock & Roll.mkv"));
-        const auto at = LargeFileDelegate::parts(
-            QRectF(list->visualRect(page->model()->index(row, 0))), 60, list->layoutDirection() == Qt::RightToLeft);
+        const auto at = rowParts(*page, row);
         const QRectF area = part == QLatin1String("box") ? at.box
             : part == QLatin1String("reveal")            ? at.reveal
                                                          : at.name;
@@ -321,13 +332,11 @@ private slots:
         AppState st;
         scan(st, 100 * mb);
         const auto page = shown(st);
-        for (Appear* appear : page->findChildren<Appear*>())
-            appear->setProgress(1);
+        playedOut(*page);
         PaintedList* list = page->list();
         QWidget* viewport = list->viewport();
-        const auto point = [list, &page](int row, const QString& part) {
-            const auto at = LargeFileDelegate::parts(
-                QRectF(list->visualRect(page->model()->index(row, 0))), 60, list->layoutDirection() == Qt::RightToLeft);
+        const auto point = [&page](int row, const QString& part) {
+            const auto at = rowParts(*page, row);
             return (part == QLatin1String("box") ? at.box : at.reveal).center().toPoint();
         };
         QCOMPARE(page->model()->file(0).url, home("Backups/disk.img"));
@@ -380,12 +389,10 @@ private slots:
 
         page->setSortByAge(true);
         PaintedList* list = page->list();
-        const bool rtl = list->layoutDirection() == Qt::RightToLeft;
         QStringList ticked;
         for (const int row : { 0, 2 }) {
             ticked << page->model()->file(row).url;
-            const QRect rect = list->visualRect(page->model()->index(row, 0));
-            ListProbe::click(list, LargeFileDelegate::parts(QRectF(rect), 60, rtl).box.center().toPoint());
+            ListProbe::click(list, rowParts(*page, row).box.center().toPoint());
         }
         page->askToTrash();
         QMessageBox* dialog = page->dialog();
