@@ -1,5 +1,7 @@
 #pragma once
 
+#include "design/dress/Appear.h"
+
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QEvent>
@@ -58,6 +60,15 @@ private:
 };
 
 namespace ListProbe {
+
+// Plays out every entrance of `page`, as a person sees the page once it has settled. A look at
+// what a change repaints starts from a page at rest: while an entrance runs, the page is drawn
+// through its effect, which repaints more than what changed, and its end repaints it all.
+inline void playEntrancesOut(const QWidget& page)
+{
+    for (Appear* appear : page.findChildren<Appear*>())
+        appear->setProgress(1);
+}
 
 // A left click at `point` of a view's viewport.
 inline void click(QAbstractItemView* view, QPoint point)

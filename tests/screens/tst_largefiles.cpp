@@ -12,7 +12,6 @@
 #include "core/L.h"
 #include "design/components/ActionBar.h"
 #include "design/components/StyledButton.h"
-#include "design/dress/Appear.h"
 #include "monitor/SegmentedPicker.h"
 #include "platform/Trash.h"
 #include "screens/PaintedList.h"
@@ -44,13 +43,6 @@ std::unique_ptr<LargeFilesView> shown(AppState& st)
     if (!QTest::qWaitForWindowExposed(page.get()))
         qWarning("the page did not come on screen");
     return page;
-}
-
-// The page with its entrances played out, as a person sees it once it has settled.
-void playedOut(LargeFilesView& page)
-{
-    for (Appear* appear : page.findChildren<Appear*>())
-        appear->setProgress(1);
 }
 
 // Where the parts of a shown row are painted (its date column 60 wide), in the list's direction.
@@ -217,7 +209,7 @@ private slots:
 
         PaintedList* list = page->list();
         QCOMPARE(list->height(), 4 * LargeFileDelegate::rowHeight()); // the card ends with its last row
-        playedOut(*page);
+        ListProbe::playEntrancesOut(*page);
         PaintProbe probe(list);
         probe.settle();
         QSignalSpy resets(model, &QAbstractItemModel::modelReset);
@@ -291,7 +283,7 @@ private slots:
         const auto page = shown(st);
         if (rightToLeft)
             page->setLayoutDirection(Qt::RightToLeft);
-        playedOut(*page);
+        ListProbe::playEntrancesOut(*page);
         PaintedList* list = page->list();
         const int row = 2;
         QCOMPARE(page->model()->file(row).url, home("Films/Rock & Roll.mkv"));
@@ -332,7 +324,7 @@ private slots:
         AppState st;
         scan(st, 100 * mb);
         const auto page = shown(st);
-        playedOut(*page);
+        ListProbe::playEntrancesOut(*page);
         PaintedList* list = page->list();
         QWidget* viewport = list->viewport();
         const auto point = [&page](int row, const QString& part) {

@@ -18,7 +18,6 @@
 #include "design/components/ActionBar.h"
 #include "design/components/Spinner.h"
 #include "design/components/StyledButton.h"
-#include "design/dress/Appear.h"
 #include "design/visuals/OrbitMap.h"
 #include "platform/PathCodec.h"
 #include "platform/Trash.h"
@@ -371,8 +370,7 @@ private slots:
         page->openFolder(tree());
         QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
         PaintedList* list = page->list();
-        for (Appear* appear : page->findChildren<Appear*>()) // the entrances played out
-            appear->setProgress(1);
+        ListProbe::playEntrancesOut(*page);
         PaintProbe probe(list);
         probe.settle();
         QSignalSpy picks(&page->model(), &SpaceModel::selectedChanged);
@@ -442,8 +440,7 @@ private slots:
         if (rightToLeft)
             page->setLayoutDirection(Qt::RightToLeft);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
-        for (Appear* appear : page->findChildren<Appear*>())
-            appear->setProgress(1);
+        ListProbe::playEntrancesOut(*page);
         PaintedList* list = page->list();
         const int row = rowNamed(*page, name);
         QVERIFY(row >= 0);

@@ -210,7 +210,8 @@ private slots:
         QCOMPARE(page->detail()->filesModel()->rowCount(), 4);
         QCOMPARE(page->actionBar()->caption(), LF("%ld itens", 4).toUpper());
 
-        // A tick is one store call, repainting its row.
+        // A tick is one store call, repainting its row, on the page at rest.
+        ListProbe::playEntrancesOut(*page);
         PaintedList* files = page->detail()->files();
         PaintProbe probe(files);
         probe.settle();
