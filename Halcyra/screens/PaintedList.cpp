@@ -5,6 +5,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 PaintedList::PaintedList(QWidget* parent, bool fitRows)
     : QListView(parent)
@@ -51,6 +52,7 @@ void PaintedList::setInsets(int top, int bottom)
 void PaintedList::reset()
 {
     QListView::reset();
+    m_listedAnew = true;
     updateGeometry();
     // Other records lie under the pointer now, whatever their row: told even when it is the
     // same row, so that no page keeps the highlight of a record that has moved or gone.
@@ -162,12 +164,22 @@ bool PaintedList::pressButton(const QMouseEvent& event)
 // that follows it until its release, never reach it.
 void PaintedList::mousePressEvent(QMouseEvent* event)
 {
+    m_listedAnew = false;
+    m_echo = false;
     if (!pressButton(*event))
         QListView::mousePressEvent(event);
 }
 
 void PaintedList::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // The second press of a double click whose first click listed the rows anew (it opened a
+    // folder) belongs to that click: the base view would take it for a new press on whatever
+    // row lies there now, and its release for a click of that row. One gesture, one click.
+    if (m_listedAnew) {
+        m_echo = true;
+        event->accept();
+        return;
+    }
     // A quick second click on a button is that button's second click.
     if (!pressButton(*event))
         QListView::mouseDoubleClickEvent(event);
@@ -175,12 +187,16 @@ void PaintedList::mouseDoubleClickEvent(QMouseEvent* event)
 
 void PaintedList::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_press.held())
+    if (!m_press.held() && !m_echo)
         QListView::mouseMoveEvent(event);
 }
 
 void PaintedList::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (std::exchange(m_echo, false)) {
+        event->accept();
+        return;
+    }
     const auto buttonsNow = [this](const QPersistentModelIndex& row) {
         return row.isValid() ? buttonsOf(row) : QList<RowClick::Button>();
     };

@@ -11,7 +11,8 @@
 // card behind it (no frame, no fill, no selection, no focus frame), scrolled by the pixel and
 // vertically only. A delegate whose rows hold buttons tells them through RowClick::Buttons:
 // a click on one is the button's alone, and the view reports no click of the row for it
-// (`clicked` is a click elsewhere on a row). A change to rows repaints only those of them on
+// (`clicked` is a click elsewhere on a row). A double click whose first click listed the rows
+// anew (opened a folder) is that one click. A change to rows repaints only those of them on
 // screen (the base view lays out and repaints everything it shows for any change). The row
 // under the pointer is reported whenever it changes, and again whenever the rows are listed
 // anew under it (other records lie there then). With `fitRows`, the list asks
@@ -60,4 +61,6 @@ private:
     int m_hovered = -1;
     std::optional<QPoint> m_pointer; // over the viewport, in its coordinates
     RowClick::Press<QPersistentModelIndex> m_press;
+    bool m_listedAnew = false; // the rows were listed anew since the last press
+    bool m_echo = false; // a double click's second press is held, which clicks nothing
 };

@@ -76,6 +76,16 @@ inline void click(QAbstractItemView* view, QPoint point)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
 }
 
+// A left double click at `point` of a view's viewport, as a widget receives one from the
+// window system: a press and a release, then a double click in place of the second press, and
+// its release.
+inline void doubleClick(QAbstractItemView* view, QPoint point)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, point);
+}
+
 // The middle of `row`'s rectangle.
 inline QPoint rowPoint(QAbstractItemView* view, int row)
 {

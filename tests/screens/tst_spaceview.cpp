@@ -454,6 +454,45 @@ private slots:
         QCOMPARE(page->actionBar()->disabled(), !picked);
     }
 
+    // A double click on a folder's row is one gesture: it opens that folder, one level deeper,
+    // whatever row of the folder it opened comes under the pointer (here always a folder).
+    // On a file's row it opens nothing.
+    void doubleClicks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("folder row") << "Takes" << home(QStringLiteral("Takes"));
+        QTest::newRow("file row") << "notes.txt" << home();
+    }
+    void doubleClicks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, opened);
+        TestEnv::writeFile(home(QStringLiteral("notes.txt")), QByteArray(3000, 'n'));
+        for (int i = 0; i < 40; ++i)
+            TestEnv::writeFile(home(QStringLiteral("Takes/take%1/clip.mov").arg(i)), QByteArray(100 * (i + 1), 'c'));
+        AppState st;
+        const auto page = shown(st);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        ListProbe::playEntrancesOut(*page);
+        PaintedList* list = page->list();
+        const int row = rowNamed(*page, name);
+        QVERIFY(row >= 0);
+        list->scrollTo(page->entries()->index(row));
+        ListProbe::doubleClick(list, ListProbe::rowPoint(list, row));
+        QCOMPARE(page->model().current(), opened);
+        QCOMPARE(page->model().history(), opened == home() ? QStringList() : QStringList { home() });
+
+        // The next click is a click again.
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        if (opened != home()) {
+            const QString first = page->entries()->entry(0).url;
+            ListProbe::click(list, ListProbe::rowPoint(list, 0));
+            QCOMPARE(page->model().current(), first);
+            QCOMPARE(page->model().history(), (QStringList { home(), opened }));
+        }
+    }
+
     // The highlight follows the pointer through every new listing of the rows under it.
     // Opened from its row: the child that comes under the pointer is lit, listed and sorted.
     void hoverOpeningFromARow()
