@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -17,6 +18,7 @@
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace TreeWalk {
 namespace {
@@ -238,11 +240,15 @@ public:
         QStringList paths;
         Done done;
         {
-            const std::lock_guard lock(m_mutex);
+            std::unique_lock lock(m_mutex);
             paths.swap(m_paths);
             done.swap(m_done);
+            next.store(count); // the walkers take none of the rest
+            // A report under way on another thread ends first, so that none comes after this
+            // returns; one that cancels from within `done` cannot wait for itself.
+            const int own = t_reporting == this ? 1 : 0;
+            m_idle.wait(lock, [&] { return m_reporting == own; });
         }
-        next.store(count); // the walkers take none of the rest
     }
 
     // The item's path, unless the measuring was cancelled.
@@ -256,13 +262,25 @@ public:
 
     void report(qsizetype index, qint64 bytes)
     {
-        Done done;
+        {
+            Done done;
+            {
+                const std::lock_guard lock(m_mutex);
+                if (!m_done)
+                    return;
+                done = m_done;
+                ++m_reporting;
+            }
+            // Called outside the lock: other walkers report meanwhile.
+            const Items* const outer = std::exchange(t_reporting, this);
+            done(index, bytes);
+            t_reporting = outer;
+        } // this copy of `done` goes before a waiting cancel() may return
         {
             const std::lock_guard lock(m_mutex);
-            done = m_done;
+            --m_reporting;
         }
-        if (done) // called outside the lock: another walker may report meanwhile
-            done(index, bytes);
+        m_idle.notify_all();
     }
 
     [[nodiscard]] bool stopped() const { return stop && stop->load(std::memory_order_relaxed); }
@@ -275,9 +293,15 @@ public:
 
 private:
     std::mutex m_mutex;
+    std::condition_variable m_idle; // m_reporting fell
     QStringList m_paths; // empty once cancelled, as is m_done
     Done m_done;
+    int m_reporting = 0; // reports under way
+    // The measuring whose `done` this thread is in, if any.
+    static thread_local const Items* t_reporting;
 };
+
+thread_local const Items* Items::t_reporting = nullptr;
 
 // Takes the next item of a sizeEach() and walks it.
 class NextItem final : public WalkPool::Job {

@@ -49,7 +49,10 @@ public:
     // Drops every item no walker has begun: they are never read and never report, and what
     // the measuring held for them (their paths, `done`) is let go at once, even while every
     // walker is busy elsewhere. An item being walked meanwhile no longer reports either, but
-    // its walk goes on unless `stop` ends it too. Any thread.
+    // its walk goes on unless `stop` ends it too. A report under way on another thread is
+    // waited for: once cancel() returns, `done` is never called again and no copy of it is
+    // left. Any thread; from within `done` itself, it waits for the other threads' reports
+    // only.
     virtual void cancel() = 0;
 };
 

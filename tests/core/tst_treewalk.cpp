@@ -18,7 +18,9 @@
 #include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -320,6 +322,45 @@ private slots:
         }
         QTRY_COMPARE(sizing.use_count(), 1L); // every job it left in the pool has run
         QCOMPARE(reports.load(), 0);
+    }
+
+    // A report already under way when cancel() is called ends before cancel() returns: the
+    // caller may let go of what `done` uses the moment cancel() is back. Each round cancels
+    // while the first report is in `done`, which dawdles to show one that outlives cancel().
+    void noReportOutlivesCancel()
+    {
+        QStringList items;
+        for (int i = 0; i < 8; ++i) {
+            const QString item = scratch + QStringLiteral("/item%1").arg(i);
+            file(item + QStringLiteral("/a"), 100);
+            items.append(item);
+        }
+        struct Round {
+            std::atomic<bool> reporting { false };
+            std::atomic<bool> cancelled { false };
+        };
+        const auto late = std::make_shared<std::atomic<int>>(0);
+        std::vector<std::shared_ptr<TreeWalk::Sizing>> sizings;
+        for (int round = 0; round < 300; ++round) {
+            const auto state = std::make_shared<Round>();
+            const auto sizing = TreeWalk::sizeEach(items, [state, late](qsizetype, qint64) {
+                state->reporting.store(true);
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+                if (state->cancelled.load())
+                    ++*late;
+            });
+            if (round % 2 == 0) { // else cancelled at once, whatever has begun by then
+                while (!state->reporting.load())
+                    std::this_thread::yield();
+            }
+            sizing->cancel();
+            state->cancelled.store(true);
+            sizings.push_back(sizing);
+        }
+        // Every job the rounds left in the pool has run: a late report would have been seen.
+        for (const auto& sizing : sizings)
+            QTRY_COMPARE(sizing.use_count(), 1L);
+        QCOMPARE(late->load(), 0);
     }
 
     // A caller's answer never waits behind another walk: with every walker thread taken by
