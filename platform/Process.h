@@ -9,9 +9,11 @@
 
 // Every external command of the app starts here. Arguments are bytes, handed to the new
 // process exactly as given: a command line may hold file names that are not UTF-8, and
-// QProcess would pass them through Qt's lossy codec. Each command leads a process group of its
-// own, which whatever it starts joins, so that quitting can end it all (stopCommands). Tests
-// install a runner of their own (a recorder) in place of the real one.
+// QProcess would pass them through Qt's lossy codec. Each command leads a session of its own,
+// and so a process group, which whatever it starts joins, so that quitting can end it all
+// (stopCommands); it has no controlling terminal, so no terminal can stop it, and a read from
+// /dev/tty fails at once. Tests install a runner of their own (a recorder) in place of the real
+// one.
 namespace Platform {
 
 struct ProcessRequest {

@@ -6,7 +6,9 @@ ProcessRequest adminRequest(const QByteArray& command, const QString&, const QBy
 {
     // pkexec asks through the desktop's polkit agent and runs the shell as root; the
     // command stays one argument, so nothing in it is read twice. pkexec hands its standard
-    // input on (and closes every other descriptor).
+    // input on (and closes every other descriptor). Without an agent it would ask on the
+    // terminal, but commands have none (Process.h): it fails at once, and its error output,
+    // which says there is no agent, is what the user is shown.
     return { QByteArrayLiteral("/usr/bin/pkexec"), { QByteArrayLiteral("/bin/sh"), QByteArrayLiteral("-c"), command },
         false, input };
 }

@@ -93,12 +93,12 @@ public:
             ::posix_spawnattr_destroy(&m_attributes);
     }
     bool ok() const { return m_ok; }
-    // The child leads a new process group, which its own children join.
-    bool newGroup()
-    {
-        return ::posix_spawnattr_setpgroup(&m_attributes, 0) == 0
-            && ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETPGROUP) == 0;
-    }
+    // The child leads a new session, and so a new process group, which its own children join.
+    // A group of its own in the app's session would run in the background of the terminal the
+    // app was started from, where a read from that terminal stops it (SIGTTIN) for good, as
+    // pkexec's text prompt does when the desktop has no polkit agent. A session of its own has
+    // no controlling terminal: such a read fails at once, and the command with it.
+    bool newSession() { return ::posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSID) == 0; }
     posix_spawnattr_t* get() { return &m_attributes; }
 
 private:
@@ -204,7 +204,7 @@ ProcessResult spawnProcess(const ProcessRequest& request)
         return startFailure(errno);
     FileActions actions;
     SpawnAttributes attributes;
-    if (!actions.ok() || !attributes.ok() || !attributes.newGroup())
+    if (!actions.ok() || !attributes.ok() || !attributes.newSession())
         return startFailure(ENOMEM);
     const int errWrite = request.mergeErrors ? out.write.get() : err.write.get();
     if (feeds)

@@ -5,9 +5,13 @@
 #include "core/Shell.h"
 #include "platform/PathCodec.h"
 #include "platform/Process.h"
+#include "platform/UniqueFd.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QSet>
 #include <QThread>
 
 #include <memory>
@@ -16,7 +20,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +57,33 @@ QByteArray contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The processes whose parent is `parent` now.
+QList<pid_t> childrenOf(pid_t parent)
+{
+    QList<pid_t> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool number = false;
+        const pid_t pid = entry.toInt(&number);
+        if (!number)
+            continue;
+        // "pid (name) state ppid …": the name may hold anything, so read from its last ')'.
+        const QByteArray stat = contents(QStringLiteral("/proc/%1/stat").arg(pid));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toInt() == parent)
+            found.append(pid);
+    }
+    return found;
+}
+
+// The state letter of `pid` ('T' when stopped), or 0 once it has gone.
+char stateOf(pid_t pid)
+{
+    const QByteArray stat = contents(QStringLiteral("/proc/%1/stat").arg(pid));
+    const qsizetype end = stat.lastIndexOf(')');
+    return end >= 0 && end + 2 < stat.size() ? stat[end + 2] : 0;
 }
 
 Platform::ProcessResult exited(int status, QByteArray out = {}, QByteArray err = {})
@@ -240,6 +275,64 @@ private slots:
         QCOMPARE(lines[0].trimmed(), lines[2].trimmed());
         QCOMPARE(lines[1].trimmed(), lines[2].trimmed());
         QVERIFY(lines[2].trimmed().toInt() != int(::getpgrp()));
+    }
+
+    // A command never waits on the terminal the app was started from. Had it a group of its own
+    // in the app's session, it would run in that terminal's background, and a read from the
+    // terminal (pkexec's own prompt, without a desktop agent) would stop it for good. Here the
+    // app is a child that leads a pseudo-terminal's session, in its foreground, and runs a
+    // terminal reader through the real runner: the reader ends (having read what was typed, or
+    // failed), and never stops.
+    void aCommandNeverWaitsOnTheTerminal()
+    {
+        int terminal = -1;
+        int inside = -1;
+        QCOMPARE(::openpty(&terminal, &inside, nullptr, nullptr, nullptr), 0);
+        int report[2];
+        QCOMPARE(::pipe2(report, O_CLOEXEC), 0);
+        const pid_t app = ::fork();
+        QVERIFY(app >= 0);
+        if (app == 0) {
+            ::close(terminal);
+            ::close(report[0]);
+            if (::setsid() < 0 || ::ioctl(inside, TIOCSCTTY, 0) != 0)
+                ::_exit(3);
+            const Platform::ProcessResult read = Platform::spawnProcess({ QByteArrayLiteral("/bin/sh"),
+                { QByteArrayLiteral("-c"), QByteArrayLiteral("read line </dev/tty && echo \"read $line\"") } });
+            (void)::write(report[1], read.out.constData(), size_t(read.out.size()));
+            ::_exit(read.started ? 0 : 4);
+        }
+        ::close(inside);
+        ::close(report[1]);
+        const Platform::UniqueFd fromApp(report[0]);
+        const Platform::UniqueFd typing(terminal);
+        (void)::write(typing.get(), "typed\n", 6); // what a person would type, were it asked
+
+        // The app's children, looked at until the app has ended.
+        QSet<pid_t> children;
+        bool stopped = false;
+        int status = -1;
+        QDeadlineTimer limit(20000);
+        while (!stopped && ::waitpid(app, &status, WNOHANG) == 0 && !limit.hasExpired()) {
+            for (const pid_t child : childrenOf(app)) {
+                children.insert(child);
+                stopped = stopped || stateOf(child) == 'T';
+            }
+            QThread::msleep(5);
+        }
+        const auto cleanUp = qScopeGuard([&] {
+            for (const pid_t child : std::as_const(children))
+                ::kill(child, SIGKILL);
+            if (::kill(app, SIGKILL) == 0)
+                ::waitpid(app, nullptr, 0);
+        });
+        QVERIFY2(!stopped, "the command was stopped by the terminal");
+        QVERIFY2(!limit.hasExpired(), "the command still waits");
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        char said[256] {};
+        const ssize_t got = ::read(fromApp.get(), said, sizeof said - 1);
+        QVERIFY2(got <= 0 || QByteArray(said).startsWith("read typed"), said);
     }
 
     // Stopping the commands lasts for the rest of the process, so this comes last. Every command
