@@ -3,15 +3,18 @@
 #include <QList>
 
 #include <cerrno>
+#include <cstddef>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -87,23 +90,73 @@ int openFolderOn(int dirFd, const char* name, const Mount& home, int& fd)
     return 0;
 }
 
+// Which folder an open descriptor is, such that a folder made later never passes for it. Its
+// device and inode number alone cannot tell: a file system gives a freed inode number to the
+// next file it makes (ext4 at once), and another process of the user may remove a folder and
+// have a new one take its number. The file handle can tell: it is what an NFS server hands out
+// to name a file for good, so it carries a generation, drawn anew each time the file system
+// gives an inode number (ext4, xfs, btrfs and tmpfs do). The birth time is compared as well,
+// where known: it costs nothing more and tells a folder made later apart even on a file system
+// whose handle would not, but it comes from a coarse clock, so it never proves the identity
+// alone. A file system that gives no handles (ramfs, proc, some FUSE ones) gives no proof.
+struct FolderId {
+    FileId file;
+    Mount mount;
+    QByteArray handle; // its type, then its bytes; empty where the file system gives none
+    std::optional<std::pair<qint64, quint32>> born; // seconds, nanoseconds
+
+    // Whether a descriptor found equal to this one is this very folder.
+    [[nodiscard]] bool provable() const { return !handle.isEmpty(); }
+
+    bool operator==(const FolderId& other) const
+    {
+        return file.device == other.file.device && file.inode == other.file.inode && mount == other.mount
+            && handle == other.handle && born == other.born;
+    }
+};
+
+std::optional<FolderId> folderIdOf(int fd)
+{
+    struct statx st { };
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME | STATX_MNT_ID, &st) != 0)
+        return std::nullopt;
+    FolderId id;
+    id.file = { makedev(st.stx_dev_major, st.stx_dev_minor), ino_t(st.stx_ino) };
+    id.mount = { id.file.device, st.stx_mnt_id, (st.stx_mask & STATX_MNT_ID) != 0 };
+    if (st.stx_mask & STATX_BTIME)
+        id.born = std::pair { qint64(st.stx_btime.tv_sec), quint32(st.stx_btime.tv_nsec) };
+    alignas(file_handle) char buffer[sizeof(file_handle) + MAX_HANDLE_SZ] = {};
+    auto* handle = ::new (buffer) file_handle {};
+    handle->handle_bytes = MAX_HANDLE_SZ;
+    int mountId = 0;
+    if (::name_to_handle_at(fd, "", handle, &mountId, AT_EMPTY_PATH) == 0) {
+        const int type = handle->handle_type;
+        id.handle = QByteArray(reinterpret_cast<const char*>(&type), sizeof type)
+            + QByteArray(buffer + offsetof(file_handle, f_handle), qsizetype(handle->handle_bytes));
+    }
+    return id;
+}
+
 // How many folders of one removal stay open at once: the deepest ones. A tree may be deeper
 // than the process has descriptors (RLIMIT_NOFILE, shared with all else it does), so a folder
 // above them is closed, the names it still holds kept, and opened again through ".." of its
-// child once that is gone, checked to be the very folder it was.
+// child once that is gone, checked to be the very folder it was (FolderId). A folder that
+// cannot be proven the same that way stays open rather than be taken on its inode number: a
+// tree deeper than the descriptors allow then fails on that file system (EMFILE), and never
+// removes anything in another folder.
 constexpr size_t openLevels = 32;
 
 // A folder on the way down of a removal, and what is left to remove in it.
 class Level {
 public:
-    Level(QByteArray name, int fd, FileId id)
+    Level(QByteArray name, int fd, FolderId id)
         : name(std::move(name))
-        , id(id)
+        , id(std::move(id))
         , m_listing(std::make_unique<Listing>(fd))
     { }
 
     QByteArray name; // in the folder above
-    FileId id;
+    FolderId id;
     int error = 0; // the first that kept something in it
 
     [[nodiscard]] int fd() const
@@ -128,9 +181,12 @@ public:
         return true;
     }
 
-    // Gives its descriptor back, keeping the names still to remove.
+    // Gives its descriptor back, keeping the names still to remove; only where it can be proven
+    // the very folder when opened again (else it stays open).
     void close()
     {
+        if (!id.provable())
+            return;
         while (const char* entry = m_listing && m_listing->valid() ? m_listing->next() : nullptr)
             m_rest.append(QByteArray(entry));
         m_listing.reset();
@@ -138,15 +194,17 @@ public:
     }
 
     // Opens the folder again from its open child: ".." is the folder the child lies in now, so
-    // it must still be this one, on the same mount; ESTALE when the tree was moved meanwhile.
-    int reopen(int childFd, const Mount& home)
+    // it must still be this very one, on the same mount; ESTALE when the child was moved out of
+    // it meanwhile, or it was removed and another folder took its place.
+    int reopen(int childFd)
     {
         UniqueFd fd(::openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat st { };
-        if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+        if (!fd.valid())
             return errno;
-        const auto where = mountOf(fd.get());
-        if (st.st_dev != id.device || st.st_ino != id.inode || !where || !(*where == home))
+        const auto now = folderIdOf(fd.get());
+        if (!now)
+            return errno;
+        if (!(*now == id))
             return ESTALE;
         m_reopened = std::move(fd);
         return 0;
@@ -172,12 +230,13 @@ int removeOrEnter(int dirFd, const QByteArray& name, const Mount& home, std::vec
     int fd = -1;
     const int error = openFolderOn(dirFd, name.constData(), home, fd);
     if (fd >= 0) {
-        if (::fstat(fd, &st) != 0) {
+        auto id = folderIdOf(fd);
+        if (!id) {
             const int failed = errno;
             ::close(fd);
             return failed;
         }
-        way.emplace_back(name, fd, FileId { st.st_dev, st.st_ino });
+        way.emplace_back(name, fd, std::move(*id));
         return 0;
     }
     if (error == EXDEV)
@@ -209,7 +268,7 @@ int removeAt(int top, const QByteArray& name, const Mount& home, const std::func
         const Level done = std::move(way.back());
         way.pop_back();
         if (!way.empty() && !way.back().isOpen()) {
-            if (const int lost = way.back().reopen(done.fd(), home))
+            if (const int lost = way.back().reopen(done.fd()))
                 return lost;
         }
         const int above = way.empty() ? top : way.back().fd();
