@@ -59,6 +59,8 @@ struct FileId {
 // it is, a folder with all it holds, as do device nodes, FIFOs and sockets, and files that have
 // other names as well (hard links), since those names may lie anywhere. Each entry is checked
 // and changed through one descriptor of its own, so a name swapped meanwhile is never followed.
+// Any depth, with the few descriptors of removeTreeAt and its check of a folder opened again:
+// what follows a folder that is no longer the very one is left as it is (ESTALE).
 // 0 when everything was looked at, else the first error.
 [[nodiscard]] int giveTreeAt(int dirFd, const QByteArray& name, uid_t uid, FileId moved);
 
