@@ -32,7 +32,12 @@ namespace Platform {
 // than `dirFd` (a folder mounted inside, or the item itself when it is a mount point) is left
 // whole. What can be removed is, even when a part cannot. Any depth, with a few dozen
 // descriptors at most: a folder above the deepest ones is closed and later opened again through
-// ".." of its child, only when that is still the very folder (else the work stops, ESTALE).
+// ".." of its child, and worked on only when that is still the very folder, on the same mount,
+// whatever it is called and wherever it lies by then (else the work stops, ESTALE). The very
+// folder is told by its file handle, which carries the inode's generation, and its birth time
+// where known, besides its device and inode number, since a new folder may take the inode
+// number of one removed meanwhile. On a file system that gives no file handles (ramfs, proc)
+// no folder is closed: there a tree deeper than the descriptors allow fails (EMFILE) instead.
 // 0 when nothing is left of the item; otherwise the error that kept part of it (EXDEV for
 // another file system; ENOENT when nothing was there to begin with).
 //
@@ -54,6 +59,8 @@ struct FileId {
 // it is, a folder with all it holds, as do device nodes, FIFOs and sockets, and files that have
 // other names as well (hard links), since those names may lie anywhere. Each entry is checked
 // and changed through one descriptor of its own, so a name swapped meanwhile is never followed.
+// Any depth, with the few descriptors of removeTreeAt and its check of a folder opened again:
+// what follows a folder that is no longer the very one is left as it is (ESTALE).
 // 0 when everything was looked at, else the first error.
 [[nodiscard]] int giveTreeAt(int dirFd, const QByteArray& name, uid_t uid, FileId moved);
 

@@ -32,6 +32,14 @@ public:
     [[nodiscard]] int get() const { return m_fd; }
     [[nodiscard]] bool valid() const { return m_fd >= 0; }
 
+    // Hands the descriptor over to the caller, who closes it from then on.
+    [[nodiscard]] int release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
     // Closes the descriptor held (if any) and takes `fd` instead.
     void reset(int fd = -1)
     {

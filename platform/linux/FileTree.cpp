@@ -3,15 +3,18 @@
 #include <QList>
 
 #include <cerrno>
+#include <cstddef>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <memory>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -73,52 +76,97 @@ private:
 
 // Opens the folder `name` in `dirFd` for listing, never through a link, and only when it lies
 // on `home`; EXDEV otherwise.
-int openFolderOn(int dirFd, const char* name, const Mount& home, int& fd)
+int openFolderOn(int dirFd, const char* name, const Mount& home, UniqueFd& folder)
 {
-    fd = ::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    folder.reset(::openat(dirFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.valid())
         return errno;
-    const auto where = mountOf(fd);
+    const auto where = mountOf(folder.get());
     if (!where || !(*where == home)) {
-        ::close(fd);
-        fd = -1;
-        return where ? EXDEV : errno;
+        const int error = where ? EXDEV : errno;
+        folder.reset();
+        return error;
     }
     return 0;
 }
 
-// How many folders of one removal stay open at once: the deepest ones. A tree may be deeper
-// than the process has descriptors (RLIMIT_NOFILE, shared with all else it does), so a folder
-// above them is closed, the names it still holds kept, and opened again through ".." of its
-// child once that is gone, checked to be the very folder it was.
+// Which folder an open descriptor is, such that a folder made later never passes for it. Its
+// device and inode number alone cannot tell: a file system gives a freed inode number to the
+// next file it makes (ext4 at once), and another process of the user may remove a folder and
+// have a new one take its number. The file handle can tell: it is what an NFS server hands out
+// to name a file for good, so it carries a generation, drawn anew each time the file system
+// gives an inode number (ext4, xfs, btrfs and tmpfs do). The birth time is compared as well,
+// where known: it costs nothing more and tells a folder made later apart even on a file system
+// whose handle would not, but it comes from a coarse clock, so it never proves the identity
+// alone. A file system that gives no handles (ramfs, proc, some FUSE ones) gives no proof.
+struct FolderId {
+    FileId file;
+    Mount mount;
+    QByteArray handle; // its type, then its bytes; empty where the file system gives none
+    std::optional<std::pair<qint64, quint32>> born; // seconds, nanoseconds
+
+    // Whether a descriptor found equal to this one is this very folder.
+    [[nodiscard]] bool provable() const { return !handle.isEmpty(); }
+
+    bool operator==(const FolderId& other) const
+    {
+        return file.device == other.file.device && file.inode == other.file.inode && mount == other.mount
+            && handle == other.handle && born == other.born;
+    }
+};
+
+std::optional<FolderId> folderIdOf(int fd)
+{
+    struct statx st { };
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME | STATX_MNT_ID, &st) != 0)
+        return std::nullopt;
+    FolderId id;
+    id.file = { makedev(st.stx_dev_major, st.stx_dev_minor), ino_t(st.stx_ino) };
+    id.mount = { id.file.device, st.stx_mnt_id, (st.stx_mask & STATX_MNT_ID) != 0 };
+    if (st.stx_mask & STATX_BTIME)
+        id.born = std::pair { qint64(st.stx_btime.tv_sec), quint32(st.stx_btime.tv_nsec) };
+    alignas(file_handle) char buffer[sizeof(file_handle) + MAX_HANDLE_SZ] = {};
+    auto* handle = ::new (buffer) file_handle {};
+    handle->handle_bytes = MAX_HANDLE_SZ;
+    int mountId = 0;
+    if (::name_to_handle_at(fd, "", handle, &mountId, AT_EMPTY_PATH) == 0) {
+        const int type = handle->handle_type;
+        id.handle = QByteArray(reinterpret_cast<const char*>(&type), sizeof type)
+            + QByteArray(buffer + offsetof(file_handle, f_handle), qsizetype(handle->handle_bytes));
+    }
+    return id;
+}
+
+// How many folders of one walk stay open at once: the deepest ones. A tree may be deeper than
+// the process has descriptors (RLIMIT_NOFILE, shared with all else it does), so a folder above
+// them is closed, the names it still holds kept, and opened again through ".." of its child
+// once that is gone, checked to be the very folder it was (FolderId). A folder that cannot be
+// proven the same that way stays open rather than be taken on its inode number: a tree deeper
+// than the descriptors allow then fails on that file system (EMFILE), and nothing is ever done
+// in another folder.
 constexpr size_t openLevels = 32;
 
-// A folder on the way down of a removal, and what is left to remove in it.
+// A folder on the way down of a walk, and the names in it still to go through.
 class Level {
 public:
-    Level(QByteArray name, int fd, FileId id)
+    Level(QByteArray name, std::unique_ptr<Listing> listing, FolderId id)
         : name(std::move(name))
-        , id(id)
-        , m_listing(std::make_unique<Listing>(fd))
+        , id(std::move(id))
+        , m_listing(std::move(listing))
     { }
 
     QByteArray name; // in the folder above
-    FileId id;
-    int error = 0; // the first that kept something in it
+    FolderId id;
+    int error = 0; // the first met in it
 
-    [[nodiscard]] int fd() const
-    {
-        if (m_listing)
-            return m_listing->valid() ? m_listing->fd() : -1;
-        return m_reopened.get();
-    }
+    [[nodiscard]] int fd() const { return m_listing ? m_listing->fd() : m_reopened.get(); }
     [[nodiscard]] bool isOpen() const { return fd() >= 0; }
 
-    // The next name to remove; false when none is left.
+    // The next name to go through; false when none is left.
     bool take(QByteArray& next)
     {
         if (m_listing) {
-            const char* entry = m_listing->valid() ? m_listing->next() : nullptr;
+            const char* entry = m_listing->next();
             next = entry;
             return entry != nullptr;
         }
@@ -128,25 +176,30 @@ public:
         return true;
     }
 
-    // Gives its descriptor back, keeping the names still to remove.
+    // Gives its descriptor back, keeping the names still to go through; only where it can be
+    // proven the very folder when opened again (else it stays open).
     void close()
     {
-        while (const char* entry = m_listing && m_listing->valid() ? m_listing->next() : nullptr)
+        if (!id.provable())
+            return;
+        while (const char* entry = m_listing ? m_listing->next() : nullptr)
             m_rest.append(QByteArray(entry));
         m_listing.reset();
         m_reopened.reset();
     }
 
     // Opens the folder again from its open child: ".." is the folder the child lies in now, so
-    // it must still be this one, on the same mount; ESTALE when the tree was moved meanwhile.
-    int reopen(int childFd, const Mount& home)
+    // it must still be this very one, on the same mount; ESTALE when the child was moved out of
+    // it meanwhile, or it was removed and another folder took its place.
+    int reopen(int childFd)
     {
         UniqueFd fd(::openat(childFd, "..", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        struct stat st { };
-        if (!fd.valid() || ::fstat(fd.get(), &st) != 0)
+        if (!fd.valid())
             return errno;
-        const auto where = mountOf(fd.get());
-        if (st.st_dev != id.device || st.st_ino != id.inode || !where || !(*where == home))
+        const auto now = folderIdOf(fd.get());
+        if (!now)
+            return errno;
+        if (!(*now == id))
             return ESTALE;
         m_reopened = std::move(fd);
         return 0;
@@ -159,47 +212,54 @@ private:
     qsizetype m_next = 0;
 };
 
-// Removes `name` in `dirFd` when it is no folder, or a folder that cannot be entered (an empty
-// one still goes); a folder entered is added to `way`, to be emptied first. The error that
-// kept the item, else 0.
-int removeOrEnter(int dirFd, const QByteArray& name, const Mount& home, std::vector<Level>& way)
-{
-    struct stat st { };
-    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? 0 : errno;
-    if (!S_ISDIR(st.st_mode))
-        return ::unlinkat(dirFd, name.constData(), 0) == 0 || errno == ENOENT ? 0 : errno;
-    int fd = -1;
-    const int error = openFolderOn(dirFd, name.constData(), home, fd);
-    if (fd >= 0) {
-        if (::fstat(fd, &st) != 0) {
-            const int failed = errno;
-            ::close(fd);
-            return failed;
-        }
-        way.emplace_back(name, fd, FileId { st.st_dev, st.st_ino });
-        return 0;
-    }
-    if (error == EXDEV)
-        return error; // another file system: left whole
-    return ::unlinkat(dirFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : error;
-}
+// What a walk does on its way through a tree.
+struct Walk {
+    // Deals with `name` in the open folder `dirFd`; to have the walk go through it, hands it
+    // back opened for listing in `folder`, and an error then counts as that folder's. The error
+    // met, else 0.
+    std::function<int(int dirFd, const QByteArray& name, UniqueFd& folder)> entry;
+    // Once all in the folder `done` was gone through, with `aboveFd` the folder it lies in:
+    // the folder's result for the one above (or for the whole walk, at the top).
+    std::function<int(int aboveFd, const Level& done)> leave;
+    // Asked before each entry, the first included; true ends the walk there (ECANCELED).
+    std::function<bool()> stop;
+};
 
-// Depth first, without recursion: each folder is emptied, then removed from the one above.
-int removeAt(int top, const QByteArray& name, const Mount& home, const std::function<bool()>& stop)
+// Goes through `name` in `top` and, depth first and without recursion, through each folder the
+// entry action hands back. The item's result: its entry's error when it was no folder gone
+// through, else what `leave` made of it; or the error that lost the way back up (ESTALE for a
+// folder that is no longer the one left), which ends the walk there.
+int walkTree(int top, const QByteArray& name, const Walk& walk)
 {
-    const auto stopped = [&stop] { return stop && stop(); };
+    const auto stopped = [&walk] { return walk.stop && walk.stop(); };
+    std::vector<Level> way;
+    // The entry's own error, or the one that kept a folder it handed back from being entered.
+    const auto visit = [&way, &walk](int dirFd, const QByteArray& entry) {
+        UniqueFd folder;
+        const int error = walk.entry(dirFd, entry, folder);
+        if (!folder.valid())
+            return error;
+        auto id = folderIdOf(folder.get());
+        if (!id)
+            return errno;
+        auto listing = std::make_unique<Listing>(folder.release());
+        if (!listing->valid())
+            return errno;
+        way.emplace_back(entry, std::move(listing), std::move(*id));
+        way.back().error = error;
+        return 0;
+    };
+
     if (stopped())
         return ECANCELED;
-    std::vector<Level> way;
-    int result = removeOrEnter(top, name, home, way);
+    int result = visit(top, name);
     QByteArray child;
     while (!way.empty()) {
         const size_t at = way.size() - 1;
         if (way[at].take(child)) {
             if (stopped())
                 return ECANCELED;
-            const int failed = removeOrEnter(way[at].fd(), child, home, way);
+            const int failed = visit(way[at].fd(), child);
             if (failed && !way[at].error)
                 way[at].error = failed;
             if (way.size() > openLevels)
@@ -209,19 +269,34 @@ int removeAt(int top, const QByteArray& name, const Mount& home, const std::func
         const Level done = std::move(way.back());
         way.pop_back();
         if (!way.empty() && !way.back().isOpen()) {
-            if (const int lost = way.back().reopen(done.fd(), home))
+            if (const int lost = way.back().reopen(done.fd()))
                 return lost;
         }
-        const int above = way.empty() ? top : way.back().fd();
-        int kept = 0;
-        if (::unlinkat(above, done.name.constData(), AT_REMOVEDIR) != 0 && errno != ENOENT)
-            kept = done.error ? done.error : errno;
+        const int kept = walk.leave(way.empty() ? top : way.back().fd(), done);
         if (way.empty())
             result = kept;
         else if (kept && !way.back().error)
             way.back().error = kept;
     }
     return result;
+}
+
+// Removes `name` in `dirFd` when it is no folder, or a folder that cannot be entered (an empty
+// one still goes); a folder that can is handed back in `folder`, to be emptied first. The
+// error that kept the item, else 0.
+int removeOrEnter(int dirFd, const QByteArray& name, const Mount& home, UniqueFd& folder)
+{
+    struct stat st { };
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? 0 : errno;
+    if (!S_ISDIR(st.st_mode))
+        return ::unlinkat(dirFd, name.constData(), 0) == 0 || errno == ENOENT ? 0 : errno;
+    const int error = openFolderOn(dirFd, name.constData(), home, folder);
+    if (folder.valid())
+        return 0;
+    if (error == EXDEV)
+        return error; // another file system: left whole
+    return ::unlinkat(dirFd, name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT ? 0 : error;
 }
 
 // What the user may be given back of an entry the move took: root's or already the user's,
@@ -235,10 +310,14 @@ bool mayGive(const struct stat& st, uid_t uid)
     return (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && st.st_nlink == 1;
 }
 
-int giveAt(int dirFd, const char* name, uid_t uid, const Mount& home, const FileId* expected = nullptr)
+// Gives `name` in `dirFd` to `uid` where it may be given, looked at and changed through one
+// descriptor of its own: a name swapped in between is never followed. A folder given is handed
+// back in `folder`, for what it holds to be given in turn. With `expected`, the entry must be
+// that very file (else ESTALE, and nothing changes).
+int giveOrEnter(int dirFd, const QByteArray& name, uid_t uid, const Mount& home, const std::optional<FileId>& expected,
+    UniqueFd& folder)
 {
-    // The very file looked at is the one changed: a name swapped in between is never followed.
-    const UniqueFd item(::openat(dirFd, name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    const UniqueFd item(::openat(dirFd, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!item.valid())
         return errno;
     struct stat st { };
@@ -248,21 +327,17 @@ int giveAt(int dirFd, const char* name, uid_t uid, const Mount& home, const File
         return ESTALE;
     if (!mayGive(st, uid))
         return 0;
+    const auto where = mountOf(item.get());
+    if (!where)
+        return errno;
+    if (!(*where == home))
+        return EXDEV; // mounted over a name in the tree: left as it is
     if (!S_ISDIR(st.st_mode))
         return ::fchownat(item.get(), "", uid, gid_t(-1), AT_EMPTY_PATH) == 0 ? 0 : errno;
-    int fd = -1;
-    int error = openFolderOn(item.get(), ".", home, fd);
-    if (fd < 0)
-        return error;
-    Listing listing(fd);
-    if (::fchownat(listing.fd(), "", uid, gid_t(-1), AT_EMPTY_PATH) != 0)
-        error = errno;
-    while (const char* child = listing.valid() ? listing.next() : nullptr) {
-        const int failed = giveAt(listing.fd(), child, uid, home);
-        if (!error)
-            error = failed;
-    }
-    return error;
+    folder.reset(::openat(item.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.valid())
+        return errno;
+    return ::fchownat(folder.get(), "", uid, gid_t(-1), AT_EMPTY_PATH) == 0 ? 0 : errno;
 }
 
 bool hasDotDot(const QByteArray& path)
@@ -306,7 +381,18 @@ int removeTreeAt(int dirFd, const QByteArray& name, const std::function<bool()>&
     const auto home = mountOf(dirFd);
     if (!home)
         return errno;
-    return removeAt(dirFd, name, *home, stop);
+    Walk removal;
+    removal.entry = [&home](int folder, const QByteArray& entry, UniqueFd& enter) {
+        return removeOrEnter(folder, entry, *home, enter);
+    };
+    // An emptied folder goes; when it stays, what kept it.
+    removal.leave = [](int above, const Level& done) {
+        if (::unlinkat(above, done.name.constData(), AT_REMOVEDIR) == 0 || errno == ENOENT)
+            return 0;
+        return done.error ? done.error : errno;
+    };
+    removal.stop = stop;
+    return walkTree(dirFd, name, removal);
 }
 
 int giveTreeAt(int dirFd, const QByteArray& name, uid_t uid, FileId moved)
@@ -314,7 +400,14 @@ int giveTreeAt(int dirFd, const QByteArray& name, uid_t uid, FileId moved)
     const auto home = mountOf(dirFd);
     if (!home)
         return errno;
-    return giveAt(dirFd, name.constData(), uid, *home, &moved);
+    // Only the item itself must be the file moved; below it, whatever it holds by now.
+    std::optional<FileId> expected = moved;
+    Walk giving;
+    giving.entry = [&](int folder, const QByteArray& entry, UniqueFd& enter) {
+        return giveOrEnter(folder, entry, uid, *home, std::exchange(expected, std::nullopt), enter);
+    };
+    giving.leave = [](int, const Level& done) { return done.error; };
+    return walkTree(dirFd, name, giving);
 }
 
 bool renameNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to)

@@ -1,5 +1,7 @@
 // Removing a tree for good stops when asked, as the user and in the root helper: what was
-// removed by then stays removed, the rest stays where it was, and the item is still there.
+// removed by then stays removed, the rest stays where it was, and the item is still there. A
+// deep removal works again only in the very folders it left, whatever another process does.
+#include "tests/support/Mounts.h"
 #include "tests/support/TestEnv.h"
 
 #include "platform/FileTree.h"
@@ -7,10 +9,13 @@
 #include "platform/RootHelper.h"
 #include "platform/UniqueFd.h"
 
+#include <QDir>
 #include <QDirIterator>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
+#include <optional>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -61,6 +66,43 @@ bool exists(const QString& path)
     struct stat st { };
     return ::lstat(Platform::encodePath(path).constData(), &st) == 0;
 }
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st { };
+    return ::lstat(Platform::encodePath(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool rename(const QString& from, const QString& to)
+{
+    return ::rename(Platform::encodePath(from).constData(), Platform::encodePath(to).constData()) == 0;
+}
+
+// Makes a folder at `path` until the file system gives it the inode number `wanted`, moving
+// each one that did not get it into `misses` (kept, so that the next is given another number).
+// False when the number never came again.
+bool makeFolderWithInode(const QString& path, ino_t wanted, const QString& misses)
+{
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        if (!QDir().mkdir(path))
+            return false;
+        if (inodeOf(path) == wanted)
+            return true;
+        if (!rename(path, misses + u'/' + QString::number(attempt)))
+            return false;
+    }
+    return false;
+}
+
+// What the other process does to a removal that is all the way down.
+enum class Meddling {
+    None,
+    ItemMoved, // elsewhere on its file system
+    ChildMoved, // the item's child, into another folder
+    ChildMovedThroughAnotherMount, // likewise, reaching the file system through a bind mount of it
+    NumberGivenAgain, // the item goes, a new folder elsewhere takes its inode number and its child
+    NumberAndNameGivenAgain, // likewise, the new folder taking its name as well
+};
 
 // Runs the root helper on `ops` with nobody to read its results, as after the app that asked
 // has quit: its output is a pipe whose reading end is closed before it starts. Its wait status.
@@ -150,6 +192,137 @@ private slots:
         QCOMPARE(Platform::removeTreeAt(parent.get(), "tree", [&] { return ++asked < 0; }), 0);
         QVERIFY(!exists(scratch + QStringLiteral("/tree")));
         QCOMPARE(asked, files + folders + 1); // every entry, the item itself included
+    }
+
+    // A deep removal closes the folders above its deepest ones and opens each again through ".."
+    // of its child once that is gone: only the very folder it was is worked on again, wherever
+    // it lies now. The other process is played by the question asked before each entry, once
+    // the removal is all the way down: it moves the item's child into another folder, or has
+    // the file system give the item's inode number to a new folder and moves the child in
+    // there, each holding files under the names the item has still to remove. A folder that
+    // cannot be told from one made later (ramfs gives no file handles) is never closed, so the
+    // descriptors bound the depth there.
+    void aFolderOpenedAgainIsTheVeryFolder_data()
+    {
+        QTest::addColumn<QString>("fileSystem"); // ext4, tmpfs, ramfs
+        QTest::addColumn<Meddling>("meddling");
+        QTest::addColumn<int>("spare"); // descriptors the process may still open; 0: the usual limit
+        QTest::addColumn<int>("error");
+        QTest::newRow("ext4, left alone") << "ext4" << Meddling::None << 0 << 0;
+        QTest::newRow("ext4, the item moved: still the very folder") << "ext4" << Meddling::ItemMoved << 0 << 0;
+        QTest::newRow("ext4, its child moved into another folder")
+            << "ext4" << Meddling::ChildMoved << 0 << int(ESTALE);
+        QTest::newRow("ext4, its child moved through another mount")
+            << "ext4" << Meddling::ChildMovedThroughAnotherMount << 0 << int(ESTALE);
+        QTest::newRow("ext4, a new folder given its inode number")
+            << "ext4" << Meddling::NumberGivenAgain << 0 << int(ESTALE);
+        QTest::newRow("ext4, a new folder given its inode number and name")
+            << "ext4" << Meddling::NumberAndNameGivenAgain << 0 << int(ESTALE);
+        QTest::newRow("tmpfs, left alone") << "tmpfs" << Meddling::None << 0 << 0;
+        QTest::newRow("tmpfs, its child moved into another folder")
+            << "tmpfs" << Meddling::ChildMoved << 0 << int(ESTALE);
+        QTest::newRow("ramfs, left alone") << "ramfs" << Meddling::None << 0 << 0;
+        QTest::newRow("ramfs, deeper than the descriptors allow") << "ramfs" << Meddling::None << 64 << int(EMFILE);
+    }
+    void aFolderOpenedAgainIsTheVeryFolder()
+    {
+        QFETCH(QString, fileSystem);
+        QFETCH(Meddling, meddling);
+        QFETCH(int, spare);
+        QFETCH(int, error);
+        const QString at = TestEnv::freshFolder(scratch + QStringLiteral("/fs"));
+        std::unique_ptr<Mounts::Mount> mount;
+        if (fileSystem == QLatin1String("ext4"))
+            mount = std::make_unique<Mounts::Ext4Image>(at);
+        else if (fileSystem == QLatin1String("tmpfs"))
+            mount = std::make_unique<Mounts::Tmpfs>(at);
+        else
+            mount = std::make_unique<Mounts::Virtual>("ramfs", at);
+        if (!mount->mounted())
+            QSKIP("this process may not mount a file system");
+        QString seen = at; // where the other process reaches the file system
+        std::optional<Mounts::Bind> bind;
+        if (meddling == Meddling::ChildMovedThroughAnotherMount) {
+            seen = TestEnv::freshFolder(scratch + QStringLiteral("/bind"));
+            bind.emplace(at, seen);
+            if (!bind->mounted())
+                QSKIP("this process may not mount a file system");
+        }
+        const QString outside = TestEnv::freshFolder(at + QStringLiteral("/outside"));
+        QStringList kept { TestEnv::writeFile(outside + QStringLiteral("/precious"), "keep") };
+        // The item's child first, then its files: ext4 lists them in that order, so they are
+        // still there once the removal is down the child.
+        const QString tree = at + QStringLiteral("/tree");
+        QString bottom = tree + QStringLiteral("/c");
+        for (int level = 0; level < 100; ++level)
+            bottom += QStringLiteral("/d");
+        QVERIFY(QDir().mkpath(bottom));
+        TestEnv::writeFile(bottom + QStringLiteral("/one"), "junk");
+        TestEnv::writeFile(bottom + QStringLiteral("/two"), "junk");
+        for (int i = 0; i < 10; ++i)
+            TestEnv::writeFile(tree + QStringLiteral("/file") + QString::number(i), "junk");
+        const ino_t itemInode = inodeOf(tree);
+
+        bool numberGivenAgain = true;
+        const auto meddle = [&] {
+            const QString item = seen + QStringLiteral("/tree");
+            const QString away = seen + QStringLiteral("/outside");
+            if (meddling == Meddling::ItemMoved) {
+                QVERIFY(rename(item, away + QStringLiteral("/tree")));
+                return;
+            }
+            QStringList left
+                = QDir(item).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            left.removeOne(QStringLiteral("c"));
+            QString child = item + QStringLiteral("/c");
+            QString into = away + QStringLiteral("/other");
+            if (meddling == Meddling::NumberGivenAgain || meddling == Meddling::NumberAndNameGivenAgain) {
+                // The item goes as its owner may make it go, emptied with its child put aside.
+                QVERIFY(QDir().mkdir(away + QStringLiteral("/misses")));
+                QVERIFY(rename(child, away + QStringLiteral("/c")));
+                child = away + QStringLiteral("/c");
+                for (const QString& name : left)
+                    QCOMPARE(::unlink(Platform::encodePath(item + u'/' + name).constData()), 0);
+                QVERIFY(QDir().rmdir(item));
+                if (meddling == Meddling::NumberAndNameGivenAgain)
+                    into = item;
+                numberGivenAgain = makeFolderWithInode(into, itemInode, away + QStringLiteral("/misses"));
+                if (!numberGivenAgain)
+                    return;
+            } else {
+                QVERIFY(QDir().mkdir(into));
+            }
+            for (const QString& name : left)
+                kept << TestEnv::writeFile(into + u'/' + name, "not the tree's");
+            QVERIFY(rename(child, into + QStringLiteral("/c")));
+        };
+
+        const Platform::UniqueFd parent(
+            ::open(Platform::encodePath(at).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        QVERIFY(parent.valid());
+        bool meddled = meddling == Meddling::None;
+        int result = -1;
+        {
+            std::optional<TestEnv::FewDescriptors> few;
+            if (spare > 0)
+                few.emplace(spare);
+            result = Platform::removeTreeAt(parent.get(), "tree", [&] {
+                // Once one of the two files at the bottom is gone, the removal is all the way down.
+                if (!meddled && exists(bottom + QStringLiteral("/one")) != exists(bottom + QStringLiteral("/two"))) {
+                    meddled = true;
+                    meddle();
+                }
+                return false;
+            });
+        }
+        if (!numberGivenAgain)
+            QSKIP("this file system did not give the inode number again");
+        QVERIFY(meddled);
+        for (const QString& file : kept)
+            QVERIFY2(exists(file), qPrintable(file));
+        QCOMPARE(result, error);
+        if (error == 0)
+            QCOMPARE(filesIn(at), 1); // nothing but what lay outside
     }
 };
 

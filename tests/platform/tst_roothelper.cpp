@@ -6,6 +6,7 @@
 #include "platform/PathCodec.h"
 #include "platform/Process.h"
 #include "platform/RootHelper.h"
+#include "platform/UniqueFd.h"
 
 #include <QDir>
 #include <QFile>
@@ -279,6 +280,56 @@ private slots:
         QVERIFY(run.results[0].done);
         QVERIFY(!exists(folder + QStringLiteral("/deep")));
         QVERIFY(exists(outside));
+    }
+
+    // A tree deeper than a process may open descriptors is given back whole, as a shallow one
+    // is, by the helper after its move and by a direct call alike: every folder on the way down,
+    // and at the bottom a file and a link itself, never what the link points at.
+    void givingBackAtAnyDepth_data()
+    {
+        QTest::addColumn<bool>("helper");
+        QTest::newRow("through the root helper") << true;
+        QTest::newRow("as a direct call") << false;
+    }
+    void givingBackAtAnyDepth()
+    {
+        QFETCH(bool, helper);
+        constexpr int depth = 1100;
+        const QString folder = scratch + QStringLiteral("/Caches");
+        const QString trash = TestEnv::freshFolder(scratch + QStringLiteral("/Trash"));
+        QString bottom = (helper ? folder : trash) + QStringLiteral("/deep");
+        for (int level = 0; level < depth; ++level)
+            bottom += QStringLiteral("/d");
+        TestEnv::writeFile(bottom + QStringLiteral("/file"), "junk");
+        const QString outside = TestEnv::writeFile(scratch + QStringLiteral("/elsewhere/precious"), "keep");
+        QVERIFY(QFile::link(outside, bottom + QStringLiteral("/link")));
+        QString moved = trash + QStringLiteral("/deep");
+        if (helper) {
+            Run run;
+            {
+                const TestEnv::FewDescriptors few(64); // the helper inherits the limit
+                run = runHelper(
+                    { RootOp::moveToTrash(folder, QStringLiteral("deep"), trash, QStringLiteral("deep 1-0"), 65534) });
+            }
+            QCOMPARE(run.exitStatus, 0);
+            QVERIFY(run.results[0].done);
+            moved = trash + QStringLiteral("/deep 1-0");
+        } else {
+            const Platform::UniqueFd in = Platform::openPinnedFolder(Platform::encodePath(trash));
+            QVERIFY(in.valid());
+            const struct stat was = statOf(moved);
+            const TestEnv::FewDescriptors few(64);
+            QCOMPARE(Platform::giveTreeAt(in.get(), "deep", 65534, { was.st_dev, was.st_ino }), 0);
+        }
+        QString level = moved;
+        for (int below = 0; below <= depth; ++below) {
+            if (below > 0)
+                level += QStringLiteral("/d");
+            QVERIFY2(statOf(level).st_uid == 65534, qPrintable(QStringLiteral("%1 levels down").arg(below)));
+        }
+        QCOMPARE(statOf(level + QStringLiteral("/file")).st_uid, uid_t(65534));
+        QCOMPARE(statOf(level + QStringLiteral("/link")).st_uid, uid_t(65534));
+        QCOMPARE(statOf(outside).st_uid, uid_t(0));
     }
 
     // A list that is not well formed is refused whole: nothing of it is done.

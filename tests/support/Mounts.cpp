@@ -1,6 +1,8 @@
 #include "tests/support/Mounts.h"
 
 #include "platform/PathCodec.h"
+#include "platform/Process.h"
+#include "platform/UniqueFd.h"
 
 #include <QByteArray>
 
@@ -10,7 +12,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fuse.h>
+#include <linux/loop.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -39,6 +43,61 @@ Virtual::Virtual(const char* type, const QString& at)
 {
     if (::mount(type, Platform::encodePath(at).constData(), type, MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) == 0)
         m_at = at;
+}
+
+Ext4Image::Ext4Image(const QString& at)
+    : m_image(at + QStringLiteral(".img"))
+{
+    const QByteArray image = Platform::encodePath(m_image);
+    {
+        const Platform::UniqueFd file(::open(image.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (!file.valid() || ::ftruncate(file.get(), off_t(16) << 20) != 0)
+            return;
+    }
+    QByteArray mkfs;
+    for (const char* candidate : { "/usr/sbin/mkfs.ext4", "/sbin/mkfs.ext4" }) {
+        if (mkfs.isEmpty() && ::access(candidate, X_OK) == 0)
+            mkfs = candidate;
+    }
+    if (mkfs.isEmpty()
+        || Platform::spawnProcess({ mkfs, { "-q", "-F", "-b", "4096", "-O", "^dir_index", image }, true }).exitStatus
+            != 0)
+        return;
+    const Platform::UniqueFd control(::open("/dev/loop-control", O_RDWR | O_CLOEXEC));
+    const Platform::UniqueFd backing(::open(image.constData(), O_RDWR | O_CLOEXEC));
+    if (!control.valid() || !backing.valid())
+        return;
+    // Another process may take the free device first: then the next one.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int number = ::ioctl(control.get(), LOOP_CTL_GET_FREE);
+        if (number < 0)
+            return;
+        const QByteArray device = "/dev/loop" + QByteArray::number(number);
+        const Platform::UniqueFd loop(::open(device.constData(), O_RDWR | O_CLOEXEC));
+        if (!loop.valid())
+            return;
+        // Cleared once its last user is gone: the mount, or this descriptor when it fails.
+        loop_config config {};
+        config.fd = unsigned(backing.get());
+        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+        if (::ioctl(loop.get(), LOOP_CONFIGURE, &config) != 0) {
+            if (errno == EBUSY)
+                continue;
+            return;
+        }
+        if (::mount(device.constData(), Platform::encodePath(at).constData(), "ext4", 0, nullptr) == 0)
+            m_at = at;
+        return;
+    }
+}
+
+Ext4Image::~Ext4Image()
+{
+    if (mounted()) {
+        ::umount2(Platform::encodePath(m_at).constData(), MNT_DETACH);
+        m_at.clear();
+    }
+    ::unlink(Platform::encodePath(m_image).constData());
 }
 
 FuseMount::FuseMount(const QString& at, Answer answer)

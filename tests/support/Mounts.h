@@ -39,10 +39,23 @@ public:
     Bind(const QString& from, const QString& at);
 };
 
-// A virtual file system of the kernel ("proc", "sysfs") again, at `at`.
+// A virtual file system of the kernel ("proc", "sysfs", "ramfs"), at `at`.
 class Virtual : public Mount {
 public:
     Virtual(const char* type, const QString& at);
+};
+
+// A small ext4 file system of its own at `at` (a folder that exists), made afresh in an image
+// file beside it and mounted through a loop device. Unlike tmpfs, ext4 gives a freed inode
+// number to the next file made, as a disk does. Its folders list their names in the order they
+// were made (no hashed index), so that a test knows which names a walk has still to come to.
+class Ext4Image : public Mount {
+public:
+    explicit Ext4Image(const QString& at);
+    ~Ext4Image() override;
+
+private:
+    QString m_image;
 };
 
 // A FUSE file system served by this object itself (through /dev/fuse, without fusermount),
