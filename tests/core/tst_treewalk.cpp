@@ -89,6 +89,18 @@ class TreeWalkTest : public QObject {
 
     QString scratch;
 
+    // `count` folders in the scratch folder, each holding one small file.
+    QStringList smallFolders(int count) const
+    {
+        QStringList items;
+        for (int i = 0; i < count; ++i) {
+            const QString item = scratch + QStringLiteral("/item%1").arg(i);
+            file(item + QStringLiteral("/a"), 100);
+            items.append(item);
+        }
+        return items;
+    }
+
 private slots:
     void init() { scratch = TestEnv::freshFolder(TestEnv::root() + QStringLiteral("/scratch")); }
 
@@ -300,12 +312,7 @@ private slots:
     // walker is still busy elsewhere; none of its items is read or reports afterwards.
     void aCancelledMeasuringLetsGoAtOnce()
     {
-        QStringList items;
-        for (int i = 0; i < 50; ++i) {
-            const QString item = scratch + QStringLiteral("/item%1").arg(i);
-            file(item + QStringLiteral("/a"), 100);
-            items.append(item);
-        }
+        const QStringList items = smallFolders(50);
         std::atomic<int> reports { 0 };
         auto owned = std::make_shared<int>(0); // what `done` holds, as a caller's results would be
         const std::weak_ptr<int> held = owned;
@@ -329,12 +336,7 @@ private slots:
     // while the first report is in `done`, which dawdles to show one that outlives cancel().
     void noReportOutlivesCancel()
     {
-        QStringList items;
-        for (int i = 0; i < 8; ++i) {
-            const QString item = scratch + QStringLiteral("/item%1").arg(i);
-            file(item + QStringLiteral("/a"), 100);
-            items.append(item);
-        }
+        const QStringList items = smallFolders(8);
         struct Round {
             std::atomic<bool> reporting { false };
             std::atomic<bool> cancelled { false };
