@@ -34,15 +34,21 @@ std::optional<Stat> parseStat(const QByteArray& text)
     const qsizetype close = text.lastIndexOf(')');
     if (open < 0 || close < open)
         return std::nullopt;
-    // After the name: state (field 3) … utime (14), stime (15) … starttime (22); walked
-    // field by field, since this runs for every process on every collection.
+    // After the name: state (field 3), ppid (4) … utime (14), stime (15) … starttime (22);
+    // walked field by field, since this runs for every process on every collection.
     const char* at = text.constData() + close + 1;
     const char* end = text.constData() + text.size();
+    char state = 0;
+    std::optional<qint32> parent;
     std::optional<quint64> user, system, start;
     for (int field = 3; field <= 22 && at < end; ++field) {
         while (at < end && *at == ' ')
             ++at;
-        if (field == 14)
+        if (field == 3 && at < end)
+            state = *at;
+        else if (field == 4)
+            parent = leadingNumber<qint32>(at, end);
+        else if (field == 14)
             user = leadingNumber<quint64>(at, end);
         else if (field == 15)
             system = leadingNumber<quint64>(at, end);
@@ -51,9 +57,9 @@ std::optional<Stat> parseStat(const QByteArray& text)
         while (at < end && *at != ' ')
             ++at;
     }
-    if (!user || !system || !start)
+    if (!parent || !user || !system || !start)
         return std::nullopt;
-    return Stat { QString::fromUtf8(text.mid(open + 1, close - open - 1)), *user + *system, *start };
+    return Stat { QString::fromUtf8(text.mid(open + 1, close - open - 1)), *user + *system, *start, state, *parent };
 }
 
 Status parseStatus(const QByteArray& text)

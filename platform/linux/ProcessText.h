@@ -13,6 +13,8 @@ struct Stat {
     QString name; // the command name, as the kernel keeps it (at most 15 bytes)
     quint64 cpuTicks = 0; // user + system time, in clock ticks
     quint64 startTicks = 0; // start time in clock ticks after boot
+    char state = 0; // R running, S sleeping, T stopped, Z ended but not reaped, …
+    qint32 parent = 0; // the parent's process id
 };
 
 // /proc/<pid>/stat. The command name may hold spaces and parentheses, so the fields are

@@ -6,6 +6,8 @@
 #include "platform/PathCodec.h"
 #include "platform/Process.h"
 #include "platform/UniqueFd.h"
+#include "platform/linux/ProcFiles.h"
+#include "platform/linux/ProcessText.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QThread>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <cerrno>
@@ -59,6 +62,12 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// What /proc says of the process `pid` now; nothing once it has gone.
+std::optional<Platform::ProcessText::Stat> statOf(pid_t pid)
+{
+    return Platform::ProcessText::parseStat(Platform::ProcFiles::read(QStringLiteral("/proc/%1/stat").arg(pid)));
+}
+
 // The processes whose parent is `parent` now.
 QList<pid_t> childrenOf(pid_t parent)
 {
@@ -67,23 +76,11 @@ QList<pid_t> childrenOf(pid_t parent)
     for (const QString& entry : entries) {
         bool number = false;
         const pid_t pid = entry.toInt(&number);
-        if (!number)
-            continue;
-        // "pid (name) state ppid …": the name may hold anything, so read from its last ')'.
-        const QByteArray stat = contents(QStringLiteral("/proc/%1/stat").arg(pid));
-        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() > 1 && fields[1].toInt() == parent)
+        const auto stat = number ? statOf(pid) : std::nullopt;
+        if (stat && stat->parent == parent)
             found.append(pid);
     }
     return found;
-}
-
-// The state letter of `pid` ('T' when stopped), or 0 once it has gone.
-char stateOf(pid_t pid)
-{
-    const QByteArray stat = contents(QStringLiteral("/proc/%1/stat").arg(pid));
-    const qsizetype end = stat.lastIndexOf(')');
-    return end >= 0 && end + 2 < stat.size() ? stat[end + 2] : 0;
 }
 
 Platform::ProcessResult exited(int status, QByteArray out = {}, QByteArray err = {})
@@ -316,7 +313,8 @@ private slots:
         while (!stopped && ::waitpid(app, &status, WNOHANG) == 0 && !limit.hasExpired()) {
             for (const pid_t child : childrenOf(app)) {
                 children.insert(child);
-                stopped = stopped || stateOf(child) == 'T';
+                const auto stat = statOf(child);
+                stopped = stopped || (stat && stat->state == 'T');
             }
             QThread::msleep(5);
         }

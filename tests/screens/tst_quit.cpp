@@ -16,6 +16,8 @@
 #include "core/Fmt.h"
 #include "core/L.h"
 #include "platform/Trash.h"
+#include "platform/linux/ProcFiles.h"
+#include "platform/linux/ProcessText.h"
 #include "telemetry/Collector.h"
 
 #include <QApplication>
@@ -94,12 +96,11 @@ bool layOverPrograms(const QString& folder)
 // Whether the process `pid` still runs (a zombie has ended).
 bool running(const QByteArray& pid)
 {
-    QFile stat(QStringLiteral("/proc/") + QString::fromLatin1(pid.trimmed()) + QStringLiteral("/stat"));
-    if (pid.trimmed().isEmpty() || !stat.open(QIODevice::ReadOnly))
+    if (pid.trimmed().isEmpty())
         return false;
-    const QByteArray line = stat.readAll();
-    const qsizetype state = line.lastIndexOf(')') + 2;
-    return state > 1 && state < line.size() && line.at(state) != 'Z';
+    const auto stat = Platform::ProcessText::parseStat(Platform::ProcFiles::read(
+        QStringLiteral("/proc/") + QString::fromLatin1(pid.trimmed()) + QStringLiteral("/stat")));
+    return stat && stat->state != 'Z';
 }
 
 // A system service that takes every call and never answers.

@@ -36,10 +36,12 @@ QString sys(const QString& path)
     return TestEnv::systemRoot() + path;
 }
 
-QByteArray statLine(qint32 pid, const QByteArray& name, quint64 user, quint64 system, quint64 start)
+QByteArray statLine(qint32 pid, const QByteArray& name, quint64 user, quint64 system, quint64 start,
+    const QByteArray& stateAndParent = "S 1")
 {
-    return QByteArray::number(pid) + " (" + name + ") S 1 1 1 0 -1 4194560 100 0 0 0 " + QByteArray::number(user) + ' '
-        + QByteArray::number(system) + " 0 0 20 0 1 0 " + QByteArray::number(start) + " 12345678 500 184467 0 0\n";
+    return QByteArray::number(pid) + " (" + name + ") " + stateAndParent + " 1 1 0 -1 4194560 100 0 0 0 "
+        + QByteArray::number(user) + ' ' + QByteArray::number(system) + " 0 0 20 0 1 0 " + QByteArray::number(start)
+        + " 12345678 500 184467 0 0\n";
 }
 
 void writeProcess(qint32 pid, const QByteArray& name, quint64 ticks, quint64 start, quint32 uid = 1000)
@@ -183,13 +185,19 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<quint64>("ticks");
         QTest::addColumn<quint64>("start");
+        QTest::addColumn<char>("state");
+        QTest::addColumn<qint32>("parent");
         QTest::newRow("plain") << statLine(7, "bash", 30, 12, 900) << QStringLiteral("bash") << quint64(42)
-                               << quint64(900);
-        QTest::newRow("spaces and parentheses") << statLine(8, "Web Content (x) )", 1, 2, 5)
-                                                << QStringLiteral("Web Content (x) )") << quint64(3) << quint64(5);
-        QTest::newRow("cut short") << QByteArray("9 (sh) S 1 1") << QString() << quint64(0) << quint64(0);
+                               << quint64(900) << 'S' << 1;
+        QTest::newRow("spaces and parentheses")
+            << statLine(8, "Web Content (x) )", 1, 2, 5) << QStringLiteral("Web Content (x) )") << quint64(3)
+            << quint64(5) << 'S' << 1;
+        QTest::newRow("stopped, its parent 4321")
+            << statLine(10, "sh", 0, 0, 7, "T 4321") << QStringLiteral("sh") << quint64(0) << quint64(7) << 'T' << 4321;
+        QTest::newRow("cut short") << QByteArray("9 (sh) S 1 1") << QString() << quint64(0) << quint64(0) << char(0)
+                                   << 0;
         QTest::newRow("no name") << QByteArray("9 sh S 1 1 1 0 -1 0 0 0 0 0 1 1 0 0 20 0 1 0 5 0 0") << QString()
-                                 << quint64(0) << quint64(0);
+                                 << quint64(0) << quint64(0) << char(0) << 0;
     }
     void processStatText()
     {
@@ -197,12 +205,16 @@ private slots:
         QFETCH(QString, name);
         QFETCH(quint64, ticks);
         QFETCH(quint64, start);
+        QFETCH(char, state);
+        QFETCH(qint32, parent);
         const auto stat = Platform::ProcessText::parseStat(text);
         QCOMPARE(bool(stat), !name.isEmpty());
         if (stat) {
             QCOMPARE(stat->name, name);
             QCOMPARE(stat->cpuTicks, ticks);
             QCOMPARE(stat->startTicks, start);
+            QCOMPARE(stat->state, state);
+            QCOMPARE(stat->parent, parent);
         }
     }
 
