@@ -245,9 +245,19 @@ public:
             done.swap(m_done);
             next.store(count); // the walkers take none of the rest
             // A report under way on another thread ends first, so that none comes after this
-            // returns; one that cancels from within `done` cannot wait for itself.
-            const int own = t_reporting == this ? 1 : 0;
-            m_idle.wait(lock, [&] { return m_reporting == own; });
+            // returns.
+            if (t_reporting != this) {
+                m_idle.wait(lock, [&] { return m_reporting == 0; });
+                return;
+            }
+            // From within `done`, neither this report nor another one cancelling from within
+            // its own `done` can be waited for: that one waits in turn. Every such caller goes
+            // once all the reports under way are such callers.
+            ++m_cancelling;
+            const quint64 round = m_rounds;
+            settle();
+            m_idle.wait(lock, [&] { return m_rounds != round; });
+            --m_cancelling;
         }
     }
 
@@ -279,6 +289,7 @@ public:
         {
             const std::lock_guard lock(m_mutex);
             --m_reporting;
+            settle();
         }
         m_idle.notify_all();
     }
@@ -292,11 +303,23 @@ public:
     std::atomic<qsizetype> next { 0 };
 
 private:
+    // Lets the callers of cancel() from within `done` go once nothing else is under way. Under
+    // the lock.
+    void settle()
+    {
+        if (m_cancelling > 0 && m_reporting == m_cancelling) {
+            ++m_rounds;
+            m_idle.notify_all();
+        }
+    }
+
     std::mutex m_mutex;
-    std::condition_variable m_idle; // m_reporting fell
+    std::condition_variable m_idle; // m_reporting fell, or m_rounds rose
     QStringList m_paths; // empty once cancelled, as is m_done
     Done m_done;
     int m_reporting = 0; // reports under way
+    int m_cancelling = 0; // of them, those in cancel() from within `done`
+    quint64 m_rounds = 0; // how often those were let go
     // The measuring whose `done` this thread is in, if any.
     static thread_local const Items* t_reporting;
 };

@@ -51,8 +51,10 @@ public:
     // walker is busy elsewhere. An item being walked meanwhile no longer reports either, but
     // its walk goes on unless `stop` ends it too. A report under way on another thread is
     // waited for: once cancel() returns, `done` is never called again and no copy of it is
-    // left. Any thread; from within `done` itself, it waits for the other threads' reports
-    // only.
+    // left. Any thread. From within `done` itself it cannot wait for its own report, nor for
+    // another one that calls cancel() from within `done` as well: it returns once every other
+    // report under way has either ended or come to such a call. No report begins after it, but
+    // those others may still be running the rest of their `done`.
     virtual void cancel() = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/FS.h"
 #include "core/TreeWalk.h"
+#include "core/WalkPool.h"
 #include "platform/PathCodec.h"
 
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QHash>
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <atomic>
+#include <chrono>
 #include <dirent.h>
 #include <ftw.h>
 #include <latch>
@@ -363,6 +366,63 @@ private slots:
         for (const auto& sizing : sizings)
             QTRY_COMPARE(sizing.use_count(), 1L);
         QCOMPARE(late->load(), 0);
+    }
+
+    // Reports that cancel from within `done` at the same time all return: none waits for
+    // another that waits in turn. In each round every report either waits (a while at most)
+    // for a second one to be in `done` before it cancels, or works a moment first. A cancel()
+    // that never returns keeps its walker thread for good, and the pool's threads are joined
+    // at exit, so a round that does not end within its limit ends the run, not just the test.
+    void reportsCancellingAtOnce_data()
+    {
+        QTest::addColumn<bool>("meet");
+        QTest::newRow("two reports meet, then each cancels") << true;
+        QTest::newRow("each report works a moment, then cancels") << false;
+    }
+    void reportsCancellingAtOnce()
+    {
+        QFETCH(bool, meet);
+        if (WalkPool::shared().threadCount() < 2)
+            QSKIP("one walker thread: no two reports are ever under way at once");
+        const QStringList items = smallFolders(8);
+        struct Round {
+            std::atomic<TreeWalk::Sizing*> sizing { nullptr }; // once sizeEach() is back
+            std::atomic<int> entered { 0 };
+            std::atomic<int> returned { 0 };
+        };
+        int met = 0; // rounds in which two reports were in `done` at once
+        for (int round = 0; round < 20; ++round) {
+            const auto state = std::make_shared<Round>();
+            const auto sizing = TreeWalk::sizeEach(items, [state, meet](qsizetype, qint64) {
+                ++state->entered;
+                if (meet) {
+                    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+                    while (state->entered.load() < 2 && std::chrono::steady_clock::now() < until)
+                        std::this_thread::yield();
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                TreeWalk::Sizing* own = nullptr;
+                while (!(own = state->sizing.load()))
+                    std::this_thread::yield();
+                own->cancel();
+                ++state->returned;
+            });
+            state->sizing.store(sizing.get());
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (state->entered.load() == 0 || state->returned.load() != state->entered.load()) {
+                if (std::chrono::steady_clock::now() > until)
+                    qFatal("round %d: %d of %d cancel() calls from within done never returned", round,
+                        state->entered.load() - state->returned.load(), state->entered.load());
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            sizing->cancel(); // returns: every report is over or about to be
+            // No report begins once one has cancelled: two entered, two were under way at once.
+            met += state->entered.load() >= 2;
+            QTRY_COMPARE(sizing.use_count(), 1L); // every job it left in the pool has run
+        }
+        if (meet)
+            QVERIFY2(met > 0, "no round had two reports in done at once");
     }
 
     // A caller's answer never waits behind another walk: with every walker thread taken by
