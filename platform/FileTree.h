@@ -34,9 +34,10 @@ namespace Platform {
 // descriptors at most: a folder above the deepest ones is closed and later opened again through
 // ".." of its child, and worked on only when that is still the very folder, on the same mount,
 // whatever it is called and wherever it lies by then (else the work stops, ESTALE). The very
-// folder is told by its file handle, which carries the inode's generation, and its birth time
-// where known, besides its device and inode number, since a new folder may take the inode
-// number of one removed meanwhile. On a file system that gives no file handles (ramfs, proc)
+// folder is told by its file handle, which carries the inode's generation, besides its device
+// and inode number, since a new folder may take the inode number of one removed meanwhile; never
+// by what may change while it stays the same folder (an overlay that copies it up from its lower
+// layer gives it a new birth time). On a file system that gives no file handles (ramfs, proc)
 // no folder is closed: there a tree deeper than the descriptors allow fails (EMFILE) instead.
 // 0 when nothing is left of the item; otherwise the error that kept part of it (EXDEV for
 // another file system; ENOENT when nothing was there to begin with).

@@ -95,15 +95,14 @@ int openFolderOn(int dirFd, const char* name, const Mount& home, UniqueFd& folde
 // next file it makes (ext4 at once), and another process of the user may remove a folder and
 // have a new one take its number. The file handle can tell: it is what an NFS server hands out
 // to name a file for good, so it carries a generation, drawn anew each time the file system
-// gives an inode number (ext4, xfs, btrfs and tmpfs do). The birth time is compared as well,
-// where known: it costs nothing more and tells a folder made later apart even on a file system
-// whose handle would not, but it comes from a coarse clock, so it never proves the identity
-// alone. A file system that gives no handles (ramfs, proc, some FUSE ones) gives no proof.
+// gives an inode number (ext4, xfs, btrfs and tmpfs do). Nothing that may change while the
+// folder stays the same takes part: an overlay that copies a folder up from its lower layer
+// gives it a new birth time, and keeps its handle. A file system that gives no handles (ramfs,
+// proc, some FUSE ones) gives no proof.
 struct FolderId {
     FileId file;
     Mount mount;
     QByteArray handle; // its type, then its bytes; empty where the file system gives none
-    std::optional<std::pair<qint64, quint32>> born; // seconds, nanoseconds
 
     // Whether a descriptor found equal to this one is this very folder.
     [[nodiscard]] bool provable() const { return !handle.isEmpty(); }
@@ -111,20 +110,18 @@ struct FolderId {
     bool operator==(const FolderId& other) const
     {
         return file.device == other.file.device && file.inode == other.file.inode && mount == other.mount
-            && handle == other.handle && born == other.born;
+            && handle == other.handle;
     }
 };
 
 std::optional<FolderId> folderIdOf(int fd)
 {
     struct statx st { };
-    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_BTIME | STATX_MNT_ID, &st) != 0)
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_INO | STATX_MNT_ID, &st) != 0)
         return std::nullopt;
     FolderId id;
     id.file = { makedev(st.stx_dev_major, st.stx_dev_minor), ino_t(st.stx_ino) };
     id.mount = { id.file.device, st.stx_mnt_id, (st.stx_mask & STATX_MNT_ID) != 0 };
-    if (st.stx_mask & STATX_BTIME)
-        id.born = std::pair { qint64(st.stx_btime.tv_sec), quint32(st.stx_btime.tv_nsec) };
     alignas(file_handle) char buffer[sizeof(file_handle) + MAX_HANDLE_SZ] = {};
     auto* handle = ::new (buffer) file_handle {};
     handle->handle_bytes = MAX_HANDLE_SZ;

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <new>
 #include <optional>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -50,6 +51,16 @@ void makeTree(const QString& parent, const QByteArray& item)
             ::close(fd);
         }
     }
+}
+
+// Whether the file system names the open file `fd` by a file handle.
+bool hasFileHandle(int fd)
+{
+    alignas(file_handle) char buffer[sizeof(file_handle) + MAX_HANDLE_SZ] = {};
+    auto* handle = ::new (buffer) file_handle {};
+    handle->handle_bytes = MAX_HANDLE_SZ;
+    int mountId = 0;
+    return ::name_to_handle_at(fd, "", handle, &mountId, AT_EMPTY_PATH) == 0;
 }
 
 int filesIn(const QString& folder)
@@ -201,10 +212,11 @@ private slots:
     // the file system give the item's inode number to a new folder and moves the child in
     // there, each holding files under the names the item has still to remove. A folder that
     // cannot be told from one made later (ramfs gives no file handles) is never closed, so the
-    // descriptors bound the depth there.
+    // descriptors bound the depth there. Through an overlay, the tree lies in the lower layer
+    // (ext4): removing its entries copies their folders up, which stay the very folders.
     void aFolderOpenedAgainIsTheVeryFolder_data()
     {
-        QTest::addColumn<QString>("fileSystem"); // ext4, tmpfs, ramfs
+        QTest::addColumn<QString>("fileSystem"); // ext4, tmpfs, ramfs, overlay, overlay with handles
         QTest::addColumn<Meddling>("meddling");
         QTest::addColumn<int>("spare"); // descriptors the process may still open; 0: the usual limit
         QTest::addColumn<int>("error");
@@ -223,6 +235,8 @@ private slots:
             << "tmpfs" << Meddling::ChildMoved << 0 << int(ESTALE);
         QTest::newRow("ramfs, left alone") << "ramfs" << Meddling::None << 0 << 0;
         QTest::newRow("ramfs, deeper than the descriptors allow") << "ramfs" << Meddling::None << 64 << int(EMFILE);
+        QTest::newRow("overlay, left alone") << "overlay" << Meddling::None << 0 << 0;
+        QTest::newRow("overlay with file handles, left alone") << "overlay with handles" << Meddling::None << 0 << 0;
     }
     void aFolderOpenedAgainIsTheVeryFolder()
     {
@@ -232,7 +246,8 @@ private slots:
         QFETCH(int, error);
         const QString at = TestEnv::freshFolder(scratch + QStringLiteral("/fs"));
         std::unique_ptr<Mounts::Mount> mount;
-        if (fileSystem == QLatin1String("ext4"))
+        const bool overlay = fileSystem.startsWith(QLatin1String("overlay"));
+        if (fileSystem == QLatin1String("ext4") || overlay)
             mount = std::make_unique<Mounts::Ext4Image>(at);
         else if (fileSystem == QLatin1String("tmpfs"))
             mount = std::make_unique<Mounts::Tmpfs>(at);
@@ -297,9 +312,19 @@ private slots:
             QVERIFY(rename(child, into + QStringLiteral("/c")));
         };
 
+        std::optional<Mounts::Overlay> layered; // over the tree as made: its lower layer
+        if (overlay) {
+            const QByteArray options = fileSystem.endsWith(QLatin1String("handles")) ? "index=on,nfs_export=on" : "";
+            layered.emplace(at, options);
+            if (!layered->mounted())
+                QSKIP(options.isEmpty() ? "this process may not mount an overlay"
+                                        : "this kernel refuses an overlay with index=on,nfs_export=on");
+        }
         const Platform::UniqueFd parent(
             ::open(Platform::encodePath(at).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         QVERIFY(parent.valid());
+        if (fileSystem == QLatin1String("overlay with handles"))
+            QVERIFY2(hasFileHandle(parent.get()), "the overlay's folders must be closed and opened again");
         bool meddled = meddling == Meddling::None;
         int result = -1;
         {

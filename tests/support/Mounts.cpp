@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Mounts {
@@ -98,6 +99,37 @@ Ext4Image::~Ext4Image()
         m_at.clear();
     }
     ::unlink(Platform::encodePath(m_image).constData());
+}
+
+Overlay::Overlay(const QString& at, const QByteArray& options)
+    : m_layers(at + QStringLiteral(".layers"))
+{
+    const QByteArray layers = Platform::encodePath(m_layers);
+    if (::mkdir(layers.constData(), 0700) != 0)
+        return;
+    m_upper.emplace(m_layers);
+    if (!m_upper->mounted())
+        return;
+    const QByteArray upper = layers + "/upper";
+    const QByteArray work = layers + "/work";
+    if (::mkdir(upper.constData(), 0755) != 0 || ::mkdir(work.constData(), 0755) != 0)
+        return;
+    // The lower folder is looked up before the overlay covers it.
+    const QByteArray lower = Platform::encodePath(at);
+    const QByteArray all = "lowerdir=" + lower + ",upperdir=" + upper + ",workdir=" + work
+        + (options.isEmpty() ? QByteArray() : "," + options);
+    if (::mount("halcyra-test", lower.constData(), "overlay", 0, all.constData()) == 0)
+        m_at = at;
+}
+
+Overlay::~Overlay()
+{
+    if (mounted()) {
+        ::umount2(Platform::encodePath(m_at).constData(), MNT_DETACH);
+        m_at.clear();
+    }
+    m_upper.reset();
+    ::rmdir(Platform::encodePath(m_layers).constData());
 }
 
 FuseMount::FuseMount(const QString& at, Answer answer)

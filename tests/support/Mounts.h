@@ -58,6 +58,21 @@ private:
     QString m_image;
 };
 
+// An overlay mounted over `at` (a folder that exists) with `options` besides its layers: what
+// `at` holds when it is made becomes its lower layer, and its upper and work folders lie on a
+// tmpfs of its own beside `at`. A folder of the lower layer changed through it is copied up
+// first, as on a container's root. With "index=on,nfs_export=on" its files have handles that
+// last through a copy-up.
+class Overlay : public Mount {
+public:
+    Overlay(const QString& at, const QByteArray& options);
+    ~Overlay() override;
+
+private:
+    QString m_layers;
+    std::optional<Tmpfs> m_upper;
+};
+
 // A FUSE file system served by this object itself (through /dev/fuse, without fusermount),
 // whose server answers the kernel's greeting and nothing else as a file system would: a
 // walk that asks it anything is caught asking. It counts the questions.
