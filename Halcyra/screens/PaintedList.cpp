@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -53,6 +54,8 @@ void PaintedList::reset()
 {
     QListView::reset();
     m_listedAnew = true;
+    if (m_releasing)
+        m_listedByClick = true;
     updateGeometry();
     // Other records lie under the pointer now, whatever their row: told even when it is the
     // same row, so that no page keeps the highlight of a record that has moved or gone.
@@ -153,6 +156,15 @@ QList<RowClick::Button> PaintedList::buttonsOf(const QModelIndex& index) const
     return delegate->buttons(option, index);
 }
 
+QVariant PaintedList::recordAt(QPoint point)
+{
+    if (m_recordRole < 0)
+        return {};
+    executeDelayedItemsLayout();
+    const QModelIndex index = indexAt(point);
+    return index.isValid() ? index.data(m_recordRole) : QVariant();
+}
+
 bool PaintedList::pressButton(const QMouseEvent& event)
 {
     const QModelIndex index = indexAt(event.position().toPoint());
@@ -165,7 +177,9 @@ bool PaintedList::pressButton(const QMouseEvent& event)
 void PaintedList::mousePressEvent(QMouseEvent* event)
 {
     m_listedAnew = false;
+    m_listedByClick = false;
     m_echo = false;
+    m_pressedRecord = recordAt(event->position().toPoint());
     if (!pressButton(*event))
         QListView::mousePressEvent(event);
 }
@@ -174,11 +188,17 @@ void PaintedList::mouseDoubleClickEvent(QMouseEvent* event)
 {
     // The second press of a double click whose first click listed the rows anew (it opened a
     // folder) belongs to that click: the base view would take it for a new press on whatever
-    // row lies there now, and its release for a click of that row. One gesture, one click.
+    // row lies there now, and its release for a click of that row. One gesture, one click. So
+    // does one that lands on another record once the rows were listed anew for another reason
+    // (a measuring sorted them): the first press was not meant for it. On the same record, it
+    // is that record's second click, as it would have been without the new listing.
     if (m_listedAnew) {
-        m_echo = true;
-        event->accept();
-        return;
+        const QVariant record = m_listedByClick ? QVariant() : recordAt(event->position().toPoint());
+        if (!record.isValid() || record != m_pressedRecord) {
+            m_echo = true;
+            event->accept();
+            return;
+        }
     }
     // A quick second click on a button is that button's second click.
     if (!pressButton(*event))
@@ -200,6 +220,11 @@ void PaintedList::mouseReleaseEvent(QMouseEvent* event)
     const auto buttonsNow = [this](const QPersistentModelIndex& row) {
         return row.isValid() ? buttonsOf(row) : QList<RowClick::Button>();
     };
+    // What the click does may list the rows anew, or even delete the list.
+    const QPointer<PaintedList> alive(this);
+    m_releasing = true;
     if (!m_press.release(*event, buttonsNow))
         QListView::mouseReleaseEvent(event);
+    if (alive)
+        m_releasing = false;
 }

@@ -10,6 +10,8 @@
 #include <QRegion>
 #include <QTest>
 
+#include <functional>
+
 // What the tests of the painted lists look at: the region a view's rows were last painted in,
 // and clicks at a point of a row.
 class PaintProbe : public QObject {
@@ -78,10 +80,12 @@ inline void click(QAbstractItemView* view, QPoint point)
 
 // A left double click at `point` of a view's viewport, as a widget receives one from the
 // window system: a press and a release, then a double click in place of the second press, and
-// its release.
-inline void doubleClick(QAbstractItemView* view, QPoint point)
+// its release. `between` runs after the first release, as what the program does meanwhile.
+inline void doubleClick(QAbstractItemView* view, QPoint point, const std::function<void()>& between = {})
 {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+    if (between)
+        between();
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, point);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, point);
 }

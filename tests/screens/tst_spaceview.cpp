@@ -47,6 +47,12 @@ QString home(const QString& relative = {})
     return relative.isEmpty() ? TestEnv::home() : TestEnv::home() + u'/' + relative;
 }
 
+// A folder of four files, the largest "big.bin", for quick clicks on its rows.
+QString quick(const QString& relative = {})
+{
+    return relative.isEmpty() ? home(QStringLiteral("quick")) : home(QStringLiteral("quick/") + relative);
+}
+
 QString tree(const QString& relative = {})
 {
     return relative.isEmpty() ? home(QStringLiteral("tree")) : home(QStringLiteral("tree/") + relative);
@@ -491,6 +497,59 @@ private slots:
             QCOMPARE(page->model().current(), first);
             QCOMPARE(page->model().history(), (QStringList { home(), opened }));
         }
+    }
+
+    // A quick second click on a box is its second click, also when the rows were listed anew
+    // between the two (the measuring's final sort landing there), as long as the same child
+    // lies under it: the largest file's box ticked, then unticked. Where the new listing put
+    // another child there, the second press was not meant for that one and does nothing.
+    void aQuickSecondClickOnABox_data()
+    {
+        QTest::addColumn<QString>("listedAnew"); // "", "others re-sorted", "another first"
+        QTest::addColumn<QSet<QString>>("picked");
+        QTest::newRow("the rows as they were") << "" << QSet<QString>();
+        QTest::newRow("the other rows re-sorted") << "others re-sorted" << QSet<QString>();
+        QTest::newRow("another child sorted under the box")
+            << "another first" << QSet<QString> { quick(QStringLiteral("big.bin")) };
+    }
+    void aQuickSecondClickOnABox()
+    {
+        QFETCH(QString, listedAnew);
+        QFETCH(QSet<QString>, picked);
+        const QString folder = TestEnv::freshFolder(quick());
+        TestEnv::writeFile(folder + QStringLiteral("/big.bin"), QByteArray(100'000, 'b'));
+        for (const char* name : { "/a.bin", "/b.bin", "/c.bin" })
+            TestEnv::writeFile(folder + QString::fromLatin1(name), QByteArray(3000, 'x'));
+        AppState st;
+        const auto page = shown(st);
+        page->openFolder(folder);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(*page), 20000);
+        ListProbe::playEntrancesOut(*page);
+        SpaceModel& m = page->model();
+        const SpaceEntriesModel& rows = *page->entries();
+        QCOMPARE(rows.entry(0).url, quick(QStringLiteral("big.bin")));
+        QString first = rows.entry(0).url; // once listed anew
+        QSignalSpy resets(page->entries(), &QAbstractItemModel::modelReset);
+        const auto relist = [&] {
+            QCOMPARE(m.selected(), QSet<QString> { quick(QStringLiteral("big.bin")) });
+            if (listedAnew.isEmpty())
+                return;
+            // The three others in the opposite order, whatever their order was.
+            SpaceModel::Results sizes;
+            for (int row = 1; row <= 3; ++row)
+                sizes.append({ rows.entry(row).url, row * 1000 });
+            if (listedAnew == QLatin1String("another first")) {
+                sizes.first().second = 500'000;
+                first = sizes.first().first;
+            }
+            m.apply(sizes, m.token());
+            m.finishMeasuring(m.token());
+            QCOMPARE(resets.size(), 1);
+            QCOMPARE(rows.entry(0).url, first);
+        };
+        ListProbe::doubleClick(page->list(), boxOf(*page, 0), relist);
+        QCOMPARE(m.selected(), picked);
+        QCOMPARE(rows.entry(0).url, first);
     }
 
     // The highlight follows the pointer through every new listing of the rows under it.

@@ -58,6 +58,7 @@ AppDetail::AppDetail(AppState& st, QWidget* parent)
     m_filesModel = new JunkItemsModel([&st] { return &st.appFiles(); }, this);
     m_files = new PaintedList(m_chosen);
     m_files->setModel(m_filesModel);
+    m_files->setRecordRole(JunkItemsModel::IdRole);
     m_files->setItemDelegate(new JunkItemDelegate(
         [&st](const QUuid& item, bool on) { st.setAppFileSelected(item, on); }, m_files, itemPadding));
     m_files->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -108,6 +108,7 @@ QWidget* UninstallerView::makeListColumn()
 
     m_list = new PaintedList(card);
     m_list->setModel(m_apps);
+    m_list->setRecordRole(AppListModel::IdRole);
     m_list->setItemDelegate(new AppRowDelegate(m_list));
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setInsets(0, AppRowDelegate::listInset);

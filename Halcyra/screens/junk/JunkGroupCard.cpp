@@ -114,8 +114,10 @@ void JunkGroupCard::buildRows(const JunkGroup& group)
 void JunkGroupCard::buildPaintedList()
 {
     m_model = new JunkItemsModel(m_st, m_groupId, this);
-    m_list = new PaintedList(m_listHolder);
-    m_list->setModel(m_model);
+    auto* list = new PaintedList(m_listHolder);
+    list->setModel(m_model);
+    list->setRecordRole(JunkItemsModel::IdRole);
+    m_list = list;
     m_list->setItemDelegate(new JunkItemDelegate(
         [this](const QUuid& item, bool on) { m_st.setJunkItemSelected(m_groupId, item, on); }, m_list));
     fitPaintedList();

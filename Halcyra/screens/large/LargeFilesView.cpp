@@ -184,6 +184,7 @@ void LargeFilesView::showResults()
     inside->setContentsMargins(0, 0, 0, 0);
     m_list = new PaintedList(card, true);
     m_list->setModel(m_model);
+    m_list->setRecordRole(LargeFilesModel::IdRole);
     m_list->setItemDelegate(
         new LargeFileDelegate([this](const QUuid& file, bool on) { m_st.setLargeSelected(file, on); }, m_list));
     inside->addWidget(m_list);

@@ -130,6 +130,7 @@ QWidget* SpaceView::makeMapAndList()
 
     m_list = new PaintedList(holder);
     m_list->setModel(m_entries);
+    m_list->setRecordRole(SpaceEntriesModel::UrlRole);
     m_list->setItemDelegate(new SpaceEntryDelegate(
         [self](int row) {
             if (self)
